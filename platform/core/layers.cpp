@@ -1,0 +1,24 @@
+#include "platform/core/layers.hpp"
+
+#include <array>
+
+namespace boo::layers {
+namespace {
+constexpr std::array<std::string_view, 32> kNames = {
+    "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "InteractableObject",
+    "Character", "Ground", "Area", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+    "", "", "", ""};
+}
+
+int byName(std::string_view name) {
+    for (std::size_t i = 0; i < kNames.size(); ++i)
+        if (!kNames[i].empty() && kNames[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string_view name(int layer) {
+    if (layer < 0 || layer >= 32) return "";
+    return kNames[static_cast<std::size_t>(layer)];
+}
+
+}  // namespace boo::layers

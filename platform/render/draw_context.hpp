@@ -1,0 +1,58 @@
+#pragma once
+// Helpers drawables use to emit geometry through the backend.
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/math.hpp"
+#include "platform/render/render_backend.hpp"
+
+namespace boo {
+
+class Camera;
+
+class DrawContext {
+public:
+    DrawContext(RenderBackend& backend, const Camera* camera, int width, int height);
+
+    RenderBackend& backend() { return backend_; }
+    int width() const { return w_; }
+    int height() const { return h_; }
+    /// World → window pixel (origin top-left).
+    Vec2 toPixels(Vec3 world) const;
+
+    /// A textured quad given by world corners bl, br, tr, tl and the uv sub-rectangle.
+    void quad(const Sprite* sprite, const std::array<Vec3, 4>& corners, Vec2 uv0, Vec2 uv1, Color color);
+    /// The same in screen pixels (origin top-left): x0,y0 top-left, x1,y1 bottom-right.
+    void screenQuad(const Sprite* sprite, float x0, float y0, float x1, float y1, Vec2 uv0, Vec2 uv1,
+                    Color color);
+
+private:
+    RenderBackend& backend_;
+    const Camera* camera_;
+    int w_, h_;
+    Vec3 camPos_;
+    float ppu_ = 1;
+};
+
+/// Draws the running scene: world drawables sorted, then the overlays (UI) in order.
+class Renderer : public System {
+public:
+    explicit Renderer(Engine&) {}
+    void render(RenderBackend& backend);
+    /// Screen-space passes drawn after the world, in the order added (the UI).
+    void addOverlay(std::function<void(DrawContext&)> pass) { overlays_.push_back(std::move(pass)); }
+    /// Number of world drawables in the last frame (for tests and benchmarks).
+    std::size_t lastDrawCount() const { return lastCount_; }
+    /// A fingerprint of the last frame's draw list; equal frames mean nothing moved.
+    std::uint64_t lastFingerprint() const { return fingerprint_; }
+
+private:
+    std::vector<std::function<void(DrawContext&)>> overlays_;
+    std::size_t lastCount_ = 0;
+    std::uint64_t fingerprint_ = 0;
+};
+
+}  // namespace boo

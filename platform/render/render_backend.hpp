@@ -1,0 +1,40 @@
+#pragma once
+// What a binding must offer to draw a frame: textured triangles in screen pixels
+// (origin top-left, as windows count) and text. The SDL binding fills it with the
+// GPU renderer; screenshots use the same code on SDL's software renderer.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/math.hpp"
+
+namespace boo {
+
+struct Sprite;
+
+struct Vertex {
+    float x = 0, y = 0;  // screen pixels, origin top-left
+    float u = 0, v = 0;  // 0..1 over the whole sprite
+    Color color;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct ScreenRect {
+    float x = 0, y = 0, w = 0, h = 0;  // origin top-left
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual void begin(int width, int height, Color clear) = 0;
+    /// Triangles; `sprite` null draws them in flat colour.
+    virtual void drawTriangles(const Sprite* sprite, const Vertex* v, int count, const int* indices,
+                               int indexCount) = 0;
+    /// Text in `rect`, `pixelHeight` tall, with the game's font.
+    virtual void drawText(const std::string& text, const ScreenRect& rect, float pixelHeight, Color color,
+                          TextAlign align) = 0;
+    virtual void end() = 0;
+};
+
+}  // namespace boo

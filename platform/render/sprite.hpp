@@ -1,0 +1,70 @@
+#pragma once
+// Sprites: a picture (one image file, or pixels made at run time) with its pivot,
+// pixels-per-unit and nine-slice borders. The library finds image files under the
+// asset roots, reads their size from the file header and leaves the pixels to the
+// renderer, so a headless run never decodes an image it does not draw.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/registry.hpp"
+
+namespace boo {
+
+struct Sprite {
+    std::string name;              // file name without extension ("cup")
+    std::string path;              // asset path as scene data names it ("props/cup")
+    std::filesystem::path file;    // file on disk; empty for run-time pixels
+    int width = 0, height = 0;     // pixels
+    Vec2 pivot{0.5f, 0.5f};
+    float pixelsPerUnit = 100;
+    float border[4] = {0, 0, 0, 0};  // nine-slice: left, bottom, right, top (pixels)
+    std::shared_ptr<const std::vector<std::uint8_t>> pixels;  // RGBA, run-time sprites only
+    std::uint64_t id = 0;          // unique per sprite, for renderer caches
+
+    Vec2 sizeUnits() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
+};
+
+/// Reads width and height from a PNG file's header; false if it is not a PNG.
+bool readPngSize(const std::filesystem::path& file, int& w, int& h);
+
+class SpriteLibrary : public System {
+public:
+    explicit SpriteLibrary(Engine&);
+
+    /// Folders searched in order for asset paths (the cooked folder, then the sources).
+    void setRoots(std::vector<std::filesystem::path> roots);
+    const std::vector<std::filesystem::path>& roots() const { return roots_; }
+
+    /// The sprite of an asset path ("props/cup" or "props/cup.png"); nullptr if missing.
+    const Sprite* get(std::string_view path);
+    /// Every sprite in a folder, ordered by file name (ordinal).
+    std::vector<const Sprite*> loadAll(std::string_view folder);
+    /// A sprite from run-time pixels (RGBA, w×h), pivot centred, 100 px per unit.
+    const Sprite* fromPixels(std::string name, int w, int h, std::vector<std::uint8_t> rgba);
+
+    /// A file path for any asset (sounds, fonts, clips) under the roots; empty if missing.
+    std::filesystem::path resolveFile(std::string_view path, std::string_view defaultExt = "") const;
+
+private:
+    std::vector<std::filesystem::path> roots_;
+    std::map<std::string, std::unique_ptr<Sprite>, std::less<>> cache_;
+    std::vector<std::unique_ptr<Sprite>> runtime_;
+    std::uint64_t nextId_ = 1;
+};
+
+/// Scene data names a sprite by its asset path; null clears it.
+template <>
+struct FieldCodec<const Sprite*> {
+    static bool read(const Sprite*& v, const Json& j, LoadContext&, std::string& err);
+    static Json write(const Sprite* const& v) { return v ? Json(v->path) : Json(nullptr); }
+};
+
+}  // namespace boo
