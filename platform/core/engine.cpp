@@ -81,7 +81,11 @@ void Engine::frame(float unscaledDelta) {
             case Stage::SceneSwitch: switchScene(); break;
             default: break;
         }
-        for (auto& fn : stages_[i]) fn();
+        // By index over copies: a system created during a frame may add stages.
+        for (std::size_t k = 0; k < stages_[i].size(); ++k) {
+            auto fn = stages_[i][k];
+            fn();
+        }
     }
 }
 

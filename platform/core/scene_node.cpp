@@ -34,12 +34,22 @@ void Lifecycle::disableComponent(Component& c) {
 
 void Lifecycle::activate(SceneNode& n) {
     if (!live(n) || !n.activeInHierarchy_) return;
-    // Index loop: an awake may add components to its own node.
+    // Every component of the node wakes before any is enabled, so a script that
+    // destroys its own node on creation (a duplicate singleton) stops a sound
+    // channel beside it from starting at all. Index loops: an awake may add
+    // components to its own node.
     for (std::size_t i = 0; i < n.comps_.size(); ++i) {
         Component& c = *n.comps_[i];
         if (!n.activeInHierarchy_ || !live(n)) return;
-        if (!c.alive()) continue;
-        enableComponent(c);
+        if (c.alive() && !c.awoken_) {
+            c.awoken_ = true;
+            Engine::guarded("awake", [&] { c.awake(); });
+        }
+    }
+    for (std::size_t i = 0; i < n.comps_.size(); ++i) {
+        Component& c = *n.comps_[i];
+        if (!n.activeInHierarchy_ || !live(n)) return;
+        if (c.alive()) enableComponent(c);
     }
 }
 

@@ -49,8 +49,8 @@ public:
     void fingerUp(int finger, Vec2 px) { push({InputEvent::Kind::Up, finger, px}); }
     void fingerCancel(int finger) { push({InputEvent::Kind::Cancel, finger, {}}); }
     void backKey(bool down) { push({down ? InputEvent::Kind::BackDown : InputEvent::Kind::BackUp, 0, {}}); }
-    /// Every event taken into a frame is handed to this (the session recorder).
-    std::function<void(const InputEvent&)> onConsumed;
+    /// Every event pushed is handed to this first (the session recorder).
+    std::function<void(const InputEvent&)> onPushed;
 
     // --- read by scripts -------------------------------------------------------
     int touchCount() const { return static_cast<int>(touches_.size()); }

@@ -1,0 +1,40 @@
+#pragma once
+// Slides the room sideways under the finger, never past the background's edges.
+
+#include "platform/core/component.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/object.hpp"
+
+namespace boo {
+
+class Camera;
+class SceneNode;
+
+class CameraController : public Script {
+public:
+    static inline Ref<CameraController> instance;
+    /// Held by whatever is handling a press, so the room does not slide under it.
+    static inline bool stop = false;
+
+    Ref<Camera> myCamera;
+    float minimum_CameraX = 0;
+    float maximum_CameraX = 0;
+    Vec3 TouchStartingPosition;
+    Vec3 currentTouchPosition;
+    Vec3 CameraStartingPostion;
+    Ref<SceneNode> bgTransform;
+    bool onTouchMove = false;
+
+    CameraController() { wantsUpdate(); }
+    void awake() override;
+    void start() override;
+    void update() override;
+    /// Takes the background again from the current hub and recomputes the limits.
+    void OnSceneChange();
+
+private:
+    void computeLimits();
+    int limitsForW_ = 0, limitsForH_ = 0;
+};
+
+}  // namespace boo

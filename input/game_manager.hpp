@@ -1,0 +1,27 @@
+#pragma once
+// The app-wide flags that outlive every scene. Created on first use, never reset
+// while the app runs.
+
+namespace boo {
+
+class GameManager {
+public:
+    static GameManager& Instance() {
+        static GameManager gm;
+        return gm;
+    }
+
+    /// A menu, popup or full-screen panel is in front: world input is ignored.
+    bool ForUI = false;
+    /// Tested with ForUI by the same guards; nothing sets it.
+    bool ForMiniGame = false;
+    /// Only ever written false (when the settings panel closes).
+    bool HandlingInstrumentSounds = false;
+    /// 1 once the laundry game has been won.
+    int ClothMachine = 0;
+
+    /// True when world input must be ignored.
+    bool worldInputSuspended() const { return ForUI || ForMiniGame; }
+};
+
+}  // namespace boo

@@ -1,0 +1,41 @@
+#include "input/main_script.hpp"
+
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "platform/input/input.hpp"
+#include "platform/render/sprite_view.hpp"
+#include "platform/ui/ui.hpp"
+
+namespace boo {
+
+void MainScript::awake() {
+    instance = this;
+    if (SceneNode* bg = bgTransform.get())
+        if (auto* sv = bg->getComponent<SpriteView>()) maxHeightFromCenter = sv->bounds().extents.y;
+}
+
+void MainScript::start() { Engine::current().system<Input>().setMultiTouchEnabled(multiTouch); }
+
+void MainScript::update() {
+    Engine& e = Engine::current();
+    Input& in = e.system<Input>();
+    if (in.touchCount() == 0) return;
+    Touch t = in.touch(0);
+    switch (t.phase) {
+        case TouchPhase::Began: {
+            // Only the start of a press is tested against the controls.
+            Ui& ui = e.system<Ui>();
+            if (ui.isPointerOver(t.position) || ui.hasSelection()) return;
+            OnMouseDown.raise(Vec3{t.position.x, t.position.y, 0});
+            break;
+        }
+        case TouchPhase::Moved: OnMouseMoved.raise(); break;
+        case TouchPhase::Ended: OnMouseEnded.raise(); break;
+        case TouchPhase::Stationary:
+        case TouchPhase::Canceled: break;
+    }
+}
+
+BOO_COMPONENT(MainScript, (multiTouch, bgTransform, minimumSortingOrderForScene), ())
+
+}  // namespace boo

@@ -1,0 +1,440 @@
+#include "platform/io/scene_builder.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/layers.hpp"
+#include "platform/io/file_io.hpp"
+
+namespace boo {
+
+namespace {
+
+constexpr std::initializer_list<std::string_view> kNodeKeys = {"name",     "tag",      "layer",   "active",
+                                                               "position", "rotation", "scale",   "children",
+                                                               "components"};
+constexpr std::initializer_list<std::string_view> kInstanceKeys = {
+    "prefab", "name", "tag", "layer", "active", "position", "rotation", "scale", "children", "components", "overrides"};
+constexpr std::initializer_list<std::string_view> kOverrideNodeKeys = {"tag",      "layer",    "active",
+                                                                       "position", "rotation", "scale"};
+
+std::string childPath(const SceneNode* parent, const std::string& name) {
+    return parent ? parent->path() + "/" + name : name;
+}
+
+// What a single number means where a list of three is expected.
+enum class Scalar { None, Uniform, ZOnly };
+
+bool readVec3(const Json& j, Vec3& out, float defaultZ, Scalar scalar, std::string& err) {
+    auto finite = [](const Json& v) { return v.is_number() && std::isfinite(v.get<double>()); };
+    if (j.is_number() && scalar != Scalar::None) {
+        if (!finite(j)) {
+            err = "expected a finite number";
+            return false;
+        }
+        float f = j.get<float>();
+        out = scalar == Scalar::Uniform ? Vec3{f, f, f} : Vec3{0, 0, f};
+        return true;
+    }
+    if (!j.is_array() || j.size() < 2 || j.size() > 3 || !std::all_of(j.begin(), j.end(), finite)) {
+        err = scalar == Scalar::None ? "expected [x, y] or [x, y, z]" : "expected [x, y], [x, y, z] or a number";
+        return false;
+    }
+    out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : defaultZ};
+    return true;
+}
+
+}  // namespace
+
+// Resolves node paths for one field source.
+class SceneBuilder::Context : public LoadContext {
+public:
+    Context(SceneNode& self, const FileScope& scope, const std::vector<Scene*>& lookIn)
+        : self_(self), scope_(scope), lookIn_(lookIn) {}
+
+    SceneNode* resolveNode(std::string_view path) override {
+        if (path == ".") return &self_;
+        if (path.starts_with("./")) {
+            std::string_view rest = path.substr(2);
+            if (scope_.root) return rest.empty() ? scope_.root : scope_.root->findChild(rest);
+            path = rest;  // in a scene file the file's root is the scene's
+        }
+        if (path.empty()) return nullptr;
+        for (Scene* s : lookIn_)
+            if (SceneNode* n = s->findPath(path)) return n;
+        return nullptr;
+    }
+    SceneNode& self() override { return self_; }
+
+private:
+    SceneNode& self_;
+    const FileScope& scope_;
+    const std::vector<Scene*>& lookIn_;
+};
+
+SceneBuilder::SceneBuilder(std::filesystem::path sceneDir) : dir_(std::move(sceneDir)) {}
+
+std::optional<Json> SceneBuilder::parse(std::string_view text, const std::string& file, SceneErrors& errors) {
+    try {
+        return Json::parse(text.begin(), text.end(), nullptr, true, true);
+    } catch (const Json::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 7: …"
+        std::string msg = e.what();
+        if (auto p = msg.find("] "); msg.starts_with("[json.exception") && p != std::string::npos) msg.erase(0, p + 2);
+        errors.add({file, "", "", "malformed JSON: " + msg});
+        return std::nullopt;
+    }
+}
+
+bool SceneBuilder::safeName(std::string_view name) {
+    if (name.empty() || name.size() > 128 || name.front() == '.') return false;
+    return name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
+}
+
+std::string SceneBuilder::prefabKey(std::string_view name) {
+    if (name.starts_with("prefabs/")) name.remove_prefix(8);
+    if (name.empty()) return {};
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t slash = name.find('/', start);
+        std::string_view seg = name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
+        if (!safeName(seg)) return {};
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return std::string(name);
+}
+
+std::filesystem::path SceneBuilder::prefabFile(std::string_view key) const {
+    return dir_ / "prefabs" / (std::string(key) + ".json");
+}
+
+void SceneBuilder::fail(const FileScope& s, std::string node, std::string field, std::string message) {
+    errors_.add({s.file, std::move(node), std::move(field), std::move(message)});
+}
+
+// ---- pass 1: nodes and components ------------------------------------------------
+
+void SceneBuilder::buildScene(const Json& doc, const std::string& file, Scene& scene) {
+    scene_ = &scene;
+    lookIn_ = {&scene};
+    FileScope& scope = scopes_.emplace_back(FileScope{file, nullptr});
+    if (!doc.is_object()) {
+        fail(scope, "", "", "a scene file holds one object { \"name\": …, \"nodes\": [ … ] }");
+        return;
+    }
+    checkKeys(doc, {"name", "nodes"}, scope, "");
+    if (auto it = doc.find("name"); it != doc.end() && (!it->is_string() || it->get<std::string>() != scene.name()))
+        fail(scope, "", "name", "the scene is called '" + scene.name() + "' (its file name), not " + it->dump());
+    if (auto it = doc.find("nodes"); it != doc.end()) {
+        if (!it->is_array())
+            fail(scope, "", "nodes", "expected a list of nodes");
+        else
+            for (auto& n : *it) buildNode(n, nullptr, scope, 1, nullptr);
+    }
+    readFields();
+}
+
+std::unique_ptr<SceneNode> SceneBuilder::buildPrefab(std::string_view name, std::vector<Scene*> lookIn) {
+    scene_ = nullptr;
+    lookIn_ = std::move(lookIn);
+    FileScope& caller = scopes_.emplace_back(FileScope{"instantiate(\"" + std::string(name) + "\")", nullptr});
+    const Json instance = {{"prefab", std::string(name)}};
+    buildNode(instance, nullptr, caller, 1, nullptr);
+    readFields();
+    if (!errors_.empty()) return nullptr;
+    return std::move(detached_);
+}
+
+SceneNode& SceneBuilder::makeNode(SceneNode* parent, std::string name) {
+    if (parent) return parent->createChild(std::move(name));
+    if (scene_) return scene_->createNode(std::move(name));
+    detached_ = std::make_unique<SceneNode>(std::move(name));
+    return *detached_;
+}
+
+void SceneBuilder::checkKeys(const Json& j, std::initializer_list<std::string_view> allowed, const FileScope& scope,
+                             const std::string& where) {
+    for (auto& [key, value] : j.items())
+        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
+            fail(scope, where, key, "unknown key '" + key + "'");
+}
+
+std::optional<std::string> SceneBuilder::readName(const Json& j, const FileScope& scope, const std::string& where) {
+    auto it = j.find("name");
+    if (it == j.end()) return std::nullopt;
+    if (!it->is_string() || it->get<std::string>().empty() ||
+        it->get<std::string>().find_first_of("/#") != std::string::npos) {
+        fail(scope, where, "name", "expected a non-empty name without '/' or '#'");
+        return std::nullopt;
+    }
+    return it->get<std::string>();
+}
+
+SceneNode* SceneBuilder::buildNode(const Json& j, SceneNode* parent, FileScope& scope, int depth,
+                                   const std::string* rename) {
+    std::string parentPath = parent ? parent->path() : "";
+    if (!j.is_object()) {
+        fail(scope, parentPath, parent ? "children" : "nodes", "a node is an object, not " + std::string(j.type_name()));
+        return nullptr;
+    }
+    if (depth > kMaxDepth) {
+        fail(scope, parentPath, "children", "nodes and prefabs nest deeper than " + std::to_string(kMaxDepth));
+        return nullptr;
+    }
+    if (++nodeCount_ > kMaxNodes) {
+        if (nodeCount_ == kMaxNodes + 1)
+            fail(scope, parentPath, "children", "more than " + std::to_string(kMaxNodes) + " nodes");
+        return nullptr;
+    }
+    if (j.contains("prefab")) return buildInstance(j, parent, scope, depth, rename);
+
+    std::string shown = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "Node";
+    std::string where = childPath(parent, rename ? *rename : shown);
+    checkKeys(j, kNodeKeys, scope, where);
+    std::optional<std::string> name = readName(j, scope, where);
+    SceneNode& n = makeNode(parent, rename ? *rename : name.value_or("Node"));
+    applyNodeProps(n, j, scope, "");
+    if (auto it = j.find("components"); it != j.end()) buildComponents(n, *it, scope, "");
+    if (auto it = j.find("children"); it != j.end()) buildChildren(n, *it, scope, depth);
+    return &n;
+}
+
+SceneNode* SceneBuilder::buildInstance(const Json& j, SceneNode* parent, FileScope& scope, int depth,
+                                       const std::string* rename) {
+    std::string shown = rename ? *rename
+                        : j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
+                        : j["prefab"].is_string()                     ? j["prefab"].get<std::string>()
+                                                                      : "Node";
+    std::string where = childPath(parent, shown);
+    checkKeys(j, kInstanceKeys, scope, where);
+    const Json& ref = j["prefab"];
+    std::string key = ref.is_string() ? prefabKey(ref.get<std::string>()) : "";
+    if (key.empty()) {
+        fail(scope, where, "prefab", "expected a prefab name such as \"prefabs/Character\", not " + ref.dump());
+        return nullptr;
+    }
+    if (std::find(expanding_.begin(), expanding_.end(), key) != expanding_.end()) {
+        std::string chain;
+        auto from = std::find(expanding_.begin(), expanding_.end(), key);
+        for (auto it = from; it != expanding_.end(); ++it) chain += *it + " -> ";
+        fail(scope, where, "prefab", "prefab cycle: " + chain + key);
+        return nullptr;
+    }
+    const PrefabDoc& doc = loadPrefab(key);
+    if (!doc.exists) {
+        fail(scope, where, "prefab", "missing prefab '" + key + "' (no file " + doc.file + ")");
+        return nullptr;
+    }
+    if (!doc.ok) return nullptr;  // reported once, when the file was read
+
+    // The instance's own name wins over the prefab's, so error paths name the instance.
+    std::optional<std::string> name = readName(j, scope, where);
+    const std::string* useName = rename ? rename : name ? &*name : nullptr;
+
+    FileScope& prefabScope = scopes_.emplace_back(FileScope{doc.file, nullptr});
+    expanding_.push_back(key);
+    SceneNode* n = buildNode(doc.doc, parent, prefabScope, depth + 1, useName);
+    expanding_.pop_back();
+    if (!n) return nullptr;
+    prefabScope.root = n;
+
+    applyNodeProps(*n, j, scope, "");
+    if (auto it = j.find("overrides"); it != j.end()) applyOverrides(*n, *it, scope);
+    if (auto it = j.find("components"); it != j.end()) buildComponents(*n, *it, scope, "");
+    if (auto it = j.find("children"); it != j.end()) buildChildren(*n, *it, scope, depth);
+    return n;
+}
+
+void SceneBuilder::applyNodeProps(SceneNode& n, const Json& j, const FileScope& scope, const std::string& prefix) {
+    std::string where = n.path();
+    std::string err;
+    if (auto it = j.find("tag"); it != j.end()) {
+        if (it->is_string())
+            n.setTag(it->get<std::string>());
+        else
+            fail(scope, where, prefix + "tag", "expected a string");
+    }
+    if (auto it = j.find("layer"); it != j.end()) {
+        if (it->is_string() && layers::byName(it->get<std::string>()) >= 0)
+            n.setLayer(layers::byName(it->get<std::string>()));
+        else if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() < 32)
+            n.setLayer(static_cast<int>(it->get<long long>()));
+        else
+            fail(scope, where, prefix + "layer", "unknown layer " + it->dump() + " (a layer name or 0..31)");
+    }
+    if (auto it = j.find("active"); it != j.end()) {
+        if (it->is_boolean())
+            n.setActive(it->get<bool>());
+        else
+            fail(scope, where, prefix + "active", "expected true or false");
+    }
+    Vec3 v;
+    if (auto it = j.find("position"); it != j.end()) {
+        if (readVec3(*it, v, 0, Scalar::None, err))
+            n.setLocalPosition(v);
+        else
+            fail(scope, where, prefix + "position", err);
+    }
+    if (auto it = j.find("rotation"); it != j.end()) {
+        if (readVec3(*it, v, 0, Scalar::ZOnly, err))
+            n.setLocalEulerAngles(v);
+        else
+            fail(scope, where, prefix + "rotation", err);
+    }
+    if (auto it = j.find("scale"); it != j.end()) {
+        if (readVec3(*it, v, 1, Scalar::Uniform, err))
+            n.setLocalScale(v);
+        else
+            fail(scope, where, prefix + "scale", err);
+    }
+}
+
+void SceneBuilder::buildComponents(SceneNode& n, const Json& list, FileScope& scope, const std::string& prefix) {
+    std::string where = n.path();
+    if (!list.is_array()) {
+        fail(scope, where, prefix + "components", "expected a list of components");
+        return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Json& entry = list[i];
+        std::string label = prefix + "components[" + std::to_string(i) + "]";
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+            fail(scope, where, label, "a component is an object with a \"type\"");
+            continue;
+        }
+        std::string type = entry["type"].get<std::string>();
+        const TypeDesc* td = Registry::instance().find(type);
+        if (!td) {
+            fail(scope, where, label + ".type", "unknown component type '" + type + "'");
+            continue;
+        }
+        if (!td->make) {
+            fail(scope, where, label + ".type", "component type '" + type + "' cannot be made on its own");
+            continue;
+        }
+        std::unique_ptr<Component> made;
+        try {
+            made = td->make();
+        } catch (const std::exception& e) {
+            fail(scope, where, label + ".type", "making a '" + type + "' failed: " + e.what());
+            continue;
+        }
+        if (!made) continue;
+        Component& c = n.addComponent(std::move(made));
+        pendingIndex_[&c] = pending_.size();
+        pending_.push_back(Pending{&c, td, &n, {FieldSource{&entry, &scope, true}}});
+    }
+}
+
+void SceneBuilder::buildChildren(SceneNode& n, const Json& list, FileScope& scope, int depth) {
+    if (!list.is_array()) {
+        fail(scope, n.path(), "children", "expected a list of nodes");
+        return;
+    }
+    for (auto& c : list) buildNode(c, &n, scope, depth + 1, nullptr);
+}
+
+void SceneBuilder::applyOverrides(SceneNode& root, const Json& overrides, FileScope& scope) {
+    std::string where = root.path();
+    if (!overrides.is_object()) {
+        fail(scope, where, "overrides", "expected an object { \"Path#Type\": { field: value } }");
+        return;
+    }
+    for (auto& [key, value] : overrides.items()) {
+        std::string label = "overrides." + key;
+        std::string_view k = key;
+        std::size_t hash = k.find('#');
+        std::string_view path = k.substr(0, hash);
+        if (path.starts_with("./")) path.remove_prefix(2);
+        if (path == ".") path = {};
+        SceneNode* target = path.empty() ? &root : root.findChild(path);
+        if (!target) {
+            fail(scope, where, label, "the prefab has no node '" + std::string(path) + "'");
+            continue;
+        }
+        if (!value.is_object()) {
+            fail(scope, where, label, "expected an object of fields");
+            continue;
+        }
+        if (hash == std::string_view::npos) {
+            checkKeys(value, kOverrideNodeKeys, scope, target->path());
+            applyNodeProps(*target, value, scope, label + ".");
+            continue;
+        }
+        std::string type(k.substr(hash + 1));
+        const TypeDesc* td = Registry::instance().find(type);
+        if (!td) {
+            fail(scope, where, label, "unknown component type '" + type + "'");
+            continue;
+        }
+        auto found = std::find_if(target->components().begin(), target->components().end(),
+                                  [&](auto& c) { return td->isInstance(*c) && pendingIndex_.count(c.get()); });
+        if (found == target->components().end()) {
+            fail(scope, target->path(), label, "the node has no " + type + " to override");
+            continue;
+        }
+        pending_[pendingIndex_[found->get()]].sources.push_back(FieldSource{&value, &scope, false});
+    }
+}
+
+const SceneBuilder::PrefabDoc& SceneBuilder::loadPrefab(const std::string& key) {
+    if (auto it = prefabs_.find(key); it != prefabs_.end()) return it->second;
+    PrefabDoc& doc = prefabs_[key];
+    std::filesystem::path file = prefabFile(key);
+    doc.file = file.lexically_normal().string();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return doc;
+    doc.exists = true;
+    std::string text, err;
+    FileScope scope{doc.file, nullptr};
+    if (!readTextFile(file, text, err)) {
+        fail(scope, "", "", "cannot read the prefab: " + err);
+        return doc;
+    }
+    std::optional<Json> parsed = parse(text, doc.file, errors_);
+    if (!parsed) return doc;
+    if (!parsed->is_object()) {
+        fail(scope, "", "", "a prefab file holds one node object");
+        return doc;
+    }
+    doc.doc = std::move(*parsed);
+    doc.ok = true;
+    return doc;
+}
+
+// ---- pass 2: fields --------------------------------------------------------------
+
+void SceneBuilder::readFields() {
+    for (Pending& p : pending_) {
+        for (const FieldSource& s : p.sources) {
+            Context ctx(*p.node, *s.scope, lookIn_);
+            for (auto& [key, value] : s.fields->items()) {
+                if (s.base && key == "type") continue;
+                std::string label = p.type->name + "." + key;
+                const FieldDesc* fd = p.type->field(key);
+                if (!fd && key == "enabled") {
+                    if (value.is_boolean())
+                        p.comp->setEnabled(value.get<bool>());
+                    else
+                        fail(*s.scope, p.node->path(), label, "expected true or false");
+                    continue;
+                }
+                if (!fd) {
+                    fail(*s.scope, p.node->path(), label, "unknown field '" + key + "' of " + p.type->name);
+                    continue;
+                }
+                std::string err;
+                bool ok = false;
+                try {
+                    ok = fd->read(*p.comp, value, ctx, err);
+                } catch (const std::exception& e) {
+                    err = e.what();
+                }
+                if (!ok) fail(*s.scope, p.node->path(), label, err.empty() ? "cannot read " + value.dump() : err);
+            }
+        }
+    }
+}
+
+}  // namespace boo

@@ -1,0 +1,53 @@
+#pragma once
+// The render backend on any SDL renderer: the window's GPU renderer or the
+// software renderer of a screenshot. Sprites go into texture atlas pages the first
+// time they are drawn, so a frame is a handful of draw calls; text is rendered with
+// the game's font and kept in a small cache.
+
+#include <cstddef>
+#include <memory>
+
+#include "platform/render/render_backend.hpp"
+
+struct SDL_Renderer;  // opaque; only the binding's sources see SDL itself
+
+namespace boo {
+
+struct SdlRenderOptions {
+    int pageSize = 2048;  // atlas page width and height, cut to what the renderer allows
+    int padding = 2;      // pixels around each sprite, filled with its edge
+    /// More pages than this at the start of a frame start the atlas afresh (a scene change
+    /// leaves the last scene's sprites behind).
+    int maxPages = 6;
+    std::size_t textCacheSize = 64;
+};
+
+class SdlRenderBackend : public RenderBackend {
+public:
+    /// Draws with `renderer`, which must outlive the backend.
+    explicit SdlRenderBackend(SDL_Renderer* renderer, SdlRenderOptions options = {});
+    ~SdlRenderBackend() override;
+    SdlRenderBackend(const SdlRenderBackend&) = delete;
+    SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+    void begin(int width, int height, Color clear) override;
+    void drawTriangles(const Sprite* sprite, const Vertex* v, int count, const int* indices,
+                       int indexCount) override;
+    void drawText(const std::string& text, const ScreenRect& rect, float pixelHeight, Color color,
+                  TextAlign align) override;
+    void end() override;
+
+    /// Draw calls of the last finished frame (the current one while drawing).
+    int drawCalls() const;
+    int atlasPages() const;
+    /// False when neither font could be loaded: text is then skipped.
+    bool hasFont() const;
+    /// Forgets every texture (after the GPU lost them, or to start a scene's atlas afresh).
+    void releaseTextures();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace boo
