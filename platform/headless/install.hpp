@@ -1,0 +1,32 @@
+#pragma once
+// Puts every engine system in place before the first frame, in the order their
+// stages must run. Both bindings and the tests start the game through this.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+
+namespace boo {
+
+struct RuntimeOptions {
+    /// Folders searched for assets, in order (cooked output first, then the sources).
+    std::vector<std::filesystem::path> assetRoots;
+    /// Folder of scene files (build.json, *.json, prefabs/).
+    std::filesystem::path sceneDir;
+    /// Folder for settings and logs; empty keeps settings in memory only.
+    std::filesystem::path dataDir;
+    std::uint64_t seed = 12345;
+    bool offline = false;
+    int width = 1600, height = 720;
+};
+
+/// The asset and scene folders of this source tree and build (what tests use).
+RuntimeOptions defaultOptions();
+
+/// Creates and wires every system; call once, right after making the Engine.
+void installSystems(Engine& engine, const RuntimeOptions& opts);
+
+}  // namespace boo
