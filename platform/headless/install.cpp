@@ -1,8 +1,15 @@
 #include "platform/headless/install.hpp"
 
+#include "platform/anim/animators.hpp"
+#include "platform/anim/tween.hpp"
 #include "platform/audio/audio_device.hpp"
 #include "platform/audio/sound_clip.hpp"
+#include "platform/core/log.hpp"
 #include "platform/input/input.hpp"
+#include "platform/input/presses.hpp"
+#include "platform/io/scene_loader.hpp"
+#include "platform/io/settings_store.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/render/draw_context.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/services/device.hpp"
@@ -22,13 +29,24 @@ void installSystems(Engine& engine, const RuntimeOptions& opts) {
     engine.random().seed(opts.seed);
     engine.system<SpriteLibrary>().setRoots(opts.assetRoots);
     engine.system<SoundLibrary>();
-    // Stage order inside a stage is creation order: input before anything reads it.
+    // Within a stage, systems run in the order they are made here.
     engine.system<Input>();
     engine.system<Renderer>();
     engine.system<Ui>();
+    engine.system<Physics>();
+    engine.system<Presses>();
+    engine.system<Tweens>();
+    engine.system<Animators>();
     engine.system<Audio>();
     auto& services = engine.system<Services>();
-    if (auto* rec = services.recorder()) rec->reach = opts.offline ? Reachability::NotReachable : Reachability::ViaLocalNetwork;
+    if (auto* rec = services.recorder())
+        rec->reach = opts.offline ? Reachability::NotReachable : Reachability::ViaLocalNetwork;
+    auto& settings = engine.system<SettingsStore>();
+    if (!opts.dataDir.empty() && !settings.open(opts.dataDir / "settings.json"))
+        logWarn("settings will not be kept: {} cannot be used", (opts.dataDir / "settings.json").string());
+    auto& loader = engine.system<SceneLoader>();
+    loader.setSceneDir(opts.sceneDir);
+    loader.install();
 }
 
 }  // namespace boo

@@ -1,0 +1,226 @@
+// boohouse: the game's executable. Picks a binding (a window, or headless with a
+// fixed time step), starts the first scene of the build list and runs frames.
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "platform/audio/audio_device.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/headless/install.hpp"
+#include "platform/headless/session.hpp"
+#include "platform/input/input.hpp"
+#include "platform/io/scene_dump.hpp"
+#include "platform/io/scene_loader.hpp"
+#include "platform/io/settings_store.hpp"
+#include "platform/render/draw_context.hpp"
+#include "platform/sdl/offscreen.hpp"
+#include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/sdl_device.hpp"
+#include "platform/sdl/sdl_window.hpp"
+#include "platform/services/device.hpp"
+
+namespace fs = std::filesystem;
+using namespace boo;
+
+namespace {
+
+struct Flags {
+    std::string scene;
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
+    bool headless = false;
+    int frames = 0;
+    std::string screenshot, record, replay, dump, dataDir, assets, scenes;
+    std::string size = "1600x720";
+    bool offline = false, fullscreen = false, check = false, verbose = false;
+};
+
+fs::path defaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "boohouse";
+    if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local/share/boohouse";
+    return fs::current_path() / "boohouse-data";
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w >= 160 && h >= 120 && w <= 8192 && h <= 8192;
+}
+
+int fail(const std::string& msg, int code = 1) {
+    std::cerr << "boohouse: " << msg << "\n";
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Flags f;
+    CLI::App cli{"Boohouse: a spooky toy house to play in.\n"
+                 "Drag toys with the mouse or a finger; Escape is the back key."};
+    cli.add_option("--scene", f.scene, "start in this scene instead of the first of the build list");
+    cli.add_option("--seed", f.seed, "seed of the random source (a session replays exactly with its seed)")
+        ->each([&](const std::string&) { f.seedGiven = true; });
+    cli.add_flag("--headless", f.headless, "run without a window, at a fixed 60 frames a second");
+    cli.add_option("--frames", f.frames, "stop after this many frames (headless default: 1, or the replay's length)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", f.screenshot, "write the last frame to this PNG file (drawn offscreen)");
+    cli.add_option("--record", f.record, "write this session's input to a file");
+    cli.add_option("--replay", f.replay, "play a recorded session's input back");
+    cli.add_option("--dump", f.dump, "write the final state of the scene to this JSON file");
+    cli.add_option("--data-dir", f.dataDir, "folder for settings and the log (default ~/.local/share/boohouse)");
+    cli.add_option("--assets", f.assets, "folder of cooked assets to use before the built-in ones");
+    cli.add_option("--scenes", f.scenes, "folder of scene files (default: the game's own)");
+    cli.add_option("--size", f.size, "window or headless screen size, WIDTHxHEIGHT")->capture_default_str();
+    cli.add_flag("--fullscreen", f.fullscreen, "open the window full screen");
+    cli.add_flag("--offline", f.offline, "act as if there were no network");
+    cli.add_flag("--check", f.check, "check every scene file and exit (non-zero on errors)");
+    cli.add_flag("--verbose", f.verbose, "echo the debug log to the terminal");
+    CLI11_PARSE(cli, argc, argv);
+
+    int width = 0, height = 0;
+    if (!parseSize(f.size, width, height)) return fail("--size wants WIDTHxHEIGHT, e.g. 1600x720", 2);
+
+    fs::path dataDir = f.dataDir.empty() ? defaultDataDir() : fs::path(f.dataDir);
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) return fail("cannot use the data folder " + dataDir.string() + ": " + ec.message());
+    log::init((dataDir / "boohouse.log").string(), f.verbose);
+    log::setQuiet(!f.verbose);
+
+    std::optional<Recording> replay;
+    if (!f.replay.empty()) {
+        std::string err;
+        replay = loadRecording(f.replay, err);
+        if (!replay) return fail(err);
+        if (replay->width > 0) {
+            width = replay->width;
+            height = replay->height;
+        }
+    }
+
+    RuntimeOptions opts = defaultOptions();
+    if (!f.assets.empty()) opts.assetRoots.insert(opts.assetRoots.begin(), f.assets);
+    if (!f.scenes.empty()) opts.sceneDir = f.scenes;
+    opts.dataDir = dataDir;
+    opts.offline = f.offline;
+    opts.width = width;
+    opts.height = height;
+    opts.seed = f.seedGiven ? f.seed
+                            : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    logInfo("starting; seed {}", opts.seed);
+
+    Engine engine;
+    installSystems(engine, opts);
+    SceneLoader& loader = engine.system<SceneLoader>();
+
+    if (f.check) {
+        auto errors = loader.validateAll();
+        for (auto& e : errors) std::cerr << e.text() << "\n";
+        std::cout << (errors.empty() ? "every scene is sound\n" : "");
+        return errors.empty() ? 0 : 1;
+    }
+
+    std::string startScene = f.scene;
+    if (startScene.empty()) {
+        if (loader.buildList().empty()) return fail("the build list (scenes/build.json) names no scene");
+        startScene = loader.buildList().front();
+    }
+
+    // The window comes first: without a display there is nothing to start.
+    std::unique_ptr<SdlWindow> window;
+    if (!f.headless) {
+        window = std::make_unique<SdlWindow>(engine);
+        std::string err;
+        if (!window->open("Boohouse", width, height, f.fullscreen, err))
+            return fail("no display (" + err + "); run with --headless", 2);
+        std::string audioErr;
+        if (auto dev = openSdlAudio(audioErr))
+            engine.system<Audio>().setDevice(std::move(dev));
+        else
+            logWarn("no sound: {}", audioErr);
+        engine.system<Services>().setDevice(std::make_unique<SdlDevice>(
+            engine.system<SettingsStore>().getString("StoreIdentifier", "com.boohouse.toyhouse"), f.offline));
+        engine.system<Services>().device().keepScreenAwake(true);
+    }
+
+    std::string loadErr;
+    if (!engine.loadNow(startScene, &loadErr)) return fail("cannot start scene '" + startScene + "':\n" + loadErr);
+
+    SessionRecorder recorder;
+    Input& input = engine.system<Input>();
+    if (!f.record.empty()) {
+        std::string err;
+        if (!recorder.open(f.record, engine.screenWidth(), engine.screenHeight(), err)) return fail(err);
+        input.onPushed = [&recorder](const InputEvent& ev) { recorder.event(ev); };
+    }
+
+    auto replayFrame = [&](std::size_t i, float& dt) {
+        if (!replay || i >= replay->frames.size()) return false;
+        const RecordedFrame& rf = replay->frames[i];
+        if (rf.size) engine.setScreenSize(rf.size->first, rf.size->second);
+        for (const InputEvent& ev : rf.events) input.push(ev);
+        dt = rf.dt;
+        return true;
+    };
+
+    int frames = f.frames;
+    if (f.headless && frames == 0) frames = replay ? static_cast<int>(replay->frames.size()) : 1;
+    Renderer& renderer = engine.system<Renderer>();
+
+    if (f.headless) {
+        for (int i = 0; i < frames; ++i) {
+            float dt = 1.0f / 60;
+            replayFrame(static_cast<std::size_t>(i), dt);
+            recorder.frame(dt);
+            engine.frame(dt);
+        }
+    } else {
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        std::uint64_t lastPrint = 0;
+        int still = 0;
+        for (int i = 0; frames == 0 || i < frames; ++i) {
+            auto frameStart = Clock::now();
+            int w0 = engine.screenWidth(), h0 = engine.screenHeight();
+            if (!window->pumpEvents(input)) break;
+            if (engine.screenWidth() != w0 || engine.screenHeight() != h0)
+                recorder.resize(engine.screenWidth(), engine.screenHeight());
+            float dt = std::chrono::duration<float>(frameStart - last).count();
+            last = frameStart;
+            replayFrame(static_cast<std::size_t>(i), dt);
+            recorder.frame(dt);
+            engine.frame(dt);
+            if (auto* rec = engine.system<Services>().recorder(); rec && rec->quitRequested) break;
+            window->present(renderer);
+            // Nothing on screen changed and no finger is down: sleep until something
+            // happens instead of drawing the same picture sixty times a second.
+            bool idle = renderer.lastFingerprint() == lastPrint && input.touchCount() == 0 && !replay;
+            lastPrint = renderer.lastFingerprint();
+            still = idle ? still + 1 : 0;
+            if (still > 2) window->waitForEvent(100);
+            // Pace to about 60 frames a second even where the display does not.
+            auto spent = Clock::now() - frameStart;
+            auto budget = std::chrono::microseconds(16000);
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
+    }
+    recorder.close();
+
+    int code = 0;
+    if (!f.screenshot.empty()) {
+        std::string err;
+        if (!renderToPng(renderer, engine.screenWidth(), engine.screenHeight(), f.screenshot, err))
+            code = fail("screenshot failed: " + err);
+    }
+    if (!f.dump.empty()) {
+        std::string err;
+        if (!writeSceneDump(engine, f.dump, &err)) code = fail("dump failed: " + err);
+    }
+    return code;
+}
