@@ -41,7 +41,6 @@ private:
     void stopAll();
     VoiceId main_ = 0;
     std::vector<VoiceId> shots_;
-    float appliedVolume_ = 1;
 };
 
 }  // namespace boo

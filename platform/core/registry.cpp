@@ -108,6 +108,9 @@ std::vector<const FieldDesc*> TypeDesc::allFields() const {
     return out;
 }
 
+const TypeDesc* findTypeDesc(std::string_view name) { return Registry::instance().find(name); }
+bool isInstanceOf(const TypeDesc* type, const Component& c) { return type && type->isInstance && type->isInstance(c); }
+
 Registry& Registry::instance() {
     static Registry r;
     return r;

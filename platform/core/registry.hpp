@@ -44,6 +44,11 @@ public:
     virtual SceneNode& self() = 0;
 };
 
+struct TypeDesc;
+/// The registered type of a name (Registry::instance().find), for codecs.
+const TypeDesc* findTypeDesc(std::string_view name);
+bool isInstanceOf(const TypeDesc* type, const Component& c);
+
 /// Reads or writes one value of type T. A failed read fills `err` and returns false.
 template <class T, class Enable = void>
 struct FieldCodec;
@@ -141,11 +146,24 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         if (j.is_null()) { v.reset(); return true; }
         if (!j.is_string()) { err = "expected a reference \"path#Type\""; return false; }
         std::string s = j.get<std::string>();
-        std::string path = s.substr(0, s.find('#'));
+        auto hash = s.find('#');
+        std::string path = s.substr(0, hash);
         SceneNode* n = ctx.resolveNode(path.empty() ? "." : path);
         if (!n) { err = "dangling reference to node '" + path + "'"; return false; }
-        T* c = n->getComponent<T>();
-        if (!c) { err = "node '" + path + "' has no component of the referenced type"; return false; }
+        T* c = nullptr;
+        if (hash != std::string::npos) {
+            // The named type must exist, fit the field, and be on the node.
+            std::string type = s.substr(hash + 1);
+            const TypeDesc* d = findTypeDesc(type);
+            if (!d) { err = "unknown component type '" + type + "'"; return false; }
+            for (auto& comp : n->components())
+                if (isInstanceOf(d, *comp))
+                    if ((c = dynamic_cast<T*>(comp.get()))) break;
+            if (!c) { err = "node '" + path + "' has no " + type + " that fits this field"; return false; }
+        } else {
+            c = n->getComponent<T>();
+            if (!c) { err = "node '" + path + "' has no component of the referenced type"; return false; }
+        }
         v = c;
         return true;
     }

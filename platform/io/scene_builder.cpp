@@ -10,12 +10,13 @@ namespace boo {
 
 namespace {
 
-constexpr std::initializer_list<std::string_view> kNodeKeys = {"name",     "tag",      "layer",   "active",
+constexpr std::string_view kNodeKeys[] = {"name",     "tag",      "layer",   "active",
                                                                "position", "rotation", "scale",   "children",
                                                                "components"};
-constexpr std::initializer_list<std::string_view> kInstanceKeys = {
+constexpr std::string_view kInstanceKeys[] = {
     "prefab", "name", "tag", "layer", "active", "position", "rotation", "scale", "children", "components", "overrides"};
-constexpr std::initializer_list<std::string_view> kOverrideNodeKeys = {"tag",      "layer",    "active",
+constexpr std::string_view kSceneKeys[] = {"name", "nodes"};
+constexpr std::string_view kOverrideNodeKeys[] = {"tag",      "layer",    "active",
                                                                        "position", "rotation", "scale"};
 
 std::string childPath(const SceneNode* parent, const std::string& name) {
@@ -123,7 +124,7 @@ void SceneBuilder::buildScene(const Json& doc, const std::string& file, Scene& s
         fail(scope, "", "", "a scene file holds one object { \"name\": …, \"nodes\": [ … ] }");
         return;
     }
-    checkKeys(doc, {"name", "nodes"}, scope, "");
+    checkKeys(doc, kSceneKeys, scope, "");
     if (auto it = doc.find("name"); it != doc.end() && (!it->is_string() || it->get<std::string>() != scene.name()))
         fail(scope, "", "name", "the scene is called '" + scene.name() + "' (its file name), not " + it->dump());
     if (auto it = doc.find("nodes"); it != doc.end()) {
@@ -153,7 +154,7 @@ SceneNode& SceneBuilder::makeNode(SceneNode* parent, std::string name) {
     return *detached_;
 }
 
-void SceneBuilder::checkKeys(const Json& j, std::initializer_list<std::string_view> allowed, const FileScope& scope,
+void SceneBuilder::checkKeys(const Json& j, std::span<const std::string_view> allowed, const FileScope& scope,
                              const std::string& where) {
     for (auto& [key, value] : j.items())
         if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,7 +82,7 @@ private:
     SceneNode* buildNode(const Json& j, SceneNode* parent, FileScope& scope, int depth, const std::string* rename);
     SceneNode* buildInstance(const Json& j, SceneNode* parent, FileScope& scope, int depth, const std::string* rename);
     SceneNode& makeNode(SceneNode* parent, std::string name);
-    void checkKeys(const Json& j, std::initializer_list<std::string_view> allowed, const FileScope& scope,
+    void checkKeys(const Json& j, std::span<const std::string_view> allowed, const FileScope& scope,
                    const std::string& where);
     std::optional<std::string> readName(const Json& j, const FileScope& scope, const std::string& where);
     void applyNodeProps(SceneNode& n, const Json& j, const FileScope& scope, const std::string& prefix);

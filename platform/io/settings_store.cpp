@@ -141,7 +141,7 @@ void SettingsStore::deleteAll() {
 void SettingsStore::save() {
     if (!open_) return;
     Json doc = Json::object();
-    for (auto& [key, v] : values_) std::visit([&](const auto& x) { doc[key] = x; }, v);
+    for (auto& entry : values_) std::visit([&](const auto& x) { doc[entry.first] = x; }, entry.second);
     // Bytes that are not UTF-8 must not stop the write.
     std::string text = doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     std::string err;

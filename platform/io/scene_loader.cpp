@@ -1,0 +1,169 @@
+#include "platform/io/scene_loader.hpp"
+
+#include <algorithm>
+
+#include "platform/core/log.hpp"
+#include "platform/io/file_io.hpp"
+#include "platform/io/scene_builder.hpp"
+
+namespace boo {
+
+SceneLoader::SceneLoader(Engine& engine) : engine_(engine) {}
+
+std::filesystem::path SceneLoader::sceneFile(const std::string& name) const {
+    return (dir_ / (name + ".json")).lexically_normal();
+}
+
+void SceneLoader::setSceneDir(std::filesystem::path dir) {
+    dir_ = std::move(dir);
+    buildList_.clear();
+    buildListErrors_ = {};
+    std::string label = (dir_ / "build.json").lexically_normal().string();
+    std::string text, err;
+    if (!readTextFile(dir_ / "build.json", text, err)) {
+        buildListErrors_.add({label, "", "", "cannot read the build list: " + err});
+    } else if (auto doc = SceneBuilder::parse(text, label, buildListErrors_)) {
+        auto it = doc->is_object() ? doc->find("scenes") : doc->end();
+        if (!doc->is_object() || it == doc->end() || !it->is_array()) {
+            buildListErrors_.add({label, "", "scenes", "expected { \"scenes\": [\"MainMenu\", …] }"});
+        } else {
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                const Json& e = (*it)[i];
+                std::string field = "scenes[" + std::to_string(i) + "]";
+                if (!e.is_string() || !SceneBuilder::safeName(e.get<std::string>()))
+                    buildListErrors_.add({label, "", field, "not a scene name: " + e.dump()});
+                else if (std::find(buildList_.begin(), buildList_.end(), e.get<std::string>()) != buildList_.end())
+                    buildListErrors_.add({label, "", field, "'" + e.get<std::string>() + "' is listed twice"});
+                else
+                    buildList_.push_back(e.get<std::string>());
+            }
+        }
+    }
+    if (!buildListErrors_.empty()) logError("scene build list: {}", buildListErrors_.summary());
+}
+
+int SceneLoader::buildIndexOf(std::string_view name) const {
+    auto it = std::find(buildList_.begin(), buildList_.end(), name);
+    return it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
+}
+
+std::string SceneLoader::nameAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(buildList_.size())) return {};
+    return buildList_[static_cast<std::size_t>(index)];
+}
+
+SceneBuild SceneLoader::buildScene(const std::string& name) {
+    SceneBuild out;
+    if (!SceneBuilder::safeName(name)) {
+        out.errors.add({"", "", "", "not a scene name: '" + name + "'"});
+        return out;
+    }
+    if (dir_.empty()) {
+        out.errors.add({"", "", "", "no scene folder is set"});
+        return out;
+    }
+    std::filesystem::path file = sceneFile(name);
+    std::string text, err;
+    if (!readTextFile(file, text, err)) {
+        out.errors.add({file.string(), "", "", "cannot read scene '" + name + "': " + err});
+        return out;
+    }
+    return buildSceneText(name, text, file.string());
+}
+
+SceneBuild SceneLoader::buildSceneText(const std::string& name, std::string_view text, const std::string& fileLabel) {
+    SceneBuild out;
+    std::optional<Json> doc = SceneBuilder::parse(text, fileLabel, out.errors);
+    if (!doc) return out;
+    auto scene = std::make_unique<Scene>(name, buildIndexOf(name));
+    SceneBuilder builder(dir_);
+    builder.buildScene(*doc, fileLabel, *scene);
+    out.errors = builder.errors();
+    if (out.errors.empty()) out.scene = std::move(scene);
+    return out;
+}
+
+SceneBuildResult SceneLoader::build(const std::string& name) {
+    SceneBuild b = buildScene(name);
+    return {std::move(b.scene), b.errors.summary()};
+}
+
+void SceneLoader::install() {
+    engine_.setSceneFactory([this](const std::string& name) { return build(name); });
+}
+
+std::vector<SceneError> SceneLoader::validateAll() {
+    std::vector<SceneError> out(buildListErrors_.list().begin(), buildListErrors_.list().end());
+    std::string label = (dir_ / "build.json").lexically_normal().string();
+    std::error_code ec;
+    for (std::size_t i = 0; i < buildList_.size(); ++i)
+        if (!std::filesystem::is_regular_file(sceneFile(buildList_[i]), ec))
+            out.push_back({label, "", "scenes[" + std::to_string(i) + "]",
+                           "lists '" + buildList_[i] + "' but there is no " + sceneFile(buildList_[i]).string()});
+    std::vector<std::string> names;
+    for (auto it = std::filesystem::directory_iterator(dir_, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        const auto& p = it->path();
+        if (p.extension() == ".json" && p.filename() != "build.json" && it->is_regular_file(ec))
+            names.push_back(p.stem().string());
+    }
+    if (ec) out.push_back({dir_.string(), "", "", "cannot list the scene folder: " + ec.message()});
+    std::sort(names.begin(), names.end());
+    for (auto& n : names) {
+        SceneBuild b = buildScene(n);
+        out.insert(out.end(), b.errors.list().begin(), b.errors.list().end());
+        if (b.errors.total() > b.errors.list().size())
+            out.push_back({sceneFile(n).string(), "", "",
+                           std::to_string(b.errors.total() - b.errors.list().size()) + " more errors"});
+    }
+    return out;
+}
+
+SceneNode* SceneLoader::instantiatePrefab(std::string_view prefab, SceneNode* parent, SceneErrors* errors) {
+    SceneErrors local;
+    SceneErrors& errs = errors ? *errors : local;
+    if (parent && (!parent->alive() || !parent->scene() || !parent->scene()->live())) {
+        errs.add({"", "", "", "instantiate(\"" + std::string(prefab) + "\"): the parent is not in the running scene"});
+        logError("{}", errs.summary());
+        return nullptr;
+    }
+    SceneBuilder builder(dir_);
+    std::unique_ptr<SceneNode> root = builder.buildPrefab(prefab, {&engine_.activeScene(), &engine_.persistentScene()});
+    errs.append(builder.errors());
+    if (!root) {
+        logError("cannot instantiate prefab '{}':\n{}", prefab, builder.errors().summary());
+        return nullptr;
+    }
+    // Attach switched off, then switch on: the whole tree then wakes in pre-order.
+    bool active = root->activeSelf();
+    root->setActive(false);
+    SceneNode& placed = engine_.activeScene().adoptRoot(std::move(root));
+    if (parent) placed.setParent(parent, false);
+    placed.setActive(active);
+    return &placed;
+}
+
+void SceneLoader::load(const std::string& name) { Engine::current().requestLoad(name); }
+
+bool SceneLoader::load(int buildIndex) {
+    Engine& e = Engine::current();
+    std::string name = e.system<SceneLoader>().nameAt(buildIndex);
+    if (name.empty()) {
+        logError("no scene with build index {}", buildIndex);
+        return false;
+    }
+    e.requestLoad(name);
+    return true;
+}
+
+void SceneLoader::loadAsync(const std::string& name) { load(name); }
+
+std::string SceneLoader::activeSceneName() { return Engine::current().activeScene().name(); }
+
+int SceneLoader::activeBuildIndex() { return Engine::current().activeScene().buildIndex(); }
+
+SceneNode* SceneLoader::instantiate(std::string_view prefab, SceneNode* parent) {
+    return Engine::current().system<SceneLoader>().instantiatePrefab(prefab, parent);
+}
+
+}  // namespace boo
