@@ -58,6 +58,12 @@ const Sprite* SpriteLibrary::get(std::string_view path) {
         return nullptr;
     }
     s->file = file;
+    if (highDensity_) {
+        std::filesystem::path hi = file;
+        hi.replace_filename(file.stem().string() + "@2x.png");
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(hi, ec)) s->file = hi;
+    }
     s->path = key;
     s->name = std::filesystem::path(key).filename().string();
     s->id = nextId_++;
@@ -89,7 +95,8 @@ std::vector<const Sprite*> SpriteLibrary::loadAll(std::string_view folder) {
         std::filesystem::path dir = root / std::filesystem::path(folder);
         if (!std::filesystem::is_directory(dir, ec)) continue;
         for (auto& e : std::filesystem::directory_iterator(dir, ec))
-            if (e.is_regular_file() && e.path().extension() == ".png") names.push_back(e.path().stem().string());
+            if (e.is_regular_file() && e.path().extension() == ".png" && !e.path().stem().string().ends_with("@2x"))
+                names.push_back(e.path().stem().string());
     }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());

@@ -50,6 +50,9 @@ public:
     /// A sprite from run-time pixels (RGBA, w×h), pivot centred, 100 px per unit.
     const Sprite* fromPixels(std::string name, int w, int h, std::vector<std::uint8_t> rgba);
 
+    /// Draw from the name@2x.png copies where they exist (sizes stay those of 1x).
+    void setHighDensity(bool on) { highDensity_ = on; cache_.clear(); }
+
     /// A file path for any asset (sounds, fonts, clips) under the roots; empty if missing.
     std::filesystem::path resolveFile(std::string_view path, std::string_view defaultExt = "") const;
 
@@ -58,6 +61,7 @@ private:
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> cache_;
     std::vector<std::unique_ptr<Sprite>> runtime_;
     std::uint64_t nextId_ = 1;
+    bool highDensity_ = false;
 };
 
 /// Scene data names a sprite by its asset path; null clears it.
