@@ -1,0 +1,238 @@
+#include "platform/sdl/sdl_window.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+#include "platform/core/log.hpp"
+#include "platform/sdl/finger_ids.hpp"
+#include "platform/sdl/sdl_init.hpp"
+
+namespace boo {
+
+namespace {
+// The mouse's key among the touch devices: SDL's ids are never this.
+constexpr std::int64_t kMouseDevice = std::numeric_limits<std::int64_t>::min();
+}  // namespace
+
+struct SdlWindow::Impl {
+    explicit Impl(Engine& e) : engine(e) {}
+    ~Impl() { close(); }
+
+    Engine& engine;
+    std::unique_ptr<sdl::Subsystem> video;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlRenderBackend> backend;
+    bool software = false;
+    bool quit = false;
+    FingerIds fingers;
+    std::optional<SDL_Event> pending;
+    int winW = 1, winH = 1, outW = 1, outH = 1;
+
+    void close() {
+        backend.reset();  // its textures belong to the renderer
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        renderer = nullptr;
+        window = nullptr;
+        video.reset();
+    }
+
+    void updateSize() {
+        SDL_GetWindowSize(window, &winW, &winH);
+        if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) {
+            outW = winW;
+            outH = winH;
+        }
+        winW = std::max(winW, 1);
+        winH = std::max(winH, 1);
+        outW = std::max(outW, 1);
+        outH = std::max(outH, 1);
+        engine.setScreenSize(outW, outH);
+    }
+
+    // Window points (origin top-left) → engine pixels (origin bottom-left).
+    Vec2 fromWindow(float x, float y) const {
+        float sx = static_cast<float>(outW) / static_cast<float>(winW);
+        float sy = static_cast<float>(outH) / static_cast<float>(winH);
+        return {x * sx, static_cast<float>(outH) - y * sy};
+    }
+    Vec2 fromNormalized(float x, float y) const {
+        return {x * static_cast<float>(outW), (1.0f - y) * static_cast<float>(outH)};
+    }
+
+    void cancelFingers(Input& input) {
+        for (int id : fingers.liftAll()) input.fingerCancel(id);
+    }
+
+    void handle(const SDL_Event& ev, Input& input) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        updateSize();
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        quit = true;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        cancelFingers(input);  // the lift will never reach us
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                cancelFingers(input);
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                if (backend) backend->releaseTextures();  // the GPU lost them; they come back as drawn
+                break;
+            // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID: those are skipped.
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                    input.fingerDown(fingers.press(kMouseDevice, 0),
+                                     fromWindow(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which != SDL_TOUCH_MOUSEID)
+                    if (auto id = fingers.find(kMouseDevice, 0))
+                        input.fingerMove(*id,
+                                         fromWindow(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                    if (auto id = fingers.lift(kMouseDevice, 0))
+                        input.fingerUp(*id,
+                                       fromWindow(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+                break;
+            case SDL_FINGERDOWN:
+                if (ev.tfinger.touchId != SDL_MOUSE_TOUCHID)
+                    input.fingerDown(fingers.press(ev.tfinger.touchId, ev.tfinger.fingerId),
+                                     fromNormalized(ev.tfinger.x, ev.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                if (ev.tfinger.touchId != SDL_MOUSE_TOUCHID)
+                    if (auto id = fingers.find(ev.tfinger.touchId, ev.tfinger.fingerId))
+                        input.fingerMove(*id, fromNormalized(ev.tfinger.x, ev.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (ev.tfinger.touchId != SDL_MOUSE_TOUCHID)
+                    if (auto id = fingers.lift(ev.tfinger.touchId, ev.tfinger.fingerId))
+                        input.fingerUp(*id, fromNormalized(ev.tfinger.x, ev.tfinger.y));
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (!ev.key.repeat && (ev.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                                       ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+                    input.backKey(ev.type == SDL_KEYDOWN);
+                break;
+            default:
+                break;
+        }
+    }
+};
+
+SdlWindow::SdlWindow(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+
+SdlWindow::~SdlWindow() = default;
+
+bool SdlWindow::isOpen() const { return impl_->window != nullptr; }
+
+bool SdlWindow::open(const std::string& title, int width, int height, bool fullscreen, std::string& error) {
+    Impl& m = *impl_;
+    if (m.window) return true;
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");       // the mouse is not also a touch
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // back arrives as a key
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // the device service decides
+    m.video = std::make_unique<sdl::Subsystem>(SDL_INIT_VIDEO);
+    if (!m.video->ok()) {
+        error = "video did not start: " + m.video->error();
+        m.close();
+        return false;
+    }
+    // With no display SDL falls back to drivers that draw nowhere; a window there would
+    // run unseen, so they count only when asked for by name (tests ask for "dummy").
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    std::string_view name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy") &&
+        !(asked && SDL_strcasestr(asked, driver))) {
+        error = "only SDL's '" + std::string(name) + "' video driver is available";
+        m.close();
+        return false;
+    }
+    logInfo("video driver: {}", name);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::clamp(width, 1, 16384), std::clamp(height, 1, 16384), flags);
+    if (!m.window) {
+        error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        m.close();
+        return false;
+    }
+    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!m.renderer) {
+        logWarn("no GPU renderer ({}); drawing in software", SDL_GetError());
+        m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+        m.software = true;
+    }
+    if (!m.renderer) {
+        error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
+        m.close();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m.renderer, &info) == 0) {
+        m.software = m.software || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        logInfo("window renderer: {}", info.name ? info.name : "?");
+    }
+    m.backend = std::make_unique<SdlRenderBackend>(m.renderer);
+    m.updateSize();
+    return true;
+}
+
+bool SdlWindow::pumpEvents(Input& input) {
+    Impl& m = *impl_;
+    if (!m.window) return !m.quit;
+    if (m.pending) {
+        SDL_Event ev = *m.pending;
+        m.pending.reset();
+        m.handle(ev, input);
+    }
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) m.handle(ev, input);
+    return !m.quit;
+}
+
+void SdlWindow::present(Renderer& renderer) {
+    Impl& m = *impl_;
+    if (!m.backend) return;
+    renderer.render(*m.backend);
+    SDL_RenderPresent(m.renderer);
+}
+
+void SdlWindow::waitForEvent(int timeoutMs) {
+    Impl& m = *impl_;
+    if (!m.window || m.quit || m.pending) return;
+    SDL_Event ev;
+    if (SDL_WaitEventTimeout(&ev, std::max(timeoutMs, 0)) == 1) m.pending = ev;
+}
+
+void SdlWindow::requestQuit() { impl_->quit = true; }
+
+SdlRenderBackend* SdlWindow::backend() { return impl_->backend.get(); }
+
+bool SdlWindow::softwareRendering() const { return impl_->software; }
+
+}  // namespace boo

@@ -1,0 +1,82 @@
+#include "platform/sdl/text_cache.hpp"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "platform/core/log.hpp"
+
+namespace boo::sdl {
+
+namespace {
+constexpr const char* kFonts[] = {
+    "/usr/share/fonts/truetype/andika/Andika-Bold.ttf",  // made for early readers
+    "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
+};
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, std::size_t capacity)
+    : renderer_(renderer), capacity_(std::max<std::size_t>(capacity, 1)) {
+    if (!ttf_.ok()) {
+        logWarn("text is off: the font library did not start ({})", TTF_GetError());
+        return;
+    }
+    for (const char* path : kFonts)
+        if ((font_ = TTF_OpenFont(path, 32))) break;
+    if (!font_) logWarn("text is off: neither {} nor {} could be loaded", kFonts[0], kFonts[1]);
+}
+
+TextCache::~TextCache() {
+    clear();
+    if (font_) TTF_CloseFont(font_);
+}
+
+void TextCache::clear() {
+    for (auto& n : entries_) SDL_DestroyTexture(n.entry.tex);
+    entries_.clear();
+    index_.clear();
+}
+
+const TextCache::Entry* TextCache::get(const std::string& text, int pixelSize, Color color, int wrapWidth,
+                                       TextAlign align) {
+    if (!font_ || text.empty()) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 400);
+    wrapWidth = std::max(wrapWidth, 0);
+    SDL_Color c{channel(color.r), channel(color.g), channel(color.b), 255};
+    std::string key = std::to_string(pixelSize) + ',' + std::to_string(c.r) + ',' + std::to_string(c.g) + ',' +
+                      std::to_string(c.b) + ',' + std::to_string(wrapWidth) + ',' +
+                      std::to_string(static_cast<int>(align)) + '|' + text;
+    if (auto it = index_.find(key); it != index_.end()) {
+        entries_.splice(entries_.begin(), entries_, it->second);
+        return &entries_.front().entry;
+    }
+
+    TTF_SetFontSize(font_, pixelSize);
+    TTF_SetFontWrappedAlign(font_, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                               : TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(font_, text.c_str(), c, static_cast<Uint32>(wrapWidth));
+    SDL_Texture* tex = surf ? SDL_CreateTextureFromSurface(renderer_, surf) : nullptr;
+    Entry e{tex, surf ? surf->w : 0, surf ? surf->h : 0};
+    if (surf) SDL_FreeSurface(surf);
+    if (!tex) {
+        if (!warnedRender_) logWarn("cannot draw text '{}': {}", text, SDL_GetError());
+        warnedRender_ = true;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+
+    if (entries_.size() >= capacity_) {
+        SDL_DestroyTexture(entries_.back().entry.tex);
+        index_.erase(entries_.back().key);
+        entries_.pop_back();
+    }
+    entries_.push_front({key, e});
+    index_.emplace(std::move(key), entries_.begin());
+    return &entries_.front().entry;
+}
+
+}  // namespace boo::sdl

@@ -1,0 +1,53 @@
+#pragma once
+// Internal to the SDL binding: the game's font and the textures of recently drawn
+// text, least recently used first out.
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <list>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/math.hpp"
+#include "platform/render/render_backend.hpp"
+#include "platform/sdl/sdl_init.hpp"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace boo::sdl {
+
+class TextCache {
+public:
+    TextCache(SDL_Renderer* renderer, std::size_t capacity);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    struct Entry {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+    };
+    /// White-to-colour text in the font at `pixelSize`, wrapped at `wrapWidth` pixels
+    /// (0: only at line breaks); null without a font or for text that cannot be drawn.
+    /// The colour's alpha is left to the caller (alpha mod), so fades reuse one texture.
+    const Entry* get(const std::string& text, int pixelSize, Color color, int wrapWidth, TextAlign align);
+    bool hasFont() const { return font_ != nullptr; }
+    std::size_t size() const { return entries_.size(); }
+    void clear();
+
+private:
+    struct Node {
+        std::string key;
+        Entry entry;
+    };
+    SDL_Renderer* renderer_;
+    std::size_t capacity_;
+    TtfLibrary ttf_;
+    TTF_Font* font_ = nullptr;
+    std::list<Node> entries_;  // most recent first
+    std::unordered_map<std::string, std::list<Node>::iterator> index_;
+    bool warnedRender_ = false;
+};
+
+}  // namespace boo::sdl

@@ -1,0 +1,285 @@
+// Offscreen frames: pixels land where the camera says, in draw order, tinted by
+// their colour; bad sprites show a placeholder; screenshots read back as drawn.
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "platform/render/line_view.hpp"
+#include "tests/platform/sdl/offscreen_fixture.hpp"
+
+namespace boo::test {
+namespace {
+
+constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+constexpr Rgba kMagenta{255, 0, 255, 255};
+
+using SdlRender = OffscreenTest;
+
+TEST_F(SdlRender, SpriteFollowsTheCamera) {
+    // 100 px at 100 px per unit: one unit, 20 px on screen.
+    spriteAt(solid(100, 100, kRed), {0, 0, 0});
+    struct Case {
+        Vec3 camera;
+        int spriteX, spriteY;  // where the sprite's centre lands, from the top-left
+    };
+    for (Case c : {Case{{0, 0, -10}, 100, 100}, Case{{2, 0, -10}, 60, 100}, Case{{0, 1.5f, -10}, 100, 130}}) {
+        SCOPED_TRACE(testing::Message() << "camera at " << c.camera.x << ", " << c.camera.y);
+        camera->node().setPosition(c.camera);
+        renderFrame();
+        EXPECT_TRUE(near(at(c.spriteX, c.spriteY), kRed));
+        EXPECT_TRUE(near(at(c.spriteX + 8, c.spriteY - 8), kRed));
+        EXPECT_TRUE(near(at(c.spriteX + 12, c.spriteY), kBackground));
+        EXPECT_TRUE(near(at(c.spriteX, c.spriteY + 12), kBackground));
+    }
+}
+
+TEST_F(SdlRender, TurnAboutYNarrowsTheSprite) {
+    SpriteView& v = spriteAt(solid(200, 100, kRed), {0, 0, 0});  // 40 × 20 px
+    struct Case {
+        float degrees;
+        int width;
+    };
+    for (Case c : {Case{0, 40}, Case{60, 20}, Case{-60, 20}}) {
+        SCOPED_TRACE(testing::Message() << c.degrees << " degrees");
+        v.node().setEulerAngles({0, c.degrees, 0});
+        renderFrame();
+        int red = 0, first = -1;
+        for (int x = 0; x < kW; ++x)
+            if (near(at(x, 100), kRed, 40)) {
+                ++red;
+                if (first < 0) first = x;
+            }
+        EXPECT_NEAR(red, c.width, 2);
+        EXPECT_NEAR(first, 100 - c.width / 2, 2) << "the turn keeps the sprite centred";
+    }
+}
+
+TEST_F(SdlRender, DrawOrderDecidesWhichColourWins) {
+    struct Case {
+        const char* redLayer;
+        int redOrder;
+        const char* greenLayer;
+        int greenOrder;
+        Rgba winner;
+    };
+    const Case cases[] = {
+        {"Default", 0, "Default", 1, kGreen},
+        {"Default", 1, "Default", 0, kRed},
+        {"Default", 0, "Default", 0, kGreen},       // a tie: later in the tree draws on top
+        {"Foreground", 0, "Default", 10, kRed},     // the layer counts before the order
+        {"Default", 5, "Background", 50, kRed},
+    };
+    SpriteView& red = spriteAt(solid(100, 100, kRed), {0, 0, 0});
+    SpriteView& green = spriteAt(solid(100, 100, kGreen), {0.25f, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "red " << c.redLayer << "/" << c.redOrder << ", green " << c.greenLayer
+                                        << "/" << c.greenOrder);
+        red.sortingLayer = c.redLayer;
+        red.sortingOrder = c.redOrder;
+        green.sortingLayer = c.greenLayer;
+        green.sortingOrder = c.greenOrder;
+        renderFrame();
+        EXPECT_TRUE(near(at(103, 100), c.winner));  // both cover it
+        EXPECT_TRUE(near(at(93, 100), kRed));       // only red
+        EXPECT_TRUE(near(at(113, 100), kGreen));    // only green
+    }
+}
+
+TEST_F(SdlRender, ColourTintsAndFades) {
+    SpriteView& v = spriteAt(solid(100, 100, kWhite), {0, 0, 0});
+    struct Case {
+        Color color;
+        Rgba want;
+    };
+    const Case cases[] = {
+        {{1, 0, 0, 1}, kRed},
+        {{0, 0, 1, 0.5f}, {0, 0, 128, 255}},  // half over black
+        {{1, 1, 1, 0}, kBackground},          // alpha 0 draws nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "alpha " << c.color.a);
+        v.color = c.color;
+        renderFrame();
+        EXPECT_TRUE(near(at(100, 100), c.want));
+    }
+}
+
+TEST_F(SdlRender, TranslucentPixelsBlendOverWhatIsBehind) {
+    spriteAt(solid(100, 100, kBlue), {0, 0, 0}, {1, 1, 1, 1}, 0);
+    spriteAt(solid(100, 100, {255, 0, 0, 128}), {0, 0, 0}, {1, 1, 1, 1}, 1);
+    renderFrame();
+    EXPECT_TRUE(near(at(100, 100), {128, 0, 127, 255}, 4));
+}
+
+TEST_F(SdlRender, FlatLineLandsOnItsPoints) {
+    SceneNode& n = engine.activeScene().createNode("Thread");
+    auto& line = n.addComponent<LineView>();
+    line.points = {{-3, -2, 0}, {3, -2, 0}};
+    line.startWidth = line.endWidth = 0.5f;  // 10 px
+    line.startColor = line.endColor = {0, 0, 1, 1};
+    renderFrame();
+    // World y -2 is 40 px below the centre.
+    EXPECT_TRUE(near(at(100, 140), kBlue));
+    EXPECT_TRUE(near(at(50, 143), kBlue));
+    EXPECT_TRUE(near(at(100, 148), kBackground));
+    EXPECT_TRUE(near(at(100, 132), kBackground));
+    EXPECT_TRUE(near(at(30, 140), kBackground));  // x -3.5: past the end
+}
+
+TEST_F(SdlRender, UnreadableSpriteDrawsPlaceholder) {
+    auto dir = std::filesystem::temp_directory_path() / ("boo-sdl-broken-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream(dir / "broken.png") << "\x89PNG\r\n\x1a\nthis is no picture";
+    }
+    auto sprite = [](std::uint64_t id) {
+        Sprite s;
+        s.width = s.height = 100;
+        s.id = id;
+        return s;
+    };
+    Sprite missing = sprite(900001), broken = sprite(900002), wrongSize = sprite(900003), empty = sprite(900004);
+    missing.file = dir / "no-such-file.png";
+    broken.file = dir / "broken.png";
+    wrongSize.pixels = std::make_shared<const std::vector<std::uint8_t>>(7, 255);
+    SpriteView& v = spriteAt(nullptr, {0, 0, 0});
+    for (const Sprite* s : {&missing, &broken, &wrongSize, &empty}) {
+        SCOPED_TRACE(testing::Message() << "sprite " << s->id);
+        v.sprite = s;
+        renderFrame();
+        EXPECT_TRUE(near(at(100, 100), kMagenta));
+        EXPECT_TRUE(near(at(100, 115), kBackground)) << "the placeholder keeps the sprite's size";
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(SdlRender, ScreenshotReadsBackAsASprite) {
+    auto dir = std::filesystem::temp_directory_path() / ("boo-sdl-shot-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    // Red top-left quadrant, green bottom-right, blue elsewhere.
+    camera->background = {0, 0, 1, 1};
+    SpriteView& red = spriteAt(solid(100, 100, kRed), {-2.5f, 2.5f, 0});
+    SpriteView& green = spriteAt(solid(100, 100, kGreen), {2.5f, -2.5f, 0});
+    red.node().setLocalScale({5, 5, 1});
+    green.node().setLocalScale({5, 5, 1});
+    std::string error;
+    ASSERT_TRUE(renderToPng(engine.system<Renderer>(), kW, kH, (dir / "shot.png").string(), error)) << error;
+
+    red.node().setActive(false);
+    green.node().setActive(false);
+    camera->background = {0, 0, 0, 1};
+    auto& library = engine.system<SpriteLibrary>();
+    library.setRoots({dir});
+    const Sprite* shot = library.get("shot");
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->width, kW);
+    spriteAt(shot, {0, 0, 0});  // 200 px: 40 px on screen, centred
+    renderFrame();
+    EXPECT_TRUE(near(at(90, 90), kRed, 8));
+    EXPECT_TRUE(near(at(110, 110), kGreen, 8));
+    EXPECT_TRUE(near(at(110, 90), kBlue, 8));
+    EXPECT_TRUE(near(at(90, 110), kBlue, 8));
+    EXPECT_TRUE(near(at(100, 125), kBackground));
+
+    EXPECT_FALSE(renderToPng(engine.system<Renderer>(), kW, kH, (dir / "no-dir" / "x.png").string(), error));
+    EXPECT_FALSE(error.empty());
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(SdlRender, OffscreenRejectsImpossibleSizes) {
+    std::vector<std::uint8_t> px;
+    for (auto [w, h] : {std::pair{0, 10}, std::pair{10, -1}, std::pair{100000, 10}}) {
+        SdlOffscreen canvas(w, h);
+        EXPECT_FALSE(canvas.ok());
+        EXPECT_FALSE(canvas.error().empty());
+        EXPECT_FALSE(canvas.render(engine.system<Renderer>()));
+        EXPECT_FALSE(renderToPixels(engine.system<Renderer>(), w, h, px));
+    }
+}
+
+TEST_F(SdlRender, ScreenshotSizeRulesTheFrameAndIsPutBack) {
+    spriteAt(solid(100, 100, kRed), {0, 0, 0});
+    // 400 px tall: 40 px per unit, the sprite covers 40 px around the centre (200, 100).
+    ASSERT_TRUE(renderToPixels(engine.system<Renderer>(), 400, 200, pixels));
+    frameW = 400;
+    frameH = 200;
+    EXPECT_TRUE(near(at(200, 100), kRed));
+    EXPECT_TRUE(near(at(215, 100), kBackground));
+    EXPECT_EQ(engine.screenWidth(), kW);
+    EXPECT_EQ(engine.screenHeight(), kH);
+}
+
+class SdlText : public OffscreenTest {
+protected:
+    struct Box {
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+        bool empty() const { return x1 < 0; }
+    };
+    Box inked() const {
+        Box b;
+        for (int y = 0; y < frameH; ++y)
+            for (int x = 0; x < frameW; ++x)
+                if (!near(at(x, y), kBackground, 30)) {
+                    b.x0 = std::min(b.x0, x);
+                    b.y0 = std::min(b.y0, y);
+                    b.x1 = std::max(b.x1, x);
+                    b.y1 = std::max(b.y1, y);
+                }
+        return b;
+    }
+};
+
+TEST_F(SdlText, TextSitsInItsBoxByAlignment) {
+    SdlOffscreen canvas(kW, kH);
+    ASSERT_TRUE(canvas.ok());
+    if (!canvas.backend().hasFont()) GTEST_SKIP() << "no font installed";
+    TextAlign align = TextAlign::Left;
+    Color color{1, 1, 1, 1};
+    const ScreenRect box{20, 80, 160, 40};
+    engine.system<Renderer>().addOverlay([&](DrawContext& ctx) { ctx.backend().drawText("Boo", box, 30, color, align); });
+
+    struct Case {
+        TextAlign align;
+        int lo, hi;  // where the text's middle may be
+    };
+    for (Case c : {Case{TextAlign::Left, 20, 70}, Case{TextAlign::Center, 95, 105}, Case{TextAlign::Right, 130, 180}}) {
+        SCOPED_TRACE(testing::Message() << "align " << static_cast<int>(c.align));
+        align = c.align;
+        renderOn(canvas);
+        Box b = inked();
+        ASSERT_FALSE(b.empty());
+        EXPECT_GE(b.x0, 20);
+        EXPECT_LE(b.x1, 180);
+        EXPECT_GE(b.y0, 80);
+        EXPECT_LE(b.y1, 120);
+        EXPECT_GE((b.x0 + b.x1) / 2, c.lo);
+        EXPECT_LE((b.x0 + b.x1) / 2, c.hi);
+        EXPECT_GT(b.x1 - b.x0, 20) << "30 px text is more than a speck";
+    }
+
+    color.a = 0;
+    renderOn(canvas);
+    EXPECT_TRUE(inked().empty()) << "alpha 0 draws nothing";
+}
+
+TEST_F(SdlText, LongTextShrinksIntoANarrowBox) {
+    SdlOffscreen canvas(kW, kH);
+    ASSERT_TRUE(canvas.ok());
+    if (!canvas.backend().hasFont()) GTEST_SKIP() << "no font installed";
+    const ScreenRect box{80, 90, 40, 20};
+    engine.system<Renderer>().addOverlay([&](DrawContext& ctx) {
+        ctx.backend().drawText("Supercalifragilistic", box, 30, {1, 1, 1, 1}, TextAlign::Center);
+    });
+    renderOn(canvas);
+    Box b = inked();
+    ASSERT_FALSE(b.empty());
+    EXPECT_GE(b.x0, 80);
+    EXPECT_LE(b.x1, 120);
+    EXPECT_GE(b.y0, 90);
+    EXPECT_LE(b.y1, 110);
+}
+
+}  // namespace
+}  // namespace boo::test
