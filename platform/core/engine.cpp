@@ -180,7 +180,8 @@ void Engine::flushDestroys() {
 
 void Engine::unloadScene(Scene& s) {
     for (auto& r : s.roots()) Lifecycle::retire(*r);
-    for (System* sys : systemOrder_) sys->onSceneUnloading(s);
+    // By index: a callback during unloading may be the first to make a system.
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->onSceneUnloading(s);
     s.live_ = false;
 }
 
@@ -200,7 +201,7 @@ void Engine::replaceScene(std::unique_ptr<Scene> scene) {
         if (SceneNode* n = r.get(); n && n->activeInHierarchy()) Lifecycle::activate(*n);
     // A duplicate that destroyed itself on creation is gone before any first frame.
     flushDestroys();
-    for (System* sys : systemOrder_) sys->onSceneLoaded(*active_);
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->onSceneLoaded(*active_);
 }
 
 bool Engine::loadNow(const std::string& name, std::string* error) {

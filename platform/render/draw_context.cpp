@@ -1,6 +1,7 @@
 #include "platform/render/draw_context.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/scene_node.hpp"
@@ -25,15 +26,67 @@ Vec2 DrawContext::toPixels(Vec3 world) const {
     return {(world.x - camPos_.x) * ppu_ + w_ * 0.5f, h_ * 0.5f - (world.y - camPos_.y) * ppu_};
 }
 
+namespace {
+// Clips a convex polygon to the screen, carrying uv along. SDL's software renderer
+// maps textures wrongly on triangles that reach past the screen's edges, so nothing
+// off screen is ever sent.
+int clipToScreen(Vertex* poly, int n, float w, float h, Vertex* out) {
+    Vertex a[16], b[16];
+    std::copy(poly, poly + n, a);
+    auto lerpV = [](const Vertex& p, const Vertex& q, float t) {
+        return Vertex{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.u + (q.u - p.u) * t,
+                      p.v + (q.v - p.v) * t, p.color};
+    };
+    for (int edge = 0; edge < 4 && n > 0; ++edge) {
+        auto dist = [&](const Vertex& v) {
+            switch (edge) {
+                case 0: return v.x;
+                case 1: return w - v.x;
+                case 2: return v.y;
+                default: return h - v.y;
+            }
+        };
+        int m = 0;
+        for (int i = 0; i < n && m < 15; ++i) {
+            const Vertex& p = a[i];
+            const Vertex& q = a[(i + 1) % n];
+            float dp = dist(p), dq = dist(q);
+            if (dp >= 0) b[m++] = p;
+            if ((dp >= 0) != (dq >= 0) && m < 16) b[m++] = lerpV(p, q, dp / (dp - dq));
+        }
+        n = m;
+        std::copy(b, b + n, a);
+    }
+    std::copy(a, a + n, out);
+    return n;
+}
+}  // namespace
+
 void DrawContext::quad(const Sprite* sprite, const std::array<Vec3, 4>& c, Vec2 uv0, Vec2 uv1, Color color) {
-    Vertex v[4];
     Vec2 uv[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
+    Vertex v[4];
+    bool inside = true;
     for (int i = 0; i < 4; ++i) {
         Vec2 p = toPixels(c[static_cast<std::size_t>(i)]);
         v[i] = {p.x, p.y, uv[i].x, uv[i].y, color};
+        inside = inside && p.x >= 0 && p.y >= 0 && p.x <= w_ && p.y <= h_;
     }
-    static const int idx[6] = {0, 1, 2, 0, 2, 3};
-    backend_.drawTriangles(sprite, v, 4, idx, 6);
+    static const int quadIdx[6] = {0, 1, 2, 0, 2, 3};
+    if (inside) {
+        backend_.drawTriangles(sprite, v, 4, quadIdx, 6);
+        return;
+    }
+    Vertex clipped[16];
+    int n = clipToScreen(v, 4, static_cast<float>(w_), static_cast<float>(h_), clipped);
+    if (n < 3) return;
+    int idx[42];
+    int k = 0;
+    for (int i = 1; i + 1 < n; ++i) {
+        idx[k++] = 0;
+        idx[k++] = i;
+        idx[k++] = i + 1;
+    }
+    backend_.drawTriangles(sprite, clipped, n, idx, k);
 }
 
 void DrawContext::screenQuad(const Sprite* sprite, float x0, float y0, float x1, float y1, Vec2 uv0, Vec2 uv1,

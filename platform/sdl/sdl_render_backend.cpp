@@ -21,7 +21,10 @@ constexpr std::size_t kMaxBatchVertices = 1u << 16;
 
 struct SdlRenderBackend::Impl {
     Impl(SDL_Renderer* r, const SdlRenderOptions& o)
-        : renderer(r), options(o), atlas(r, o), text(r, o.textCacheSize) {}
+        : renderer(r), options(o), atlas(r, o), text(r, o.textCacheSize) {
+        SDL_RendererInfo info{};
+        software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
 
     SDL_Renderer* renderer;
     SdlRenderOptions options;
@@ -31,6 +34,10 @@ struct SdlRenderBackend::Impl {
     std::vector<int> indices;
     int batchPage = -1;
     int calls = 0;
+    // SDL's software renderer turns pairs of triangles that form an upright rectangle
+    // into rectangle copies and gets their texture coordinates wrong; there every
+    // triangle goes down as three around its centre, which never pair up.
+    bool software = false;
     bool warnedBadGeometry = false;
 
     void flush() {
@@ -42,6 +49,51 @@ struct SdlRenderBackend::Impl {
         }
         vertices.clear();
         indices.clear();
+    }
+
+    // The software filler overflows its arithmetic on big triangles, and turns pairs
+    // that form an upright rectangle into copies with wrong texture coordinates. So
+    // big triangles are halved until small, and each piece goes down as three
+    // triangles around its centre, which never pair up.
+    void softwareTriangle(SDL_Vertex a, SDL_Vertex b, SDL_Vertex c, int depth) {
+        auto len2 = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+            float dx = p.position.x - q.position.x, dy = p.position.y - q.position.y;
+            return dx * dx + dy * dy;
+        };
+        auto mid = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+            SDL_Vertex r = p;
+            r.position = {(p.position.x + q.position.x) / 2, (p.position.y + q.position.y) / 2};
+            r.tex_coord = {(p.tex_coord.x + q.tex_coord.x) / 2, (p.tex_coord.y + q.tex_coord.y) / 2};
+            return r;
+        };
+        float ab = len2(a, b), bc = len2(b, c), ca = len2(c, a);
+        constexpr float kMax = 192.0f * 192.0f;
+        if (depth < 12 && std::max({ab, bc, ca}) > kMax) {
+            if (ab >= bc && ab >= ca) {
+                SDL_Vertex m = mid(a, b);
+                softwareTriangle(a, m, c, depth + 1);
+                softwareTriangle(m, b, c, depth + 1);
+            } else if (bc >= ca) {
+                SDL_Vertex m = mid(b, c);
+                softwareTriangle(a, b, m, depth + 1);
+                softwareTriangle(a, m, c, depth + 1);
+            } else {
+                SDL_Vertex m = mid(c, a);
+                softwareTriangle(a, b, m, depth + 1);
+                softwareTriangle(m, b, c, depth + 1);
+            }
+            return;
+        }
+        SDL_Vertex centre = a;
+        centre.position = {(a.position.x + b.position.x + c.position.x) / 3, (a.position.y + b.position.y + c.position.y) / 3};
+        centre.tex_coord = {(a.tex_coord.x + b.tex_coord.x + c.tex_coord.x) / 3,
+                            (a.tex_coord.y + b.tex_coord.y + c.tex_coord.y) / 3};
+        int first = static_cast<int>(vertices.size());
+        vertices.push_back(a);
+        vertices.push_back(b);
+        vertices.push_back(c);
+        vertices.push_back(centre);
+        for (int e : {0, 1, 3, 1, 2, 3, 2, 0, 3}) indices.push_back(first + e);
     }
 
     void badGeometry(const char* why) {
@@ -99,7 +151,16 @@ void SdlRenderBackend::drawTriangles(const Sprite* sprite, const Vertex* v, int 
         q.tex_coord = {slot->u0 + p.u * slot->du, slot->v0 + p.v * slot->dv};
         m.vertices.push_back(q);
     }
-    for (int i = 0; i < indexCount; ++i) m.indices.push_back(base + (indices ? indices[i] : i));
+    if (!m.software) {
+        for (int i = 0; i < indexCount; ++i) m.indices.push_back(base + (indices ? indices[i] : i));
+        return;
+    }
+    for (int t = 0; t + 2 < indexCount; t += 3) {
+        int a = base + (indices ? indices[t] : t), b = base + (indices ? indices[t + 1] : t + 1),
+            c = base + (indices ? indices[t + 2] : t + 2);
+        m.softwareTriangle(m.vertices[static_cast<std::size_t>(a)], m.vertices[static_cast<std::size_t>(b)],
+                           m.vertices[static_cast<std::size_t>(c)], 0);
+    }
 }
 
 void SdlRenderBackend::drawText(const std::string& text, const ScreenRect& rect, float pixelHeight, Color color,

@@ -91,8 +91,12 @@ std::unordered_set<std::uint64_t>& warnedSprites() {
 TextureAtlas::TextureAtlas(SDL_Renderer* renderer, const SdlRenderOptions& options)
     : renderer_(renderer), options_(options) {
     SDL_RendererInfo info{};
-    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
         maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
+        // The software renderer reports no limit, but its triangle filler wraps texture
+        // coordinates on textures much wider than 2048: keep its textures that size.
+        if (info.flags & SDL_RENDERER_SOFTWARE) maxTexture_ = maxTexture_ > 0 ? std::min(maxTexture_, 2048) : 2048;
+    }
     options_.pageSize = std::max(options_.pageSize, 16);
     if (maxTexture_ > 0) options_.pageSize = std::min(options_.pageSize, maxTexture_);
     options_.padding = std::clamp(options_.padding, 0, 8);

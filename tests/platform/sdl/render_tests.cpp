@@ -283,3 +283,41 @@ TEST_F(SdlText, LongTextShrinksIntoANarrowBox) {
 
 }  // namespace
 }  // namespace boo::test
+
+namespace boo::test {
+namespace {
+
+// A room background is far wider than the screen and reaches past its edges; every
+// column must still show the part of the picture the camera looks at (big triangles
+// overflow the software renderer's arithmetic unless they are clipped first).
+TEST_F(SdlRender, AWidePictureReachingPastTheEdgesMapsEveryColumn) {
+    // 4000×1200 px (40×12 units) in ten stripes of ten colours, on a 1600×720 canvas
+    // (72 px per unit): the picture is 2880 px wide and taller than the screen.
+    const int w = 4000, h = 1200;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    auto stripe = [](int i) { return Rgba{(i * 25) % 256, (i * 70) % 256, 255 - i * 20, 255}; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Rgba c = stripe(x / 400);
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = static_cast<std::uint8_t>(c.r); p[1] = static_cast<std::uint8_t>(c.g);
+            p[2] = static_cast<std::uint8_t>(c.b); p[3] = 255;
+        }
+    const Sprite* wide = engine.system<SpriteLibrary>().fromPixels("wide", w, h, std::move(px));
+    spriteAt(wide, {0, 0, 0});
+    for (float camX : {0.0f, 7.5f, -13.0f}) {
+        camera->node().setPosition({camX, 0, -10});
+        renderFrame(1600, 720);
+        for (int x = 5; x < 1600; x += 120) {
+            float world = camX + (static_cast<float>(x) + 0.5f - 800) / 72;
+            int stripeIndex = static_cast<int>((world + 20) / 4);
+            float inStripe = (world + 20) / 4 - static_cast<float>(stripeIndex);
+            if (inStripe < 0.05f || inStripe > 0.95f) continue;  // too near a seam to judge
+            for (int y : {3, 360, 716})
+                EXPECT_TRUE(near(at(x, y), stripe(stripeIndex), 8)) << "camera " << camX << ", pixel " << x << "," << y;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace boo::test
