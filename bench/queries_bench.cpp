@@ -97,6 +97,19 @@ void BM_RaycastAll(benchmark::State& state) {
     state.counters["found"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 
+// The drop rule's question: everything straight below a released object.
+void BM_RaycastDown(benchmark::State& state) {
+    Room room;
+    std::size_t i = 0, found = 0;
+    for (auto _ : state) {
+        std::size_t k = i++ % kProbes;
+        auto r = room.physics.raycastAll(room.points[k], {0, -1});
+        found += r.size();
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["found"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+}
+
 // A held item moves every frame and is asked about at once: the lazy rebuild plus a query.
 void BM_MoveThenOverlapShape(benchmark::State& state) {
     Room room;
@@ -122,6 +135,7 @@ BENCHMARK(BM_OverlapCircle);
 BENCHMARK(BM_OverlapShape);
 BENCHMARK(BM_OverlapPoint);
 BENCHMARK(BM_RaycastAll);
+BENCHMARK(BM_RaycastDown);
 BENCHMARK(BM_MoveThenOverlapShape);
 BENCHMARK(BM_TriggerStep);
 BENCHMARK_MAIN();
