@@ -53,6 +53,14 @@ bool parseSize(const std::string& s, int& w, int& h) {
     return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w >= 160 && h >= 120 && w <= 8192 && h <= 8192;
 }
 
+// Draws nothing: the renderer's fingerprint of a frame tells whether it changed.
+struct NullBackend : RenderBackend {
+    void begin(int, int, Color) override {}
+    void drawTriangles(const Sprite*, const Vertex*, int, const int*, int) override {}
+    void drawText(const std::string&, const ScreenRect&, float, Color, TextAlign) override {}
+    void end() override {}
+};
+
 int fail(const std::string& msg, int code = 1) {
     std::cerr << "boohouse: " << msg << "\n";
     return code;
@@ -186,27 +194,33 @@ int main(int argc, char** argv) {
     } else {
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
-        std::uint64_t lastPrint = 0;
-        int still = 0;
+        auto lastPresent = Clock::time_point{};
+        std::uint64_t presented = 0;
+        NullBackend probe;
         for (int i = 0; frames == 0 || i < frames; ++i) {
             auto frameStart = Clock::now();
             int w0 = engine.screenWidth(), h0 = engine.screenHeight();
             if (!window->pumpEvents(input)) break;
-            if (engine.screenWidth() != w0 || engine.screenHeight() != h0)
-                recorder.resize(engine.screenWidth(), engine.screenHeight());
+            bool resized = engine.screenWidth() != w0 || engine.screenHeight() != h0;
+            if (resized) recorder.resize(engine.screenWidth(), engine.screenHeight());
             float dt = std::chrono::duration<float>(frameStart - last).count();
             last = frameStart;
             replayFrame(static_cast<std::size_t>(i), dt);
             recorder.frame(dt);
             engine.frame(dt);
             if (auto* rec = engine.system<Services>().recorder(); rec && rec->quitRequested) break;
-            window->present(renderer);
-            // Nothing on screen changed and no finger is down: sleep until something
-            // happens instead of drawing the same picture sixty times a second.
-            bool idle = renderer.lastFingerprint() == lastPrint && input.touchCount() == 0 && !replay;
-            lastPrint = renderer.lastFingerprint();
-            still = idle ? still + 1 : 0;
-            if (still > 2) window->waitForEvent(100);
+            // Draw only when the picture changed (or now and then, for the window
+            // system's sake); otherwise sleep until something happens instead of
+            // drawing the same picture sixty times a second.
+            renderer.render(probe);
+            bool changed = renderer.lastFingerprint() != presented || resized;
+            if (changed || frameStart - lastPresent > std::chrono::seconds(1)) {
+                window->present(renderer);
+                presented = renderer.lastFingerprint();
+                lastPresent = frameStart;
+            } else if (input.touchCount() == 0 && !replay) {
+                window->waitForEvent(50);
+            }
             // Pace to about 60 frames a second even where the display does not.
             auto spent = Clock::now() - frameStart;
             auto budget = std::chrono::microseconds(16000);
