@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "input/camera_controller.hpp"
 #include "input/game_manager.hpp"
 #include "input/main_script.hpp"
@@ -24,9 +27,25 @@ TEST(Scenes, EveryFileIsSound) {
     for (auto& e : errors) ADD_FAILURE() << e.text();
 }
 
+// Every scene file of the game, whether or not the build list names it yet.
+std::vector<std::string> allSceneNames() {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(defaultOptions().sceneDir))
+        if (e.path().extension() == ".json" && e.path().stem() != "build") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Scenes, TheBuildListNamesOnlyScenesThatExist) {
+    test::World w;
+    auto all = allSceneNames();
+    for (const std::string& name : w.engine.system<SceneLoader>().buildList())
+        EXPECT_NE(std::find(all.begin(), all.end(), name), all.end()) << name;
+}
+
 TEST(Scenes, EveryRoomHasItsHubCameraAndAFullSoundManager) {
     test::World w;
-    const auto& list = w.engine.system<SceneLoader>().buildList();
+    const auto list = allSceneNames();
     ASSERT_FALSE(list.empty());
     for (const std::string& name : list) {
         SCOPED_TRACE(name);
