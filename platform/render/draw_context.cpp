@@ -91,8 +91,9 @@ void DrawContext::quad(const Sprite* sprite, const std::array<Vec3, 4>& c, Vec2 
 
 void DrawContext::screenQuad(const Sprite* sprite, float x0, float y0, float x1, float y1, Vec2 uv0, Vec2 uv1,
                              Color color) {
-    Vertex v[4] = {{x0, y1, uv0.x, uv0.y, color}, {x1, y1, uv1.x, uv0.y, color},
-                   {x1, y0, uv1.x, uv1.y, color}, {x0, y0, uv0.x, uv1.y, color}};
+    // uv0 is the picture's top-left, uv1 its bottom-right, as the screen counts.
+    Vertex v[4] = {{x0, y1, uv0.x, uv1.y, color}, {x1, y1, uv1.x, uv1.y, color},
+                   {x1, y0, uv1.x, uv0.y, color}, {x0, y0, uv0.x, uv0.y, color}};
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     backend_.drawTriangles(sprite, v, 4, idx, 6);
 }

@@ -25,7 +25,8 @@ public:
 
     /// A textured quad given by world corners bl, br, tr, tl and the uv sub-rectangle.
     void quad(const Sprite* sprite, const std::array<Vec3, 4>& corners, Vec2 uv0, Vec2 uv1, Color color);
-    /// The same in screen pixels (origin top-left): x0,y0 top-left, x1,y1 bottom-right.
+    /// The same in screen pixels (origin top-left): x0,y0 top-left, x1,y1 bottom-right;
+    /// uv0 is the picture's top-left corner, uv1 its bottom-right.
     void screenQuad(const Sprite* sprite, float x0, float y0, float x1, float y1, Vec2 uv0, Vec2 uv1,
                     Color color);
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/render/line_view.hpp"
+#include "platform/ui/ui.hpp"
 #include "tests/platform/sdl/offscreen_fixture.hpp"
 
 namespace boo::test {
@@ -317,6 +318,34 @@ TEST_F(SdlRender, AWidePictureReachingPastTheEdgesMapsEveryColumn) {
                 EXPECT_TRUE(near(at(x, y), stripe(stripeIndex), 8)) << "camera " << camX << ", pixel " << x << "," << y;
         }
     }
+}
+
+// On-screen pictures stand the right way up, and a filled image shows its left part.
+TEST_F(SdlRender, ControlsDrawTheirPicturesUpright) {
+    const int w = 20, h = 20;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            bool top = y < h / 2;  // the first rows of a picture are its top
+            p[0] = top ? 255 : 0; p[1] = 0; p[2] = top ? 0 : 255; p[3] = 255;
+        }
+    const Sprite* pic = engine.system<SpriteLibrary>().fromPixels("updown", w, h, std::move(px));
+    engine.system<Ui>();  // the controls draw as the renderer's overlay
+    SceneNode& canvas = engine.activeScene().createNode("Canvas");
+    canvas.addComponent<UiCanvas>().referenceResolution = {200, 200};
+    SceneNode& n = canvas.createChild("Picture");
+    n.addComponent<UiRect>().size = {200, 200};
+    auto& img = n.addComponent<UiImage>();
+    img.sprite = pic;
+    renderFrame();
+    EXPECT_TRUE(near(at(100, 20), {255, 0, 0, 255}, 8)) << "top";
+    EXPECT_TRUE(near(at(100, 180), {0, 0, 255, 255}, 8)) << "bottom";
+    img.filled = true;
+    img.setFillAmount(0.5f);
+    renderFrame();
+    EXPECT_TRUE(near(at(50, 20), {255, 0, 0, 255}, 8));
+    EXPECT_TRUE(near(at(150, 20), kBackground, 8)) << "the unfilled right half shows what is behind";
 }
 
 }  // namespace
