@@ -11,7 +11,7 @@ dest="$here/assets/art/emoji"
 [ $# -gt 1 ] || { echo "usage: $0 FOLDER EMOJI-NAME..." >&2; exit 2; }
 folder=$1
 shift
-case "$folder" in *[!a-z0-9_-]*|"") echo "folder: lower-case letters, digits, - and _" >&2; exit 2;; esac
+case "$folder" in *[!A-Za-z0-9_-]*|"") echo "folder: letters, digits, - and _" >&2; exit 2;; esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 (cd "$work" && npm pack --silent "fluentui-emoji@$version" >/dev/null && tar xzf "fluentui-emoji-$version.tgz")
