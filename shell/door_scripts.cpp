@@ -1,0 +1,81 @@
+#include "shell/door_scripts.hpp"
+
+#include "input/game_manager.hpp"
+#include "input/main_script.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "platform/io/scene_loader.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/sprite_view.hpp"
+#include "shell/splash_controller.hpp"
+#include "shell/ui_sounds.hpp"
+
+namespace boo {
+
+namespace {
+bool touches(const Ref<SceneNode>& door, Vec3 world) {
+    SceneNode* n = door.get();
+    SpriteView* sv = n ? n->getComponent<SpriteView>() : nullptr;
+    return sv && sv->bounds().contains2D(world);
+}
+
+void showNode(const Ref<SceneNode>& n, bool on) {
+    if (SceneNode* p = n.get()) p->setActive(on);
+}
+
+void playClip(const SoundClip* clip) {
+    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(clip);
+}
+}  // namespace
+
+void DoorScripts::onEnable() { MainScript::OnMouseDown.subscribe(this, &DoorScripts::OnTouchBegin); }
+void DoorScripts::onDisable() { MainScript::OnMouseDown.unsubscribe(this, &DoorScripts::OnTouchBegin); }
+
+void DoorScripts::start() {
+    if (UiButton* b = nextButton.get()) b->addListener([this] { GoToNextScene(); });
+    lockTheDoor();
+}
+
+void DoorScripts::lockTheDoor() {
+    playClip(closingSound);
+    showNode(closeDoor, true);
+    showNode(openDoor, false);
+    if (UiButton* b = nextButton.get()) b->node().setActive(false);
+}
+
+void DoorScripts::openTheDoor() {
+    playClip(openingSound);
+    showNode(closeDoor, false);
+    showNode(openDoor, true);
+    if (UiButton* b = nextButton.get()) b->node().setActive(true);
+}
+
+void DoorScripts::OnTouchBegin(Vec3 mousePosition) {
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    Vec3 w = cam->screenToWorld(mousePosition);
+    if (GameManager::Instance().ForUI) return;
+    Vec3 p{w.x, w.y, 0};
+    if (closeDoor && closeDoor->activeSelf() && touches(closeDoor, p))
+        openTheDoor();
+    else if (touches(openDoor, p))
+        lockTheDoor();
+}
+
+void DoorScripts::GoToNextScene() {
+    if (stop) return;
+    stop = true;
+    playShellSound(&SoundManager::buttonClick);
+    if (SplashController* s = SplashController::instance.get()) s->CloseSplash();
+    startTask(leave());
+}
+
+DelayedTask DoorScripts::leave() {
+    co_await wait(kLeaveSeconds);
+    SceneLoader::loadAsync(nextSceneName);
+}
+
+BOO_COMPONENT(DoorScripts, (openDoor, closeDoor, nextButton, nextSceneName, openingSound, closingSound, stop),
+              (lockTheDoor, openTheDoor, GoToNextScene))
+
+}  // namespace boo

@@ -1,0 +1,121 @@
+#include "shell/first_main_menu.hpp"
+
+#include "input/game_manager.hpp"
+#include "platform/anim/tween.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "platform/input/input.hpp"
+#include "platform/services/device.hpp"
+#include "platform/services/rate_prompt.hpp"
+#include "shell/loading.hpp"
+#include "shell/settings_keys.hpp"
+#include "shell/ui_sounds.hpp"
+
+namespace boo {
+
+namespace {
+void show(const Ref<SceneNode>& n, bool on) {
+    if (SceneNode* p = n.get()) p->setActive(on);
+}
+Device& device() { return Engine::current().system<Services>().device(); }
+}  // namespace
+
+void _1MainMenu::start() {
+    GooglePackageLoc = GooglePackage;
+    GameManager::Instance().ForUI = false;
+    device().keepScreenAwake(true);
+    Engine::current().system<Input>().setMultiTouchEnabled(false);
+
+    auto listen = [this](const Ref<UiButton>& b, void (_1MainMenu::*op)()) {
+        if (UiButton* p = b.get()) p->addListener([this, op] { (this->*op)(); });
+    };
+    listen(PlayBtn, &_1MainMenu::PlayBtnPress);
+    listen(PolicyBtn, &_1MainMenu::PolicyBtnPress);
+    listen(PolicyOkBtn, &_1MainMenu::PolicyOkBtnPress);
+    listen(RateNow, &_1MainMenu::RateUsNow);
+    listen(YesBtn, &_1MainMenu::YesBtnPress);
+    listen(NoBtn, &_1MainMenu::NoBtnPress);
+
+    if (UiButton* no = NoBtn.get())
+        tween::scale(no->node(), 1.1f, 0.5f).setEase(Ease::Linear).setLoops(-1, LoopType::Yoyo);
+    if (UiButton* play = PlayBtn.get()) {
+        Ref<SceneNode> n(&play->node());
+        tween::moveLocal(play->node(), {26, -240, 0}, 1).onComplete([n] {
+            if (SceneNode* p = n.get()) tween::scale(*p, Vec3{0.6f, 0.6f, 1}, 0.8f).setLoops(-1, LoopType::Yoyo);
+        });
+    }
+}
+
+void _1MainMenu::update() {
+    GameManager& gm = GameManager::Instance();
+    if (!Engine::current().system<Input>().backUp() || gm.ForUI) return;
+    gm.ForUI = true;
+    playShellSound(&SoundManager::buttonClick);
+    show(ExitPopup, true);
+}
+
+void _1MainMenu::PlayBtnPress() {
+    GameManager& gm = GameManager::Instance();
+    if (gm.ForUI) return;
+    gm.ForUI = true;
+    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->LetsPlay);
+    startTask(play());
+}
+
+DelayedTask _1MainMenu::play() {
+    co_await wait(1);
+    GameManager::Instance().ForUI = false;
+    tween::killAll();
+    Loading::LoadingScene(kFirstRoomIndex);
+}
+
+void _1MainMenu::PolicyBtnPress() {
+    GameManager& gm = GameManager::Instance();
+    if (gm.ForUI) return;
+    gm.ForUI = true;
+    playShellSound(&SoundManager::buttonClick);
+    show(PrivacyPopup, true);
+}
+
+void _1MainMenu::PolicyOkBtnPress() {
+    GameManager::Instance().ForUI = false;
+    playShellSound(&SoundManager::buttonClick);
+    show(PrivacyPopup, false);
+}
+
+void _1MainMenu::RateUsNow() {
+    playShellSound(&SoundManager::buttonClick);
+    // An empty package would make a store link to nowhere: use the app's own.
+    std::string id = GooglePackageLoc.empty() ? appStoreIdentifier() : GooglePackageLoc;
+    device().openUrl(storeLink(id));
+}
+
+void _1MainMenu::YesBtnPress() {
+    playShellSound(&SoundManager::buttonClick);
+    device().quit();
+}
+
+void _1MainMenu::NoBtnPress() {
+    playShellSound(&SoundManager::buttonClick);
+    show(ExitPopup, false);
+    GameManager::Instance().ForUI = false;
+}
+
+void _1MainMenu::VisitWebsite() {
+    playShellSound(&SoundManager::buttonClick);
+    device().openUrl(privacyPolicyAddress());
+}
+
+void _1MainMenu::VisitWebsitePolicy() {
+    playShellSound(&SoundManager::buttonClick);
+    device().openUrl(homePageAddress());
+}
+
+// Registered under its own name; the alias only keeps the macro's identifiers tidy.
+using FirstMainMenu = _1MainMenu;
+BOO_REGISTER_IMPL(FirstMainMenu, "_1MainMenu", "",
+                  (PlayBtn, PolicyBtn, PolicyOkBtn, RateNow, YesBtn, NoBtn, PrivacyPopup, ExitPopup, GooglePackage),
+                  (PlayBtnPress, PolicyBtnPress, PolicyOkBtnPress, RateUsNow, YesBtnPress, NoBtnPress, VisitWebsite,
+                   VisitWebsitePolicy))
+
+}  // namespace boo

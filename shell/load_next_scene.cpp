@@ -1,0 +1,26 @@
+#include "shell/load_next_scene.hpp"
+
+#include "platform/core/log.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "shell/loading.hpp"
+#include "shell/ui_sounds.hpp"
+
+namespace boo {
+
+void LoadNextScene::start() {
+    myButton = node().getComponent<UiButton>();
+    if (UiButton* b = myButton.get())
+        b->addListener([this] { Clicked(); });
+    else
+        logWarn("LoadNextScene on {} has no button", node().path());
+}
+
+void LoadNextScene::Clicked() {
+    playShellSound(&SoundManager::SelectClick);
+    Loading::LoadingScene(SceneToLoad);
+}
+
+BOO_COMPONENT(LoadNextScene, (SceneToLoad), ())
+
+}  // namespace boo

@@ -1,0 +1,51 @@
+#include "shell/loading.hpp"
+
+#include "input/game_manager.hpp"
+#include "platform/anim/tween.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "platform/io/scene_loader.hpp"
+#include "platform/services/device.hpp"
+#include "shell/scene_fallback.hpp"
+
+namespace boo {
+
+void Loading::LoadingScene(int sceneNumber) {
+    SceneToLoad = sceneNumber;
+    SceneLoader::load(kSceneName);
+    if (++CounterforDisplayAds == 2) {
+        CounterforDisplayAds = 0;
+        LoadingAd = true;
+    } else {
+        LoadingAd = false;
+    }
+}
+
+void Loading::start() {
+    bool online = Engine::current().system<Services>().device().reachability() != Reachability::NotReachable;
+    SceneNode* label = online && LoadingAd ? LoadingAdText.get() : LoadingText.get();
+    if (label) label->setActive(true);
+    isLoading = true;
+}
+
+void Loading::update() {
+    if (!isLoading) return;
+    UiImage* bar = Bar.get();
+    if (bar && bar->fillAmount() < 1) bar->setFillAmount(bar->fillAmount() + kFillRate * deltaTime());
+    if (bar && bar->fillAmount() < 1) return;
+    isLoading = false;
+    tween::killAll();
+    GameManager::Instance().ForUI = false;
+    if (!SceneLoader::load(SceneToLoad)) {
+        // An index outside the build list would leave the child on this screen for ever.
+        logWarn("no scene has build index {}; going to the main menu", SceneToLoad);
+        SceneLoader::load("MainMenu");
+        return;
+    }
+    startTask(homeIfStillHere(kSceneName));
+}
+
+BOO_COMPONENT(Loading, (LoadingText, LoadingAdText, isLoading, Bar), ())
+
+}  // namespace boo

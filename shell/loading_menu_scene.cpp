@@ -1,0 +1,63 @@
+#include "shell/loading_menu_scene.hpp"
+
+#include "platform/anim/tween.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/io/scene_loader.hpp"
+#include "platform/services/ads.hpp"
+#include "platform/services/device.hpp"
+#include "shell/scene_fallback.hpp"
+
+namespace boo {
+
+void LoadingMenuScene::GoTo(const std::string& name) {
+    sceneName = name;
+    SceneLoader::load(kSceneName);
+}
+
+void LoadingMenuScene::start() {
+    ads().showBanner();
+    ++AdsCounter;
+    bool online = Engine::current().system<Services>().device().reachability() != Reachability::NotReachable;
+    if (online && AdsCounter % 2 == 0)
+        if (UiText* t = loadingAd.get()) t->text = kAdvertLabel;
+    UiImage* bar = fillBar.get();
+    if (!bar) {
+        logWarn("LoadingMenuScene without a fill bar; loading at once");
+        full();
+        return;
+    }
+    bar->setFillAmount(0);
+    Ref<UiImage> ref(bar);
+    tween::value(*bar, [ref] { return ref ? ref->fillAmount() : 1.0f; },
+                 [ref](float f) { if (ref) ref->setFillAmount(f); }, 0.5f, kHalfSeconds)
+        .setEase(Ease::Linear)
+        .onComplete([this] { halfTime(); });
+}
+
+void LoadingMenuScene::halfTime() {
+    // Online or not, even visits ask; what shows offline is the advert network's affair.
+    if (AdsCounter % 2 == 0) ads().showInterstitial();
+    UiImage* bar = fillBar.get();
+    if (!bar) return full();
+    Ref<UiImage> ref(bar);
+    tween::value(*bar, [ref] { return ref ? ref->fillAmount() : 1.0f; },
+                 [ref](float f) { if (ref) ref->setFillAmount(f); }, 1.0f, kHalfSeconds)
+        .setEase(Ease::Linear)
+        .onComplete([this] { full(); });
+}
+
+void LoadingMenuScene::full() {
+    if (sceneName.empty()) {
+        // Opened without a target (straight from the command line): the menu is the safe place.
+        logWarn("the loading menu has no scene to load; going to the main menu");
+        SceneLoader::load("MainMenu");
+        return;
+    }
+    SceneLoader::load(sceneName);
+    startTask(homeIfStillHere(kSceneName));
+}
+
+BOO_COMPONENT(LoadingMenuScene, (fillBar, loadingAd), ())
+
+}  // namespace boo

@@ -1,0 +1,38 @@
+#pragma once
+// The loading menu: the way nearly every exit goes. A caller writes the target into
+// `sceneName` and loads "LoadingMenu"; the bar fills in two 3 s halves with the
+// banner showing, every second visit shows an interstitial at half time, and then
+// the target loads.
+
+#include <string>
+
+#include "platform/core/component.hpp"
+#include "platform/core/object.hpp"
+#include "platform/ui/ui.hpp"
+
+namespace boo {
+
+class LoadingMenuScene : public Script {
+public:
+    Ref<UiImage> fillBar;
+    Ref<UiText> loadingAd;
+    /// Visits since the process started.
+    static inline int AdsCounter = 0;
+    /// The scene to load when the bar is full; never cleared.
+    static inline std::string sceneName;
+
+    static constexpr float kHalfSeconds = 3;
+    static constexpr const char* kSceneName = "LoadingMenu";
+    static constexpr const char* kAdvertLabel = "LOADING AD";
+
+    /// Goes to `name` through the loading menu.
+    static void GoTo(const std::string& name);
+
+    void start() override;
+
+private:
+    void halfTime();
+    void full();
+};
+
+}  // namespace boo

@@ -1,0 +1,73 @@
+#include "shell/main_menu.hpp"
+
+#include "input/game_manager.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "platform/input/input.hpp"
+#include "platform/io/settings_store.hpp"
+#include "platform/services/ads.hpp"
+#include "platform/services/device.hpp"
+#include "platform/services/rate_prompt.hpp"
+#include "shell/loading_menu_scene.hpp"
+#include "shell/settings_keys.hpp"
+#include "shell/ui_sounds.hpp"
+
+namespace boo {
+
+void MainMenu::setButtonsLive(bool on) {
+    for (auto* b : {&SettingButton, &PrivacyPolicy, &RateUs})
+        if (UiButton* p = b->get()) p->interactable = on;
+}
+
+void MainMenu::start() {
+    Engine& e = Engine::current();
+    Ads& adverts = ads();
+    adverts.hideBanner();
+    setButtonsLive(true);
+    GameManager::Instance().ForUI = false;
+    startTask(logRate());
+    e.system<Services>().device().keepScreenAwake(true);
+    e.system<Input>().setMultiTouchEnabled(true);
+    if (SceneNode* box = PrivacyBox.get()) box->setActive(false);
+    SettingsStore& s = storedSettings();
+    s.setInt(keys::ConsentSet, 1);
+    if (!adverts.initialized()) adverts.initialise();
+    if (s.getInt(keys::Privacy) != 0) {
+        if (SceneNode* box = PrivacyBox.get()) box->setActive(false);
+        ExitIsOk = true;
+        debugLog("asdcasdcsCDScd");
+        if (!adverts.initialized()) adverts.initialise();
+    } else {
+        if (SceneNode* box = PrivacyBox.get()) box->setActive(true);
+        ExitIsOk = false;
+    }
+}
+
+DelayedTask MainMenu::logRate() {
+    co_await wait(0.2f);
+    debugLog("Rate");
+}
+
+void MainMenu::PlayFunction() {
+    // A second tap while the first is on its way changes nothing.
+    if (playing_) return;
+    playing_ = true;
+    playShellSound(&SoundManager::PlayGamesound);
+    setButtonsLive(false);
+    startTask(play());
+}
+
+DelayedTask MainMenu::play() {
+    co_await wait(kPlayWaitSeconds);
+    LoadingMenuScene::GoTo(kFirstRoom);
+}
+
+void MainMenu::RateUsButton() {
+    playShellSound(&SoundManager::NormalButtonSound);
+    Engine::current().system<Services>().device().openUrl(storeLink(appStoreIdentifier()));
+}
+
+BOO_COMPONENT(MainMenu, (PrivacyBox, SettingButton, PrivacyPolicy, RateUs), (PlayFunction, RateUsButton))
+
+}  // namespace boo

@@ -1,0 +1,38 @@
+#pragma once
+// The main menu: starts the play in the garden, asks once for the privacy policy to
+// be accepted, records advertising consent, starts the adverts and offers the
+// settings and a rate button.
+
+#include "platform/core/component.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/task.hpp"
+#include "platform/ui/ui.hpp"
+
+namespace boo {
+
+class SceneNode;
+
+class MainMenu : public Script {
+public:
+    Ref<SceneNode> PrivacyBox;
+    Ref<UiButton> SettingButton;
+    Ref<UiButton> PrivacyPolicy;
+    Ref<UiButton> RateUs;
+    /// The exit popup may open: false while the privacy box is up.
+    static inline bool ExitIsOk = false;
+
+    static constexpr float kPlayWaitSeconds = 0.5f;
+    static constexpr const char* kFirstRoom = "HouseOutDoor";
+
+    void start() override;
+    void PlayFunction();
+    void RateUsButton();
+
+private:
+    void setButtonsLive(bool on);
+    DelayedTask logRate();
+    DelayedTask play();
+    bool playing_ = false;
+};
+
+}  // namespace boo

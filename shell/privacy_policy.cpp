@@ -1,0 +1,33 @@
+#include "shell/privacy_policy.hpp"
+
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "platform/io/settings_store.hpp"
+#include "platform/services/device.hpp"
+#include "shell/main_menu.hpp"
+#include "shell/settings_keys.hpp"
+#include "shell/ui_sounds.hpp"
+
+namespace boo {
+
+void PrivacyPolicy::ShowPrivacy() {
+    playShellSound(&SoundManager::NormalButtonSound);
+    MainMenu::ExitIsOk = false;
+    if (SceneNode* p = privacyPanel.get()) p->setActive(true);
+}
+
+void PrivacyPolicy::PrivacyOkay() {
+    playShellSound(&SoundManager::buttonClick);
+    storedSettings().setInt(keys::Privacy, 1);
+    if (SceneNode* p = privacyPanel.get()) p->setActive(false);
+    MainMenu::ExitIsOk = true;
+}
+
+void PrivacyPolicy::ReadPolicy() {
+    playShellSound(&SoundManager::NormalButtonSound);
+    Engine::current().system<Services>().device().openUrl(privacyPolicyAddress());
+}
+
+BOO_COMPONENT(PrivacyPolicy, (privacyPanel), (ShowPrivacy, PrivacyOkay, ReadPolicy))
+
+}  // namespace boo

@@ -1,0 +1,22 @@
+#pragma once
+// The privacy box: shown by the menu's privacy button (and on the first launch),
+// accepted once with its OK.
+
+#include "platform/core/component.hpp"
+#include "platform/core/object.hpp"
+
+namespace boo {
+
+class SceneNode;
+
+class PrivacyPolicy : public Script {
+public:
+    Ref<SceneNode> privacyPanel;
+
+    void ShowPrivacy();
+    void PrivacyOkay();
+    /// Opens the privacy-policy page, so the box can be read before it is accepted.
+    void ReadPolicy();
+};
+
+}  // namespace boo

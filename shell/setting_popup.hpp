@@ -1,0 +1,69 @@
+#pragma once
+// The settings popup: three switches (sound effects, music, vibration) whose values
+// are stored at once, a close, a home and a back button. Open, it pauses the game
+// (time scale 0) and holds world input off. On its first frame it writes the
+// first-run defaults, or applies the stored values to the scene's sound channels,
+// the background music and the switches' look.
+
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/object.hpp"
+#include "platform/render/sprite.hpp"
+#include "platform/ui/ui.hpp"
+
+namespace boo {
+
+class SceneNode;
+class SoundChannel;
+
+class SettingPopup : public Script {
+public:
+    /// How far a knob's off place lies from its on place along local x.
+    float transformValue = 50;
+    Ref<SceneNode> SettingPanelPopup;
+    Ref<UiButton> SettingOpenButton;
+    Ref<UiButton> SettingCloseButton;
+    Ref<UiButton> exityes;
+
+    Ref<UiButton> VolumeButton;
+    Ref<UiImage> VolumeText;
+    const Sprite* VolumeOn = nullptr;
+    const Sprite* VolumeOff = nullptr;
+    Ref<SceneNode> VolumeBtnPosition;
+
+    Ref<UiButton> MusicButton;
+    Ref<UiImage> MusicText;
+    const Sprite* MusicOn = nullptr;
+    const Sprite* MusicOff = nullptr;
+    Ref<SceneNode> MusicBtnPosition;
+
+    Ref<UiButton> VibrationButton;
+    Ref<UiImage> VibrationText;
+    const Sprite* VibrationOn = nullptr;
+    const Sprite* VibrationOff = nullptr;
+    Ref<SceneNode> VibrationBtnPosition;
+
+    static constexpr float kHomeWaitSeconds = 0.25f;
+
+    void start() override;
+
+    void settingPanelOpen();
+    void settingPanelClose();
+    void VolumeBtn();
+    void MusicBtn();
+    void VibrationBtn();
+    void HomeBtn();
+    void waitingforSound();
+    void BackBtnPress();
+
+private:
+    void applyStored();
+    /// The channels the sound-effects setting governs at start (the switch adds the bat loop).
+    std::vector<SoundChannel*> effectChannels(bool withBat) const;
+    void setEffectsVolume(float v, bool withBat);
+    static void setMusicVolume(float v);
+    void moveKnob(const Ref<SceneNode>& knob, float dx);
+};
+
+}  // namespace boo

@@ -1,0 +1,27 @@
+#pragma once
+// The transition curtain: opens when its scene starts, closes before a door leads away.
+
+#include "platform/anim/animation_clip.hpp"
+#include "platform/anim/animation_player.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/object.hpp"
+
+namespace boo {
+
+class SplashController : public Script {
+public:
+    static inline Ref<SplashController> instance;
+    /// Only the clips' names are used: they name states of this node's animation player.
+    AnimationClip openingAnimation;
+    AnimationClip closingAnimation;
+
+    void awake() override;
+    void start() override;
+    void OpenSplash();
+    void CloseSplash();
+
+private:
+    Ref<AnimationPlayer> myAnimator;
+};
+
+}  // namespace boo
