@@ -1,0 +1,168 @@
+#include "input/item_mover.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "input/camera_controller.hpp"
+#include "input/game_manager.hpp"
+#include "input/main_script.hpp"
+#include "platform/anim/animation_player.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "platform/input/input.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/sprite_view.hpp"
+
+namespace boo {
+
+void ItemMover::awake() {
+    instance = this;
+    // A new room starts with nothing in the finger and no drop under way, whatever
+    // the last room was doing when it was left.
+    selectedItem.reset();
+    stop = false;
+}
+
+void ItemMover::start() {
+    myCamera = Camera::main();
+    screenMaxHeight = MainScript::maxHeightFromCenter;
+}
+
+void ItemMover::onEnable() {
+    MainScript::OnMouseDown.subscribe(this, &ItemMover::OnTouchBegin);
+    MainScript::OnMouseMoved.subscribe(this, &ItemMover::OnTouchMoved);
+    MainScript::OnMouseEnded.subscribe(this, &ItemMover::OnTouchEnded);
+}
+
+void ItemMover::onDisable() {
+    MainScript::OnMouseDown.unsubscribe(this, &ItemMover::OnTouchBegin);
+    MainScript::OnMouseMoved.unsubscribe(this, &ItemMover::OnTouchMoved);
+    MainScript::OnMouseEnded.unsubscribe(this, &ItemMover::OnTouchEnded);
+}
+
+Camera* ItemMover::camera() {
+    if (!myCamera) myCamera = Camera::main();
+    return myCamera.get();
+}
+
+Vec3 ItemMover::pointerWorld() {
+    Vec3 p = camera()->screenToWorld(Engine::current().system<Input>().pointerPosition());
+    return {p.x, p.y, 0};
+}
+
+void ItemMover::OnTouchBegin(Vec3 mosPos) {
+    if (GameManager::Instance().worldInputSuspended() || selectedItem) return;
+    Camera* cam = camera();
+    if (!cam) return;
+    Vec3 w = cam->screenToWorld({mosPos.x, mosPos.y, 0});
+    location = {w.x, w.y, 0};
+    if (stop) return;
+
+    Engine& e = Engine::current();
+    auto shapes = e.system<Physics>().overlapCircle(location.xy(), kPickRadius, interactableLayer);
+    if (shapes.empty()) return;
+    Holdable* best = nullptr;
+    int bestOrder = -100;
+    for (CollisionShape* s : shapes) {
+        auto* h = s->node().getComponent<Holdable>();
+        if (!h || !h->alive() || !h->isAllowToDrag) continue;
+        int order = h->GetHighestSortingOrderTapping();
+        if (order > bestOrder) {
+            bestOrder = order;
+            best = h;
+        }
+    }
+    if (!best) return;
+    Ref<Holdable> held = best;  // the hooks below run scripts that might remove it
+    SceneNode& n = best->node();
+    auto* player = n.getComponent<AnimationPlayer>();
+
+    if (best->isCharacter() && player && !player->clips.empty()) best->SetMyAnimationName(player->clips.front());
+    best->playPickUpSound();
+    if (!held) return;
+
+    CameraController::stop = true;
+    stop = true;
+    selectedItem = &n;
+    holding_ = true;
+    n.setParent(nullptr, true);
+    n.setLocalScale(best->originalScale);
+    n.setLocalRotation(best->originalRotation);
+    if (SceneNode* tap = best->ObjectToTurnOnTap.get()) tap->setActive(true);
+    previousPosition = n.position();
+    best->OnTouchDown.raise();
+    if (!held) return;
+    best->ChildOfPAO = false;
+    best->leavePlace();
+    for (SpriteView* sv : n.getComponentsInChildren<SpriteView>(false)) sv->sortingLayer = std::string(kDragLayer);
+    offset = n.position() - pointerWorld();
+    best->closeOwnAreas();
+    player = n.getComponent<AnimationPlayer>();
+    if (best->isAllowToChangeAnimation && player && !player->clips.empty()) player->play(player->clips.front().name);
+    best->StopLoopSound();
+}
+
+void ItemMover::OnTouchMoved() {
+    SceneNode* n = selectedItem.get();
+    Camera* cam = camera();
+    if (!n || !cam) return;
+    Vec3 px = Engine::current().system<Input>().pointerPosition();
+    curScreenPoint = {px.x, px.y, 0};
+    Vec3 w = cam->screenToWorld(curScreenPoint);
+    curPosition = Vec3{w.x, w.y, 0} + offset;
+
+    float camY = cam->node().position().y;
+    curPosition.y = std::min(std::max(curPosition.y, camY - screenMaxHeight), camY + screenMaxHeight);
+    // Each stop bounds its own side, so a missing one leaves that side open.
+    if (SceneNode* l = leftStop.get()) curPosition.x = std::max(curPosition.x, l->position().x);
+    if (SceneNode* r = rightStop.get()) curPosition.x = std::min(curPosition.x, r->position().x);
+    n->setPosition(curPosition);
+    if (isScalingEffectUse) ChangeMyScaleAccordingToWorld(n);
+}
+
+void ItemMover::OnTouchEnded() { startTask(x()); }
+
+DelayedTask ItemMover::x() {
+    co_await wait(kReleaseDelay);
+    if (SceneNode* n = selectedItem.get()) {
+        Holdable* h = n->getComponent<Holdable>();
+        selectedItem.reset();
+        holding_ = false;
+        if (h) {
+            Ref<Holdable> alive = h;
+            h->OnTouchEnded.raise();
+            if (alive) h->InteractedWith();
+            if (alive)
+                if (SceneNode* tap = h->ObjectToTurnOnTap.get()) tap->setActive(false);
+        } else {
+            stop = false;
+        }
+    } else if (holding_) {
+        // The held object was destroyed in the finger: nothing will come to rest.
+        holding_ = false;
+        stop = false;
+    }
+    CameraController::stop = false;
+}
+
+float ItemMover::depthScaleAt(float y) const {
+    // (TopYLimit + y - TopYLimit) / BottomYLimit: the top limit cancels out.
+    float t = BottomYLimit != 0 ? (TopYLimit + y - TopYLimit) / BottomYLimit : (y < 0 ? 1.0f : 0.0f);
+    if (!std::isfinite(t)) t = 0;
+    t = clamp01(t);
+    return minScaling + (maxScaling - minScaling) * t;
+}
+
+void ItemMover::ChangeMyScaleAccordingToWorld(SceneNode* objectToScale) {
+    if (!objectToScale) return;
+    float s = depthScaleAt(objectToScale->position().y);
+    objectToScale->setLocalScale({s, s, s});
+}
+
+BOO_COMPONENT(ItemMover,
+              (leftStop, rightStop, interactableLayer, isScalingEffectUse, TopYLimit, BottomYLimit, minScaling,
+               maxScaling),
+              ())
+
+}  // namespace boo

@@ -1,0 +1,119 @@
+#pragma once
+// Lets the child pick up the topmost draggable object under the finger, drag it
+// inside the room's limits (smaller near the back, bigger near the front) and let
+// it go; where it lands is the object's own business.
+//
+// The mover knows the objects only through Holdable, so this library does not
+// depend on the objects library that builds on it.
+
+#include <string_view>
+
+#include "platform/core/component.hpp"
+#include "platform/core/event.hpp"
+#include "platform/core/layers.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/task.hpp"
+
+namespace boo {
+
+class Camera;
+class SceneNode;
+struct AnimationClip;
+
+/// What the item mover needs of a thing a finger can hold. The room's
+/// `Interactable` is the one implementation; scene data sets these fields there.
+class Holdable : public Script {
+public:
+    using OnTocuhStart = Callback<>;
+    using OnTocuhEnded = Callback<>;
+
+    bool isAllowToDrag = true;
+    bool isAllowToChangeAnimation = true;
+    Vec3 originalScale{1, 1, 1};
+    Quat originalRotation;
+    /// Sits in a placing area (child of a point or of an area).
+    bool ChildOfPAO = false;
+    /// Shown while the object is held.
+    Ref<SceneNode> ObjectToTurnOnTap;
+    /// Raised when the object is picked up, and when it is let go just before the drop.
+    Event<> OnTouchDown;
+    Event<> OnTouchEnded;
+
+    /// The order that decides which of several objects under a finger is on top.
+    virtual int GetHighestSortingOrderTapping() = 0;
+    /// Resolves a drop: finds where the object lands and moves it there.
+    virtual void InteractedWith() = 0;
+    virtual void StopLoopSound() = 0;
+
+    // Pick-up steps that depend on what kind of object this is.
+    virtual bool isCharacter() const { return false; }
+    /// Characters remember the state to show again when they are switched on.
+    virtual void SetMyAnimationName(const AnimationClip& /*clip*/) {}
+    /// The tapping sound, or a character's voice.
+    virtual void playPickUpSound() = 0;
+    /// The object has just left its place for the finger (unfinished slides end here).
+    virtual void leavePlace() {}
+    /// Nothing may be dropped onto an object that is being carried.
+    virtual void closeOwnAreas() = 0;
+};
+
+class ItemMover : public Script {
+public:
+    static inline Ref<ItemMover> instance;
+    /// The object in the finger; empty when nothing is held.
+    static inline Ref<SceneNode> selectedItem;
+    /// World position of the held object when it was picked up.
+    static inline Vec3 previousPosition;
+    /// Press lock: while true a press picks nothing up. Cleared once a dropped
+    /// object has come to rest.
+    static inline bool stop = false;
+
+    /// The sorting layer of the object in the finger.
+    static constexpr std::string_view kDragLayer = "Drag_Layer";
+    static constexpr float kPickRadius = 0.1f;
+    static constexpr float kReleaseDelay = 0.05f;
+
+    // Scene data.
+    Ref<SceneNode> leftStop;
+    Ref<SceneNode> rightStop;
+    LayerMask interactableLayer = LayerMask::of(layers::InteractableObject);
+    bool isScalingEffectUse = true;
+    float TopYLimit = 0;
+    float BottomYLimit = -2;
+    float minScaling = 0.4f;
+    float maxScaling = 1;
+
+    // Working state.
+    Ref<Camera> myCamera;
+    Vec3 location;
+    Vec3 offset;
+    Vec3 curScreenPoint;
+    Vec3 curPosition;
+    float screenMaxHeight = 0;
+
+    void awake() override;
+    void start() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    void OnTouchBegin(Vec3 mosPos);
+    void OnTouchMoved();
+    void OnTouchEnded();
+    /// Gives the node the depth scale of its current world y.
+    void ChangeMyScaleAccordingToWorld(SceneNode* objectToScale);
+
+    /// The depth scale at world y.
+    float depthScaleAt(float y) const;
+
+private:
+    /// The release step: a moment after the finger lifts, the object is dropped.
+    DelayedTask x();
+    Camera* camera();
+    Vec3 pointerWorld();
+
+    // A pick-up whose object vanished while held must still free the press lock.
+    bool holding_ = false;
+};
+
+}  // namespace boo

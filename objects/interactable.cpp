@@ -1,0 +1,220 @@
+#include "objects/interactable.hpp"
+
+#include <algorithm>
+
+#include "objects/placing_object_data.hpp"
+#include "platform/anim/animation_player.hpp"
+#include "platform/core/layers.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "platform/physics/collision_shape.hpp"
+#include "platform/render/sprite_view.hpp"
+#include "shell/sound_manager.hpp"
+
+namespace boo {
+namespace {
+
+const SoundClip* pickAtRandom(std::span<const SoundClip* const> clips) {
+    if (clips.empty()) return nullptr;
+    return clips[static_cast<std::size_t>(Engine::current().random().range(0, static_cast<int>(clips.size())))];
+}
+
+void playEffect(const SoundClip* clip) {
+    if (!clip) return;
+    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(clip);
+}
+
+}  // namespace
+
+void Interactable::awake() {
+    originalScale = node().localScale();
+    originalPosition = node().localPosition();
+    node().setLayer(layers::InteractableObject);
+}
+
+void Interactable::start() {
+    initParent = node().parent();
+    initChildOfPAO = ChildOfPAO;
+    originalRotation = node().localRotation();
+    initAllowToDrag = isAllowToDrag;
+    if (setMySpriteOnReset)
+        if (auto* sv = node().getComponent<SpriteView>()) initSprite = sv->sprite;
+    initSortingOrder = GetLowesetSortingOrder();
+    if (isLoopType) {
+        auto& ch = node().addComponent<SoundChannel>();
+        ch.playOnAwake = false;
+        ch.setLoop(true);
+        ch.setVolume(ClipVolume);
+        myAudioSource = &ch;
+    }
+    if (isAlreadyOnGround) ChangeMySortingOrderAccordingToWorld();
+}
+
+void Interactable::onDestroy() {
+    // A slide that dies with its object would never free the press lock.
+    if (holdsLock_) ItemMover::stop = false;
+}
+
+// --- start place -----------------------------------------------------------------
+
+void Interactable::ResetMe() {
+    if (deleteOnReset) {
+        node().destroy();
+        ItemMover::stop = false;
+        return;
+    }
+    endSlides();  // a slide under way would pull the object away from its start again
+    SceneNode& n = node();
+    SceneNode* home = initParent.get();
+    // While a reset is already dropping this object from its start, the start place
+    // counts as free: dropping it again would go round for ever.
+    bool taken = !redropping_ && initChildOfPAO && home && home->childCount() >= 1;
+
+    n.setParent(home, false);
+    n.setLocalScale(originalScale);
+    n.setLocalPosition(originalPosition);
+    n.setLocalRotation(originalRotation);
+
+    // Objects that were put on this one go back to their own start places. Only
+    // the nearest ones: each takes what lies on it along.
+    std::vector<Ref<Interactable>> carried;
+    for (Interactable* other : n.getComponentsInChildren<Interactable>(false)) {
+        if (other == this) continue;
+        SceneNode* up = other->node().parent();
+        while (up && !up->getComponent<Interactable>()) up = up->parent();
+        if (up == &n) carried.emplace_back(other);
+    }
+    for (const Ref<Interactable>& c : carried)
+        if (c) c->ResetMe();
+
+    isAllowToDrag = initAllowToDrag;
+    ChildOfPAO = initChildOfPAO;
+    std::vector<ResetsWithInteractable*> ownResets;
+    for (auto& comp : n.components())
+        if (auto* r = dynamic_cast<ResetsWithInteractable*>(comp.get())) ownResets.push_back(r);
+    for (ResetsWithInteractable* r : ownResets) r->onInteractableReset();
+    if (setMySpriteOnReset)
+        if (auto* sv = n.getComponent<SpriteView>()) sv->sprite = initSprite;
+    if (auto* shape = n.getComponent<CollisionShape>()) shape->setEnabled(true);
+    refitShapeOnReset();
+    // Put back where it started, the object can take things again.
+    openOwnAreas();
+
+    if (taken) {
+        n.setParent(nullptr, true);
+        ChildOfPAO = false;
+        isAllowToDrag = true;
+        redropping_ = true;
+        InteractedWith();
+        redropping_ = false;
+        // The drop frees the lock itself once the object is at rest.
+        if (!holdsLock_) ItemMover::stop = false;
+        return;
+    }
+    if (isAlreadyOnGround)
+        ChangeMySortingOrderAccordingToWorld();
+    else
+        ChangeMySortingOrderAccordingToPlace(initSortingOrder, kRestLayer);
+    ItemMover::stop = false;
+}
+
+void Interactable::replaceBoxShape() {
+    SceneNode& n = node();
+    auto* old = n.getComponent<CollisionShape>();
+    if (!old || old->shape != ShapeKind::Box) return;
+    bool trigger = old->isTrigger;
+    bool on = old->enabled();
+    n.removeComponent(*old);
+    auto& fresh = n.addComponent<CollisionShape>();  // a zero size fits the sprite when it wakes
+    fresh.isTrigger = trigger;
+    if (!on) fresh.setEnabled(false);
+}
+
+// --- sounds and effects -----------------------------------------------------------
+
+void Interactable::PlayARandomPlaceOrItemSound(const std::vector<const SoundClip*>& PODSounds, bool isLoop,
+                                               SoundChannel* mySource) {
+    if (!PODSounds.empty()) {
+        const SoundClip* c = pickAtRandom(PODSounds);
+        if (isLoop && mySource) {
+            mySource->setClip(c);
+            mySource->play();
+        } else {
+            playEffect(c);
+        }
+        return;
+    }
+    if (arrayOfObjectPlacedSounds.empty()) return;
+    if (isLoopType)
+        PlayLoopSound();
+    else
+        playEffect(pickAtRandom(arrayOfObjectPlacedSounds));
+}
+
+void Interactable::PlayLoopSound() {
+    SoundChannel* ch = myAudioSource.get();
+    if (!ch || arrayOfObjectPlacedSounds.empty()) return;
+    ch->setClip(pickAtRandom(arrayOfObjectPlacedSounds));
+    ch->play();
+}
+
+void Interactable::StopLoopSound() {
+    SoundChannel* ch = myAudioSource.get();
+    if (!ch) return;
+    ch->stop();
+    ch->setClip(nullptr);
+}
+
+void Interactable::StartAction() { OnTouchDown.raise(); }
+void Interactable::EndAction() { OnTouchEnded.raise(); }
+
+// --- the finger ------------------------------------------------------------------
+
+void Interactable::playPickUpSound() {
+    if (node().compareTag("Character")) {
+        auto voices = pickUpVoices();
+        // Characters bring three voices; fewer still say one of theirs.
+        playEffect(pickAtRandom(voices.first(std::min<std::size_t>(voices.size(), 3))));
+        return;
+    }
+    playEffect(tappingSound);
+}
+
+void Interactable::leavePlace() { endSlides(); }
+
+void Interactable::endSlides() {
+    for (Tween& t : settles_) t.kill();
+    settles_.clear();
+    holdsLock_ = false;
+}
+
+void Interactable::closeOwnAreas() {
+    for (PlacingObjectData* a : node().getComponentsInChildren<PlacingObjectData>(true))
+        if (CollisionShape* s = a->myCollider2D.get()) s->setEnabled(false);
+}
+
+void Interactable::openOwnAreas() {
+    for (PlacingObjectData* a : node().getComponentsInChildren<PlacingObjectData>(false))
+        if (CollisionShape* s = a->areaShape()) s->setEnabled(true);
+}
+
+Tween Interactable::settle(Tween t, bool holdsLock) {
+    std::erase_if(settles_, [](const Tween& s) { return !s.isActive(); });
+    settles_.push_back(t);
+    if (holdsLock) holdsLock_ = true;
+    return t;
+}
+
+void Interactable::releaseLock() {
+    holdsLock_ = false;
+    ItemMover::stop = false;
+}
+
+BOO_COMPONENT(Interactable,
+              (arrayOfAreasToCollideWith, isAllowToDrag, isCheckDownwards, isAlreadyOnGround, isAllowToChangeAnimation,
+               animationToTrigger, tappingSound, arrayOfObjectPlacedSounds, isLoopType, ClipVolume, ChildOfPAO,
+               setMySpriteOnReset, deleteOnReset, ObjectToTurnOnTap),
+              (InteractedWith, DetectNearestGround, ResetMe, StartAction, EndAction, PlayLoopSound, StopLoopSound,
+               ChangeMySortingOrderAccordingToWorld))
+
+}  // namespace boo

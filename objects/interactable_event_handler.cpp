@@ -1,0 +1,46 @@
+#include "objects/interactable_event_handler.hpp"
+
+#include "objects/interactable.hpp"
+#include "platform/anim/particle_effect.hpp"
+#include "platform/anim/tween.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "shell/sound_manager.hpp"
+
+namespace boo {
+
+void InteractableEventHandler::start() { initialAngle = node().eulerAngles().z; }
+
+void InteractableEventHandler::onEnable() {
+    Interactable* it = node().getComponent<Interactable>();
+    if (!it) return;
+    it->OnTouchDown.subscribe(this, &InteractableEventHandler::StartEffect);
+    it->OnTouchEnded.subscribe(this, &InteractableEventHandler::EndEffect);
+    subscribedTo_ = it;
+}
+
+void InteractableEventHandler::onDisable() {
+    if (Interactable* it = subscribedTo_.get()) {
+        it->OnTouchDown.unsubscribe(this, &InteractableEventHandler::StartEffect);
+        it->OnTouchEnded.unsubscribe(this, &InteractableEventHandler::EndEffect);
+    }
+    subscribedTo_.reset();
+}
+
+void InteractableEventHandler::StartEffect() {
+    tween::rotate(node(), {0, 0, rotationAngle}, kTurnTime);
+    if (ParticleEffect* ps = grainPS.get()) ps->play();
+    if (soundToPlay)
+        if (SoundManager* sm = SoundManager::instance.get()) sm->PlayLoop(soundToPlay);
+}
+
+void InteractableEventHandler::EndEffect() {
+    tween::rotate(node(), {0, 0, initialAngle}, kTurnBackTime);
+    if (ParticleEffect* ps = grainPS.get()) ps->stop();
+    if (soundToPlay)
+        if (SoundManager* sm = SoundManager::instance.get()) sm->StopLoop();
+}
+
+BOO_COMPONENT(InteractableEventHandler, (rotationAngle, grainPS, soundToPlay), (StartEffect, EndEffect))
+
+}  // namespace boo
