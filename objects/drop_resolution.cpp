@@ -168,7 +168,9 @@ void Interactable::arrivedAtPoint(PlacingObjectData& area, SceneNode& point) {
     releaseLock();
 }
 
-void Interactable::landOnPoint(PlacingObjectData& area, SceneNode& point) {
+// What every landing on a point does first: the sound, the new parent, the
+// object's own pose and, unless the area layers late, its new order.
+void Interactable::enterPoint(PlacingObjectData& area, SceneNode& point) {
     SceneNode& n = node();
     PlayARandomPlaceOrItemSound(area.arrayOfObjectPlacedSounds, area.isLoopType, area.myAudioSource.get());
     n.setParent(&point, true);
@@ -177,6 +179,11 @@ void Interactable::landOnPoint(PlacingObjectData& area, SceneNode& point) {
     n.setLocalRotation(originalRotation);
     if (!area.SetMeAfterPlacing) ChangeMySortingOrderAccordingToPlace(area.getSortingOrderToPlace(), kRestLayer);
     openOwnAreas();
+}
+
+void Interactable::landOnPoint(PlacingObjectData& area, SceneNode& point) {
+    SceneNode& n = node();
+    enterPoint(area, point);
 
     Ref<Interactable> self = this;
     Ref<PlacingObjectData> areaRef = &area;
@@ -231,13 +238,7 @@ void Interactable::landInAreaBelow(PlacingObjectData& area, const RayHit& hit) {
 
 void Interactable::landOnPointBelow(PlacingObjectData& area, SceneNode& point) {
     SceneNode& n = node();
-    PlayARandomPlaceOrItemSound(area.arrayOfObjectPlacedSounds, area.isLoopType, area.myAudioSource.get());
-    n.setParent(&point, true);
-    ChildOfPAO = true;
-    n.setLocalScale(originalScale);
-    n.setLocalRotation(originalRotation);
-    if (!area.SetMeAfterPlacing) ChangeMySortingOrderAccordingToPlace(area.getSortingOrderToPlace(), kRestLayer);
-    openOwnAreas();
+    enterPoint(area, point);
 
     Ref<Interactable> self = this;
     Ref<PlacingObjectData> areaRef = &area;

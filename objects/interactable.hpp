@@ -129,6 +129,7 @@ protected:
 private:
     bool dropIntoAreaUnder(CollisionShape& shape, bool below, const RayHit* hit);
     void landInArea(PlacingObjectData& area);
+    void enterPoint(PlacingObjectData& area, SceneNode& point);
     void landOnPoint(PlacingObjectData& area, SceneNode& point);
     void landInAreaBelow(PlacingObjectData& area, const RayHit& hit);
     void landOnPointBelow(PlacingObjectData& area, SceneNode& point);
