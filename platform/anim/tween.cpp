@@ -238,55 +238,33 @@ Tween move(SceneNode& n, Vec3 to, float d) {
     return vecTween(n, to, d, [p] { return p->position(); }, [p](Vec3 v) { p->setPosition(v); });
 }
 
-Tween moveX(SceneNode& n, float x, float d) {
+namespace {
+// One axis of the world (or local) position, the others left where they are.
+Tween axisTween(SceneNode& n, float Vec3::*axis, bool local, float to, float d) {
     SceneNode* p = &n;
-    return floatTween(n, x, d, [p] { return p->position().x; }, [p](float v) {
-        Vec3 w = p->position();
-        w.x = v;
-        p->setPosition(w);
+    auto get = [p, local] { return local ? p->localPosition() : p->position(); };
+    return floatTween(n, to, d, [get, axis] { return get().*axis; }, [p, get, axis, local](float v) {
+        Vec3 w = get();
+        w.*axis = v;
+        if (local)
+            p->setLocalPosition(w);
+        else
+            p->setPosition(w);
     });
 }
+}  // namespace
 
-Tween moveY(SceneNode& n, float y, float d) {
-    SceneNode* p = &n;
-    return floatTween(n, y, d, [p] { return p->position().y; }, [p](float v) {
-        Vec3 w = p->position();
-        w.y = v;
-        p->setPosition(w);
-    });
-}
-
-Tween moveZ(SceneNode& n, float z, float d) {
-    SceneNode* p = &n;
-    return floatTween(n, z, d, [p] { return p->position().z; }, [p](float v) {
-        Vec3 w = p->position();
-        w.z = v;
-        p->setPosition(w);
-    });
-}
+Tween moveX(SceneNode& n, float x, float d) { return axisTween(n, &Vec3::x, false, x, d); }
+Tween moveY(SceneNode& n, float y, float d) { return axisTween(n, &Vec3::y, false, y, d); }
+Tween moveZ(SceneNode& n, float z, float d) { return axisTween(n, &Vec3::z, false, z, d); }
 
 Tween moveLocal(SceneNode& n, Vec3 to, float d) {
     SceneNode* p = &n;
     return vecTween(n, to, d, [p] { return p->localPosition(); }, [p](Vec3 v) { p->setLocalPosition(v); });
 }
 
-Tween moveLocalX(SceneNode& n, float x, float d) {
-    SceneNode* p = &n;
-    return floatTween(n, x, d, [p] { return p->localPosition().x; }, [p](float v) {
-        Vec3 l = p->localPosition();
-        l.x = v;
-        p->setLocalPosition(l);
-    });
-}
-
-Tween moveLocalY(SceneNode& n, float y, float d) {
-    SceneNode* p = &n;
-    return floatTween(n, y, d, [p] { return p->localPosition().y; }, [p](float v) {
-        Vec3 l = p->localPosition();
-        l.y = v;
-        p->setLocalPosition(l);
-    });
-}
+Tween moveLocalX(SceneNode& n, float x, float d) { return axisTween(n, &Vec3::x, true, x, d); }
+Tween moveLocalY(SceneNode& n, float y, float d) { return axisTween(n, &Vec3::y, true, y, d); }
 
 Tween rotate(SceneNode& n, Vec3 euler, float d) {
     SceneNode* p = &n;
