@@ -41,11 +41,7 @@ void Interactable::start() {
         if (auto* sv = node().getComponent<SpriteView>()) initSprite = sv->sprite;
     initSortingOrder = GetLowesetSortingOrder();
     if (isLoopType) {
-        auto& ch = node().addComponent<SoundChannel>();
-        ch.playOnAwake = false;
-        ch.setLoop(true);
-        ch.setVolume(ClipVolume);
-        myAudioSource = &ch;
+        myAudioSource = &node().addComponent<SoundChannel>(nullptr, true, std::clamp(ClipVolume, 0.0f, 1.0f));
     }
     if (isAlreadyOnGround) ChangeMySortingOrderAccordingToWorld();
 }

@@ -1,5 +1,7 @@
 #include "objects/placing_object_data.hpp"
 
+#include <algorithm>
+
 #include "objects/interactable.hpp"
 #include "platform/anim/animation_player.hpp"
 #include "platform/core/log.hpp"
@@ -42,11 +44,7 @@ void PlacingObjectData::start() {
     }
     ForOnceTimeCalling = true;
     if (isLoopType) {
-        auto& ch = node().addComponent<SoundChannel>();
-        ch.playOnAwake = false;
-        ch.setLoop(true);
-        ch.setVolume(ClipVolume);
-        myAudioSource = &ch;
+        myAudioSource = &node().addComponent<SoundChannel>(nullptr, true, std::clamp(ClipVolume, 0.0f, 1.0f));
     }
 }
 

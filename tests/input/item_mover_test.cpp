@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/clips.hpp"
+
 #include "platform/anim/animation_player.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "room_fixture.hpp"
@@ -12,13 +14,7 @@ using namespace boo;
 
 namespace {
 
-AnimationClip clipNamed(const std::string& name) {
-    AnimationClip c;
-    c.name = name;
-    c.length = 1;
-    c.loop = true;
-    return c;
-}
+using test::clipNamed;
 
 // A draggable thing that writes down every call the mover makes on it.
 class Recorder : public Holdable {

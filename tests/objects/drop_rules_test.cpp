@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/clips.hpp"
+
 #include "platform/anim/animation_player.hpp"
 #include "rooms.hpp"
 
@@ -10,13 +12,7 @@ using test::Sandbox;
 
 namespace {
 
-AnimationClip clipNamed(const std::string& name) {
-    AnimationClip c;
-    c.name = name;
-    c.length = 1;
-    c.loop = true;
-    return c;
-}
+using test::clipNamed;
 
 AnimationPlayer& playerWith(SceneNode& n, std::vector<std::string> states) {
     auto& p = n.addComponent<AnimationPlayer>();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/clips.hpp"
+
 #include "objects/placing_object_data_event_handler.hpp"
 #include "platform/anim/animation_player.hpp"
 #include "rooms.hpp"
@@ -12,13 +14,7 @@ using test::Sandbox;
 
 namespace {
 
-AnimationClip clipNamed(const std::string& name) {
-    AnimationClip c;
-    c.name = name;
-    c.length = 1;
-    c.loop = true;
-    return c;
-}
+using test::clipNamed;
 
 // Stands in for a character that remembers the state to show again.
 class PosingDoll : public Interactable {
