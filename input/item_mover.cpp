@@ -30,9 +30,11 @@ void ItemMover::start() {
 }
 
 void ItemMover::onEnable() {
-    MainScript::OnMouseDown.subscribe(this, &ItemMover::OnTouchBegin);
-    MainScript::OnMouseMoved.subscribe(this, &ItemMover::OnTouchMoved);
-    MainScript::OnMouseEnded.subscribe(this, &ItemMover::OnTouchEnded);
+    // The mover hears every press first, whatever the scene order and however often
+    // other scripts re-subscribe: a prop behind a toy then sees that the toy was taken.
+    MainScript::OnMouseDown.subscribeFirst(this, &ItemMover::OnTouchBegin);
+    MainScript::OnMouseMoved.subscribeFirst(this, &ItemMover::OnTouchMoved);
+    MainScript::OnMouseEnded.subscribeFirst(this, &ItemMover::OnTouchEnded);
 }
 
 void ItemMover::onDisable() {

@@ -4,6 +4,15 @@
 
 namespace boo {
 
-BOO_COMPONENT(ActionHandler, (isDragable), ())
+void ActionHandler::run(const std::vector<BoundCall>& bound, const std::function<void()>& fn) {
+    Ref<ActionHandler> self = this;
+    for (const BoundCall& c : std::vector<BoundCall>(bound)) {
+        c.invoke();
+        if (!self) return;
+    }
+    if (fn) fn();
+}
+
+BOO_COMPONENT(ActionHandler, (isDragable, onMouseDown, onMouseDrag, onMouseUp), (Down, Drag, Up))
 
 }  // namespace boo

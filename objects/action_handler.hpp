@@ -1,19 +1,33 @@
 #pragma once
 // Press, drag and release callbacks for an object that the touch controller
-// handles instead of the item mover. It does nothing by itself.
+// handles instead of the item mover. It does nothing by itself. Code adds run-time
+// callbacks; scene data binds operations ({"target", "op", "arg"}) that run first.
 
 #include <functional>
+#include <vector>
 
 #include "platform/core/component.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace boo {
 
 class ActionHandler : public Script {
 public:
     bool isDragable = false;
+    std::vector<BoundCall> onMouseDown;
+    std::vector<BoundCall> onMouseDrag;
+    std::vector<BoundCall> onMouseUp;
     std::function<void()> OnMouseDown;
     std::function<void()> OnMouseDrag;
     std::function<void()> OnMouseUp;
+
+    /// What the touch controller calls: the bound operations, then the code's callback.
+    void Down() { run(onMouseDown, OnMouseDown); }
+    void Drag() { run(onMouseDrag, OnMouseDrag); }
+    void Up() { run(onMouseUp, OnMouseUp); }
+
+private:
+    void run(const std::vector<BoundCall>& bound, const std::function<void()>& fn);
 };
 
 }  // namespace boo

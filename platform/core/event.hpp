@@ -62,6 +62,13 @@ public:
     using Handler = Callback<Args...>;
 
     void subscribe(const Handler& h) { subs_ = withAdded(h); }
+    /// Subscribes ahead of everyone already listening (and of later plain subscribers),
+    /// for the one listener that must hear every raise first.
+    void subscribeFirst(const Handler& h) {
+        auto next = std::make_shared<std::vector<Handler>>(*subs_);
+        next->insert(next->begin(), h);
+        subs_ = std::move(next);
+    }
     /// Removes the last subscription with the same identity, as multicast delegates do.
     void unsubscribe(const Handler& h) {
         auto next = std::make_shared<std::vector<Handler>>(*subs_);
@@ -83,6 +90,8 @@ public:
 
     template <class T>
     void subscribe(T* obj, void (T::*m)(Args...)) { subscribe(Handler(obj, m)); }
+    template <class T>
+    void subscribeFirst(T* obj, void (T::*m)(Args...)) { subscribeFirst(Handler(obj, m)); }
     template <class T>
     void unsubscribe(T* obj, void (T::*m)(Args...)) { unsubscribe(Handler(obj, m)); }
 

@@ -243,6 +243,17 @@ Bounds CollisionShape::worldBounds() const {
     return Bounds::fromMinMax(lo, hi);
 }
 
+std::optional<Bounds> CollisionShape::tapBounds() const {
+    ensureFresh();
+    if (!reportable()) return std::nullopt;
+    return worldBounds();
+}
+
+bool CollisionShape::tapBoundsContain(Vec2 p) const {
+    auto b = tapBounds();
+    return b && b->contains2D({p.x, p.y, 0});
+}
+
 bool CollisionShape::containsPoint(Vec2 p) const {
     ensureFresh();
     if (!reportable()) return false;

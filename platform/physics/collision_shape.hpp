@@ -14,6 +14,7 @@
 #include <box2d/b2_polygon_shape.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,12 @@ public:
     /// Edges included. A disabled shape, one on an inactive node, or one with no
     /// area contains nothing.
     bool containsPoint(Vec2 p) const;
+    /// The box a tap can hit: empty for a disabled shape, one on an inactive node, or
+    /// one with no area (a shape that never woke has a zero box at the origin). Use it
+    /// wherever a prop asks whether "the bounds of its shape contain the point".
+    std::optional<Bounds> tapBounds() const;
+    /// A tap at p lands inside tapBounds() (edges included).
+    bool tapBoundsContain(Vec2 p) const;
     /// Order of creation: queries and contacts report shapes in this order.
     std::uint64_t creationIndex() const { return creation_; }
     /// True when the world shape has no area (a box turned edge-on, a zero size).

@@ -1,0 +1,27 @@
+#include "objects/press_action.hpp"
+
+#include "input/press_rule.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "shell/sound_manager.hpp"
+
+namespace boo {
+
+void PressAction::onPressBegan() {
+    if (!interactable || !PressRule::allowsAtPointer(node())) return;
+    Press();
+}
+
+void PressAction::Press() {
+    if (pressSound)
+        if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(pressSound);
+    Ref<PressAction> self = this;
+    for (const BoundCall& c : std::vector<BoundCall>(onPress)) {
+        c.invoke();
+        if (!self) return;  // a call may have ended the scene
+    }
+}
+
+BOO_COMPONENT(PressAction, (onPress, pressSound, interactable), (Press))
+
+}  // namespace boo

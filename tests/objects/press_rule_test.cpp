@@ -1,0 +1,124 @@
+// The one press rule every room prop applies, on a cupboard with a toy in front.
+#include "input/press_rule.hpp"
+#include "objects/action_handler.hpp"
+#include "objects/press_action.hpp"
+#include "objects/rooms.hpp"
+
+namespace boo::test {
+namespace {
+
+// Sandbox views carry no picture; the rule only counts what is drawn.
+void paint(Sandbox& r, SceneNode& n) {
+    for (SpriteView* v : n.getComponentsInChildren<SpriteView>(true))
+        v->sprite = r.engine.system<SpriteLibrary>().get("room/background");
+}
+
+struct Cupboard : Sandbox {
+    SceneNode* cupboard = nullptr;
+    Interactable* toy = nullptr;
+    int presses = 0;
+
+    Cupboard() {
+        cupboard = &room->createChild("Cupboard");
+        cupboard->setPosition({0, 0, 0});
+        cupboard->addComponent<SpriteView>().sortingOrder = 2;
+        cupboard->addComponent<CollisionShape>().size = {4, 4};
+        auto& counter = cupboard->addComponent<ActionHandler>();
+        counter.OnMouseDown = [this] { ++presses; };
+        auto& action = cupboard->addComponent<PressAction>();
+        BoundCall call;
+        call.component = &counter;
+        call.op = "Down";
+        action.onPress.push_back(call);
+        toy = &this->Sandbox::toy("Toy", {1, 1, 0}, {1, 1}, {5});
+        paint(*this, *cupboard);
+        paint(*this, toy->node());
+        begin();
+    }
+};
+
+TEST(PressRule, APressGoesToTheToyInFrontNotTheCupboardBehind) {
+    Cupboard r;
+    r.pressAt({1, 1, 0});
+    EXPECT_EQ(r.presses, 0);
+    EXPECT_EQ(ItemMover::selectedItem.get(), &r.toy->node());
+    r.liftAt({1, 1, 0});
+    r.seconds(1);
+
+    r.pressAt({-1.5f, -1.5f, 0});  // the bare cupboard
+    EXPECT_EQ(r.presses, 1);
+    EXPECT_EQ(ItemMover::selectedItem.get(), nullptr);
+}
+
+TEST(PressRule, ALockedOrHiddenToyDoesNotShieldTheCupboard) {
+    for (bool hide : {false, true}) {
+        Cupboard r;
+        if (hide)
+            r.toy->node().setActive(false);
+        else
+            r.toy->isAllowToDrag = false;
+        r.pressAt({1, 1, 0});
+        EXPECT_EQ(r.presses, 1) << (hide ? "hidden" : "locked");
+    }
+}
+
+TEST(PressRule, NothingReactsWhileAPanelIsOpen) {
+    Cupboard r;
+    GameManager::Instance().ForUI = true;
+    r.pressAt({-1.5f, -1.5f, 0});
+    EXPECT_EQ(r.presses, 0);
+    GameManager::Instance().ForUI = false;
+    r.liftAt({-1.5f, -1.5f, 0});
+    r.pressAt({-1.5f, -1.5f, 0});
+    EXPECT_EQ(r.presses, 1);
+}
+
+TEST(PressRule, DrawKeyLeavesOutToysLyingOnTheProp) {
+    Sandbox r;
+    SceneNode& shelf = r.room->createChild("Shelf");
+    shelf.addComponent<SpriteView>().sortingOrder = 3;
+    r.toy("OnShelf", {}, {1, 1}, {9}, &shelf);
+    paint(r, shelf);
+    r.begin();
+    EXPECT_EQ(PressRule::frontOf(shelf), (DrawKey{sorting::layerIndex("Default"), 3}));
+}
+
+TEST(PressRule, TheItemMoverHearsPressesFirstEvenAfterOthersResubscribe) {
+    Cupboard r;
+    ItemMover* mover = ItemMover::instance.get();
+    ASSERT_NE(mover, nullptr);
+    mover->node().setActive(false);
+    mover->node().setActive(true);
+    // A later subscriber that re-subscribes must not get in front of it.
+    struct Late : Script {
+        bool sawHeld = false;
+        void onEnable() override { MainScript::OnMouseDown.subscribe(this, &Late::down); }
+        void onDisable() override { MainScript::OnMouseDown.unsubscribe(this, &Late::down); }
+        void down(Vec3) { sawHeld = ItemMover::selectedItem.get() != nullptr; }
+    };
+    auto& late = r.room->addComponent<Late>();
+    r.room->setActive(false);
+    r.room->setActive(true);
+    r.pressAt({1, 1, 0});
+    EXPECT_TRUE(late.sawHeld);
+}
+
+TEST(TapBounds, ADisabledShapeOrAnInactiveNodeContainsNothing) {
+    Sandbox r;
+    SceneNode& n = r.room->createChild("Box");
+    n.setPosition({2, 2, 0});
+    auto& s = n.addComponent<CollisionShape>();
+    s.size = {2, 2};
+    r.begin();
+    EXPECT_TRUE(s.tapBoundsContain({2.5f, 2.5f}));
+    s.setEnabled(false);
+    EXPECT_FALSE(s.tapBounds().has_value());
+    EXPECT_FALSE(s.tapBoundsContain({2.5f, 2.5f}));
+    s.setEnabled(true);
+    n.setActive(false);
+    EXPECT_FALSE(s.tapBoundsContain({2.5f, 2.5f}));
+    EXPECT_FALSE(s.tapBoundsContain({0, 0}));  // never a zero box at the origin
+}
+
+}  // namespace
+}  // namespace boo::test
