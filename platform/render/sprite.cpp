@@ -122,6 +122,14 @@ const Sprite* SpriteLibrary::fromPixels(std::string name, int w, int h, std::vec
     return runtime_.back().get();
 }
 
+void SpriteLibrary::release(const Sprite* s) {
+    auto it = std::find_if(runtime_.begin(), runtime_.end(), [s](const auto& p) { return p.get() == s; });
+    if (it == runtime_.end()) return;
+    std::uint64_t id = (*it)->id;
+    runtime_.erase(it);
+    released.raise(id);
+}
+
 bool FieldCodec<const Sprite*>::read(const Sprite*& v, const Json& j, LoadContext&, std::string& err) {
     if (j.is_null()) { v = nullptr; return true; }
     if (!j.is_string()) { err = "expected a sprite path"; return false; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/event.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/registry.hpp"
 
@@ -49,6 +50,12 @@ public:
     std::vector<const Sprite*> loadAll(std::string_view folder);
     /// A sprite from run-time pixels (RGBA, w×h), pivot centred, 100 px per unit.
     const Sprite* fromPixels(std::string name, int w, int h, std::vector<std::uint8_t> rgba);
+    /// Frees a sprite made by fromPixels (anything else is left alone). Renderers
+    /// hear `released` with its id and drop what they keep for it; the pointer is
+    /// dangling afterwards, so only the owner of a run-time sprite releases it.
+    void release(const Sprite* s);
+    std::size_t runtimeCount() const { return runtime_.size(); }
+    Event<std::uint64_t> released;
 
     /// Draw from the name@2x.png copies where they exist (sizes stay those of 1x).
     void setHighDensity(bool on) { highDensity_ = on; cache_.clear(); }
