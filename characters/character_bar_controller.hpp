@@ -1,0 +1,107 @@
+#pragma once
+// The character bar: a strip below the room holding a row of standing points, one
+// character on each. A screen button slides it in (the room moves up, the bar comes
+// into view, the characters grow and may be dragged) and out again. While it is
+// open a finger scrolls it sideways, characters dragged along it make room for one
+// another, and a character let go over it takes the nearest free point.
+//
+// The scenes hang the bar under the camera: the camera's slide down and the bar's
+// slide up together keep the bar at the bottom of the view, and it follows the
+// room's sideways pan.
+
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/object.hpp"
+
+namespace boo {
+
+class Camera;
+class CharacterManager;
+class SceneNode;
+class SpriteView;
+class UiButton;
+
+class CharacterBarController : public Script {
+public:
+    static inline Ref<CharacterBarController> instance;
+    static constexpr float kSlideTime = 0.8f;
+    static constexpr float kMakeRoomTime = 0.25f;
+    /// What a taken point scores in the free-point search.
+    static constexpr float kTakenPoint = 100;
+
+    // Scene data.
+    bool isScrollingOff = false;
+    bool isCharacterPanelOpen = false;
+    bool isAutoGetStandingPoints = false;
+    std::vector<Ref<SceneNode>> arrayOfStandingPoints;
+    float CharacterScalingUpFactor = 0.7f;
+    float CharacterScalingDownFactor = 0.1f;
+    bool MakeScalingUpFactor_CharacterScale = false;
+    Ref<SceneNode> characterPanelTransform;
+    float ButtonYPositionWithHiddenPanel = 0;
+    float ButtonYPositionWithShowingPanel = 0;
+
+    // Working state.
+    Ref<UiButton> characterPanelButton;
+    Ref<Camera> myCamera;
+    Ref<SpriteView> myBarRenderer;
+    bool stop = true;
+    Vec3 location;
+    bool onTouchMove = false;
+    float panelHeight = 0;
+    float originalPositionY = 0;
+    float cameraInitPositionY = 0;
+    float minimum_CameraX = 0, maximum_CameraX = 0;
+    Vec3 TouchStartingPosition;
+    Vec3 currentTouchPosition;
+    Vec3 PanelStartingPostion;
+    bool isFirstTime = false;
+
+    void awake() override;
+    void start() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+    int FindTheNearestChild_WithoutParent(SceneNode* objectDragged);
+    int FindTheNearestChildPoint(SceneNode* objectDragged);
+    void OpenPanel();
+    void ClosePanel();
+    void PanelButtonFunction();
+    void CalculatePositionsData();
+
+    void OnTouchBegin(Vec3 mosPosition);
+    void OnTouchMoved();
+    void OnTouchEnded();
+
+    /// Takes a character onto the nearest free standing point: bar layer and scale,
+    /// first pose, hands emptied and closed, what it carries put back. False, changing
+    /// nothing, when every point is taken.
+    bool TakeIn(CharacterManager& c);
+    /// A world y at or below the bar's top edge: picked up in the bar.
+    bool inBarZone(float worldY) const;
+    /// The bar's drawn area in the world.
+    bool barContains(Vec3 world) const;
+    /// The character on point i, if any.
+    CharacterManager* characterOn(std::size_t i) const;
+    bool moving() const { return moving_; }
+
+private:
+    void SetPanelRelatedSettings();
+    void ScaleUpCharacter();
+    void ScaleDownCharacter();
+    void slide(float buttonY, float barY, float cameraY, bool opening);
+    void makeRoomFor(SceneNode& held);
+    /// The closed bar's look for a character on a point: tiny, still, hands hidden.
+    void closeOn(CharacterManager& c, bool tweened);
+    SceneNode* point(std::size_t i) const;
+    Camera* camera();
+    bool worldInputSuspended() const;
+
+    bool moving_ = false;
+    bool settledOnce_ = false;
+};
+
+}  // namespace boo
