@@ -87,9 +87,10 @@ public:
     /// The character on point i, if any.
     CharacterManager* characterOn(std::size_t i) const;
     bool moving() const { return moving_; }
+    /// Hangs the bar just below the room and works out its scroll limits.
+    void SetPanelRelatedSettings();
 
 private:
-    void SetPanelRelatedSettings();
     void ScaleUpCharacter();
     void ScaleDownCharacter();
     void slide(float buttonY, float barY, float cameraY, bool opening);
