@@ -4,6 +4,11 @@
 // to life and again from its start every time the node is switched off and on.
 // Runs on game time in Stage::Animation.
 //
+// The rewind to the default state happens when the node goes out, never when it
+// comes back: a script that plays a state in its own activation step (a character
+// sitting down again after a cupboard was closed and opened) keeps that state,
+// whatever the order of the components on the node.
+//
 //  - play(name) switches to a state from its beginning; asking for the state that is
 //    already playing changes nothing (restart() starts it over);
 //  - a non-looping clip holds its last pose at its end, or goes on to its `next` state;

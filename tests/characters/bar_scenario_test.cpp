@@ -239,3 +239,47 @@ TEST(CharacterBar, EveryChildHasItsFacesClipsAndVoicesAndSaysOneWhenPickedUp) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Seat {
+    const char* scene;
+    const char* point;
+    const char* pose;
+};
+
+TEST(CharacterSeats, EverySeatTakesAChildWithItsPose) {
+    const Seat seats[] = {
+        {"ToyandKitchenScene", "Room/Kitchen/ChairRight/Seat/Point0", "Sit"},
+        {"ToyandKitchenScene", "Room/ToyRoom/Bed/BedSeat/SeatPoint", "Sleep"},
+        {"PlayGroundScene", "Room/RockingHorse/Horse/HorseSeat/Point0", "Ride"},
+        {"PlayGroundScene", "Room/Swing/SwingSeatLeft/SeatArea/Point0", "Sit"},
+        {"PlayGroundScene", "Room/Swing/SwingSeatRight/SeatArea/Point0", "Sit"},
+        {"PlayGroundScene", "Room/SeeSaw/Plank/SeatLeft/Point0", "Sit"},
+        {"PlayGroundScene", "Room/SeeSaw/Plank/SeatRight/Point0", "Sit"},
+        {"HouseOutDoor", "Room/Bench/Seat/Point1", "Sit"},  // Point0 holds a hedgehog
+        {"WashroomScene", "Room/BathTub/TubSeat/Point0", "Sit"},
+    };
+    for (const Seat& s : seats) {
+        RealRoom r(s.scene);
+        r.openBar();
+        SceneNode& kid = r.kid(4);
+        SceneNode& point = r.at(s.point);
+        // Out of the bar first, then onto the seat, as a child would.
+        Vec3 from = kid.position() + Vec3{0, 0.7f, 0};
+        r.press(r.px(from));
+        ASSERT_EQ(ItemMover::selectedItem.get(), &kid) << s.point;
+        for (int i = 1; i <= 6; ++i) r.drag(r.px(from + Vec3{0, 0.6f * i, 0}));
+        Vec3 up = from + Vec3{0, 3.6f, 0};
+        Vec3 to = point.position() + Vec3{0, 0.75f, 0};
+        for (int i = 1; i <= 10; ++i) r.drag(r.px(lerp(up, to, i / 10.0f)));
+        r.release(r.px(to));
+        r.seconds(0.7f);
+        EXPECT_EQ(kid.parent(), &point) << s.point << " " << (kid.parent() ? kid.parent()->path() : "");
+        EXPECT_EQ(RealRoom::pose(kid), s.pose) << s.point;
+        EXPECT_FALSE(ItemMover::stop) << s.point;
+        EXPECT_TRUE(r.onLayer(kid, "Default")) << s.point;
+    }
+}
+
+}  // namespace
