@@ -84,7 +84,8 @@ void CharacterBarController::start() {
         CharacterManager* c = characterOn(i);
         if (!c) continue;
         c->isInCharacterBar = true;
-        if (MakeScalingUpFactor_CharacterScale) c->originalScale = {CharacterScalingUpFactor, CharacterScalingUpFactor, 1};
+        if (MakeScalingUpFactor_CharacterScale)
+            c->originalScale = {CharacterScalingUpFactor, CharacterScalingUpFactor, 1};
     }
     for (SpriteView* sv : node().getComponentsInChildren<SpriteView>(false))
         sv->sortingLayer = std::string(CharacterManager::kBarLayer);
@@ -241,7 +242,9 @@ void CharacterBarController::slide(float buttonY, float barY, float cameraY, boo
     if (cam)
         tween::moveY(cam->node(), cameraY, kSlideTime).onComplete(done);
     else
-        tween::value(*this, [] { return 0.0f; }, [](float) {}, 1.0f, kSlideTime).onComplete(done);
+        tween::value(
+            *this, [] { return 0.0f; }, [](float) {}, 1.0f, kSlideTime)
+            .onComplete(done);
 }
 
 void CharacterBarController::ScaleUpCharacter() {

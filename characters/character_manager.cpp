@@ -367,7 +367,6 @@ BOO_COMPONENT_DERIVED(CharacterManager, Interactable,
                        Surprize, Normal, AutoGetParts, arrayOfHands, currentDressNumber, currentShoesNumber,
                        MyClipOnDisable),
                       (InteractedWith, ResetMyCharacter, ChangeMyDressTo, ChangeMyShoesTo, GetActiveDressNumber,
-                       GetActiveShoesNumber, ChangeLeftHandSorting, ChangeRightHandSorting,
-                       ResetMyAnimatorEventValues))
+                       GetActiveShoesNumber, ChangeLeftHandSorting, ChangeRightHandSorting, ResetMyAnimatorEventValues))
 
 }  // namespace boo

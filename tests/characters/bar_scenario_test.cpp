@@ -132,7 +132,8 @@ TEST(CharacterBar, DroppedOverTheBarTakesTheNearestFreePointAndPutsBackWhatItHel
     // Dragged out along the bar, the free point followed the finger: find it.
     SceneNode* freePoint = nullptr;
     for (int i = 0; i < 7 && !freePoint; ++i)
-        if (SceneNode& p = r.at(std::string(test::kBar) + "/Point" + std::to_string(i)); p.childCount() == 0) freePoint = &p;
+        if (SceneNode& p = r.at(std::string(test::kBar) + "/Point" + std::to_string(i)); p.childCount() == 0)
+            freePoint = &p;
     ASSERT_NE(freePoint, nullptr);
     SceneNode& point2 = *freePoint;
     r.carry(wanda, point2.position() + Vec3{0.4f, 0.2f, 0});

@@ -42,7 +42,8 @@ TEST(CharacterBack, WithoutABarInTheRoomAChildGoesBackToWhereItWasPickedUp) {
     r.at("Main Camera/CharacterBar").destroy();
     r.frames();
     ASSERT_FALSE(CharacterBarController::instance);
-    for (const char* f : {"Room/FloorBack", "Room/FloorFront"}) r.at(f).getComponent<CollisionShape>()->setEnabled(false);
+    for (const char* f : {"Room/FloorBack", "Room/FloorFront"})
+        r.at(f).getComponent<CollisionShape>()->setEnabled(false);
     Vec3 start = vlad.position();
     r.carry(vlad, {-6, 3, 0});
     EXPECT_NEAR(Vec3::distance(vlad.position(), start), 0, 1e-3) << "back where the finger took it";
@@ -59,7 +60,8 @@ TEST(CharacterBack, WithEveryStandingPointTakenAChildLetGoOverTheBarGoesBackToWh
     ASSERT_EQ(boo.parent(), &r.at("Room/Kitchen"));
     SceneNode* freePoint = nullptr;
     for (int i = 0; i < 7 && !freePoint; ++i)
-        if (SceneNode& p = r.at(std::string(test::kBar) + "/Point" + std::to_string(i)); p.childCount() == 0) freePoint = &p;
+        if (SceneNode& p = r.at(std::string(test::kBar) + "/Point" + std::to_string(i)); p.childCount() == 0)
+            freePoint = &p;
     ASSERT_NE(freePoint, nullptr);
     SceneNode& point0 = *freePoint;
     point0.createChild("Someone");  // the free point is taken meanwhile
@@ -92,6 +94,28 @@ TEST(CharacterBar, ItsZoneEndsAtItsOwnTopEdge) {
     EXPECT_NEAR(top, -MainScript::maxHeightFromCenter, 1e-3) << "hung right below the room";
     EXPECT_TRUE(bar.inBarZone(top - 0.01f));
     EXPECT_FALSE(bar.inBarZone(top + 0.01f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CharacterBar, TapsOnTheButtonWhileItSlidesAreIgnored) {
+    RealRoom r;
+    r.tapButton();
+    r.tapButton();  // mashed while the bar comes up
+    r.tapButton();
+    r.seconds(0.9f);
+    EXPECT_TRUE(r.bar().isCharacterPanelOpen);
+    EXPECT_FALSE(r.bar().moving());
+    EXPECT_FALSE(CameraController::stop);
+    EXPECT_NEAR(Camera::main()->node().position().y, -r.bar().panelHeight, 1e-3);
+    r.tapButton();
+    r.tapButton();
+    r.seconds(0.9f);
+    EXPECT_FALSE(r.bar().isCharacterPanelOpen);
+    EXPECT_NEAR(Camera::main()->node().position().y, 0, 1e-3);
+    EXPECT_FALSE(r.at(test::kBar).activeSelf());
 }
 
 }  // namespace
