@@ -109,7 +109,15 @@ void CharacterBarController::start() {
         b->setLocalPosition({lp.x, ButtonYPositionWithHiddenPanel, lp.z});
     }
     isCharacterPanelOpen = false;
+    showButtonFor(false);
     node().setActive(false);
+}
+
+void CharacterBarController::showButtonFor(bool open) {
+    const Sprite* look = open ? ButtonSpriteWithShowingPanel : ButtonSpriteWithHiddenPanel;
+    SceneNode* b = characterPanelTransform.get();
+    if (!look || !b) return;
+    if (auto* image = b->getComponent<UiImage>()) image->sprite = look;
 }
 
 Camera* CharacterBarController::camera() {
@@ -228,6 +236,7 @@ void CharacterBarController::slide(float buttonY, float barY, float cameraY, boo
         CameraController::stop = false;
         if (UiButton* b = bar.characterPanelButton.get()) b->interactable = true;
         bar.isCharacterPanelOpen = opening;
+        bar.showButtonFor(opening);
         if (!opening) {
             bar.node().setActive(false);
             return;
@@ -427,7 +436,8 @@ int CharacterBarController::FindTheNearestChild_WithoutParent(SceneNode* objectD
 BOO_COMPONENT(CharacterBarController,
               (isScrollingOff, isCharacterPanelOpen, isAutoGetStandingPoints, arrayOfStandingPoints,
                CharacterScalingUpFactor, CharacterScalingDownFactor, MakeScalingUpFactor_CharacterScale,
-               characterPanelTransform, ButtonYPositionWithHiddenPanel, ButtonYPositionWithShowingPanel),
+               characterPanelTransform, ButtonYPositionWithHiddenPanel, ButtonYPositionWithShowingPanel,
+               ButtonSpriteWithHiddenPanel, ButtonSpriteWithShowingPanel),
               (OpenPanel, ClosePanel, PanelButtonFunction, CalculatePositionsData))
 
 }  // namespace boo

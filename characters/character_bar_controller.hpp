@@ -21,6 +21,7 @@ class Camera;
 class CharacterManager;
 class SceneNode;
 class SpriteView;
+struct Sprite;
 class UiButton;
 
 class CharacterBarController : public Script {
@@ -42,6 +43,10 @@ public:
     Ref<SceneNode> characterPanelTransform;
     float ButtonYPositionWithHiddenPanel = 0;
     float ButtonYPositionWithShowingPanel = 0;
+    /// Optional pictures of the button for each state (its arrow points the way the
+    /// bar will go); without them the button keeps its own picture.
+    const Sprite* ButtonSpriteWithHiddenPanel = nullptr;
+    const Sprite* ButtonSpriteWithShowingPanel = nullptr;
 
     // Working state.
     Ref<UiButton> characterPanelButton;
@@ -97,6 +102,7 @@ private:
     void makeRoomFor(SceneNode& held);
     /// The closed bar's look for a character on a point: tiny, still, hands hidden.
     void closeOn(CharacterManager& c, bool tweened);
+    void showButtonFor(bool open);
     SceneNode* point(std::size_t i) const;
     Camera* camera();
     bool worldInputSuspended() const;

@@ -24,8 +24,12 @@ TEST(CharacterBar, OpensWithItsSoundSlidesTheRoomUpAndClosesAgain) {
     EXPECT_NEAR(r.kid(0).localScale().x, 0.1f, 1e-4);
     float barWorldY = r.at(test::kBar).position().y;
 
+    auto* buttonImage = r.at("Main Camera/CharacterBar/Canvas/BarButton").getComponent<UiImage>();
+    EXPECT_EQ(buttonImage->sprite, bar.ButtonSpriteWithHiddenPanel);
     r.openBar();
     EXPECT_TRUE(heard(r, "sounds/character_in"));
+    ASSERT_NE(bar.ButtonSpriteWithShowingPanel, nullptr);
+    EXPECT_EQ(buttonImage->sprite, bar.ButtonSpriteWithShowingPanel) << "its arrow now points down";
     EXPECT_NEAR(cam.position().y, -bar.panelHeight, 1e-3) << "the camera went down by the bar's height";
     EXPECT_NEAR(r.at(test::kBar).position().y, barWorldY, 1e-3) << "the bar stays at the bottom of the view";
     float viewBottom = cam.position().y - Camera::main()->orthographicSize;
@@ -40,6 +44,7 @@ TEST(CharacterBar, OpensWithItsSoundSlidesTheRoomUpAndClosesAgain) {
     r.tapButton();
     r.seconds(0.9f);
     EXPECT_TRUE(heard(r, "sounds/character_out"));
+    EXPECT_EQ(buttonImage->sprite, bar.ButtonSpriteWithHiddenPanel);
     EXPECT_FALSE(r.at(test::kBar).activeSelf());
     EXPECT_NEAR(cam.position().y, 0, 1e-3);
     EXPECT_FALSE(CameraController::stop);
