@@ -134,8 +134,8 @@ TEST(Washroom, ShowsTheWashedLaundryOnlyAfterTheLaundryGameWasWon) {
     }
 }
 
-TEST(Banner, IsHiddenOnArrivalInTheGardenHallAndWashroom) {
-    for (const char* scene : {"HouseOutDoor", "HallScene", "WashroomScene"}) {
+TEST(Banner, IsHiddenOnArrivalInTheGardenHallWashroomAndTheGames) {
+    for (const char* scene : {"HouseOutDoor", "HallScene", "WashroomScene", "MiniGame2FlipCard"}) {
         SCOPED_TRACE(scene);
         RoomWorld r("LoadingMenu");
         ads().showBanner();
