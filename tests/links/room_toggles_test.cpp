@@ -135,7 +135,7 @@ TEST(Washroom, ShowsTheWashedLaundryOnlyAfterTheLaundryGameWasWon) {
 }
 
 TEST(Banner, IsHiddenOnArrivalInTheGardenHallWashroomAndTheGames) {
-    for (const char* scene : {"HouseOutDoor", "HallScene", "WashroomScene", "MiniGame2FlipCard"}) {
+    for (const char* scene : {"HouseOutDoor", "HallScene", "WashroomScene", "MiniGame2FlipCard", "PuzzleGame"}) {
         SCOPED_TRACE(scene);
         RoomWorld r("LoadingMenu");
         ads().showBanner();
