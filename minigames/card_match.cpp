@@ -50,7 +50,8 @@ void CupCakeCardsMAtch::awake() {
     Btns.clear();
     pressB.clear();
     for (std::size_t i = 0; i < CardPictures::kNeeded && i < Puzzles.size(); ++i) Btns.push_back(Puzzles.sprites[i]);
-    for (std::size_t i = 0; i < CardPictures::kNeeded; ++i) pressB.emplace_back(Engine::current().find(std::to_string(i)));
+    for (std::size_t i = 0; i < CardPictures::kNeeded; ++i)
+        pressB.emplace_back(Engine::current().find(std::to_string(i)));
 }
 
 void CupCakeCardsMAtch::start() {

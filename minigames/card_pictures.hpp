@@ -28,7 +28,10 @@ struct CardPictures {
 template <>
 struct FieldCodec<CardPictures> {
     static bool read(CardPictures& v, const Json& j, LoadContext&, std::string& err) {
-        if (!j.is_string()) { err = "expected the folder of the card pictures"; return false; }
+        if (!j.is_string()) {
+            err = "expected the folder of the card pictures";
+            return false;
+        }
         return v.load(j.get<std::string>(), err);
     }
     static Json write(const CardPictures& v) { return v.folder; }

@@ -16,9 +16,18 @@ void FrameWork::Change() {
     playShellSound(&SoundManager::NormalButtonSound);
     const Sprite* next = nullptr;
     switch (count) {
-        case 0: next = t; count = 1; break;
-        case 1: next = r; count = 2; break;
-        default: next = e; count = 0; break;  // a stray value starts the cycle over
+        case 0:
+            next = t;
+            count = 1;
+            break;
+        case 1:
+            next = r;
+            count = 2;
+            break;
+        default:
+            next = e;
+            count = 0;
+            break;  // a stray value starts the cycle over
     }
     SceneNode* piece = Piece1.get();
     if (SpriteView* view = piece ? piece->getComponent<SpriteView>() : nullptr) view->sprite = next;

@@ -18,7 +18,10 @@ public:
     int waterCount = 0;
     int waterTubCount = 0;
 
-    Waterwork() { wantsPress(); wantsUpdate(); }
+    Waterwork() {
+        wantsPress();
+        wantsUpdate();
+    }
     void awake() override;
     void update() override { loop_.follow(); }
     void onPressBegan() override;

@@ -20,7 +20,10 @@ public:
 
     static constexpr float kStepSeconds = 0.5f;
 
-    WaterWork() { wantsPress(); wantsUpdate(); }
+    WaterWork() {
+        wantsPress();
+        wantsUpdate();
+    }
     void awake() override;
     void update() override { loop_.follow(); }
     void onPressBegan() override;

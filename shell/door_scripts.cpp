@@ -1,8 +1,8 @@
 #include "shell/door_scripts.hpp"
 
 #include "input/game_manager.hpp"
-#include "input/press_rule.hpp"
 #include "input/main_script.hpp"
+#include "input/press_rule.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/io/scene_loader.hpp"

@@ -61,8 +61,10 @@ TEST(CardGame, DealsFivePicturesTwiceAndTheSameDeckForTheSameSeed) {
             deck.push_back(g.game->GamePuzzle[static_cast<std::size_t>(i)]->name);
             EXPECT_EQ(g.card(i).getComponent<SpriteView>()->sprite, g.game->GamePuzzle[static_cast<std::size_t>(i)]);
         }
-        if (run == 0) first = deck;
-        else EXPECT_EQ(deck, first);
+        if (run == 0)
+            first = deck;
+        else
+            EXPECT_EQ(deck, first);
     }
 }
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "input/item_mover.hpp"
-#include "platform/render/sprite_view.hpp"
 #include "links/links_world.hpp"
+#include "platform/render/sprite_view.hpp"
 
 namespace boo::test {
 namespace {

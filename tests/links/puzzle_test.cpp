@@ -115,7 +115,8 @@ TEST(TilePuzzle, ADealThatCameOutAllUprightIsTurnedBeforeTheIntroEnds) {
         if (n.value("name", "") == "Tiles")
             for (Json& t : n["children"])
                 for (Json& c : t["components"])
-                    if (c["type"] == "PuzzleObjClick") c.update({{"angle1", 0}, {"angle2", 0}, {"angle3", 0}, {"angle4", 0}});
+                    if (c["type"] == "PuzzleObjClick")
+                        c.update({{"angle1", 0}, {"angle2", 0}, {"angle3", 0}, {"angle4", 0}});
     std::ofstream(dir / "PuzzleGame.json") << scene.dump(1);
     std::ofstream(dir / "build.json") << R"({"scenes": ["PuzzleGame"]})";
 

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "links/links_world.hpp"
 #include "objects/rooms.hpp"
 #include "platform/anim/animation_player.hpp"
 #include "platform/anim/particle_effect.hpp"
 #include "platform/audio/sound_channel.hpp"
 #include "platform/render/sprite_view.hpp"
-#include "links/links_world.hpp"
 #include "rooms/clock_work.hpp"
 #include "rooms/frame_work.hpp"
 #include "rooms/street_light.hpp"
