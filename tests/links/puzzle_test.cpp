@@ -72,7 +72,7 @@ TEST(TilePuzzle, SolvedByTappingEveryTileItsMissingQuarters) {
     EXPECT_FALSE(p.node("Canvas/BackButton")->activeInHierarchy());
     p.seconds(2.1f);
     EXPECT_NEAR(p.node("FinalImage")->localScale().x, PuzzleSceneManager::kFinalScale, 1e-3);
-    for (const char* b : {"Canvas/SettingButton", "Canvas/BackButton", "Canvas/ReplayButton"})
+    for (const char* b : {"SettingsPopup/SettingButton", "Canvas/BackButton", "Canvas/ReplayButton"})
         EXPECT_TRUE(p.node(b)->activeInHierarchy()) << b << " shows";
     p.tap("Canvas/BackButton");
     p.untilScene("LoadingMenu", 1);

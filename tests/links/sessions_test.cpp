@@ -1,10 +1,12 @@
 // Recorded sessions played back as the headless app plays them: the toy-room door
-// into the washroom, and a card game won (recorded with seed 7).
+// into the washroom, a card game won (recorded with seed 7) and a tile puzzle
+// solved (seed 5).
 
 #include <gtest/gtest.h>
 
 #include "links/links_world.hpp"
 #include "minigames/card_match.hpp"
+#include "minigames/puzzle_scene_manager.hpp"
 #include "platform/headless/session.hpp"
 
 namespace boo::test {
@@ -48,6 +50,17 @@ TEST(Sessions, ACardGameWon) {
         EXPECT_EQ(game->FinalText->sprite, game->Congratulations);
     });
     EXPECT_EQ(at, "MiniGame2FlipCard");
+}
+
+TEST(Sessions, ATilePuzzleSolved) {
+    std::string at = play("PuzzleGame", "tile_puzzle_solved_seed5.txt", 5, [](test::World& w) {
+        auto* game = w.engine.findObjectOfType<PuzzleSceneManager>();
+        ASSERT_TRUE(game);
+        EXPECT_TRUE(game->completeCheck);
+        EXPECT_TRUE(w.engine.activeScene().findPath("FinalImage")->activeInHierarchy());
+        EXPECT_TRUE(w.engine.activeScene().findPath("Canvas/ReplayButton")->activeInHierarchy());
+    });
+    EXPECT_EQ(at, "PuzzleGame");
 }
 
 }  // namespace
