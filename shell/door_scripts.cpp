@@ -2,11 +2,13 @@
 
 #include "input/game_manager.hpp"
 #include "input/main_script.hpp"
+#include "input/press_rule.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/io/scene_loader.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "shell/scene_leave.hpp"
 #include "shell/splash_controller.hpp"
 #include "shell/ui_sounds.hpp"
 
@@ -55,6 +57,8 @@ void DoorScripts::OnTouchBegin(Vec3 mousePosition) {
     if (!cam) return;
     Vec3 w = cam->screenToWorld(mousePosition);
     if (GameManager::Instance().ForUI) return;
+    // A press under an open panel or on a toy lying in front is not the door's.
+    if (!PressRule::allows(node(), {mousePosition.x, mousePosition.y})) return;
     Vec3 p{w.x, w.y, 0};
     if (closeDoor && closeDoor->activeSelf() && touches(closeDoor, p))
         openTheDoor();
@@ -63,7 +67,7 @@ void DoorScripts::OnTouchBegin(Vec3 mousePosition) {
 }
 
 void DoorScripts::GoToNextScene() {
-    if (stop) return;
+    if (stop || !SceneLeave::claim(*this)) return;
     stop = true;
     playShellSound(&SoundManager::buttonClick);
     if (SplashController* s = SplashController::instance.get()) s->CloseSplash();

@@ -1,0 +1,83 @@
+#pragma once
+// The card memory game: ten cards face down, five pictures each twice. The child
+// turns two per turn; a pair stays open, a miss turns back. All five pairs before
+// the time bar is full win, a full bar first loses. A start box opens the game and
+// the result popup offers replay and back (to the toy room).
+
+#include <string>
+#include <vector>
+
+#include "minigames/card_pictures.hpp"
+#include "platform/anim/particle_effect.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/task.hpp"
+#include "platform/render/sprite.hpp"
+#include "platform/ui/ui.hpp"
+
+namespace boo {
+
+class SceneNode;
+class CollisionShape;
+
+class CupCakeCardsMAtch : public Script {
+public:
+    Ref<SceneNode> Target;
+    CardPictures Puzzles;
+    std::vector<const Sprite*> GamePuzzle;
+    std::vector<const Sprite*> Btns;
+    std::vector<Ref<SceneNode>> pressB;
+    bool FirstGuess = false;
+    bool SecondGuess = false;
+    int CountCorrectGesses = 0;
+    int gameGuesses = 0;
+    int FirstGuessIndex = 0;
+    int SecondGuessIndex = 0;
+    std::string FirstGuessPuzzle;
+    std::string SecondGuessPuzzle;
+    bool GameComplete = false;
+    /// The time bar may still decide the game: set by OK, cleared once it is decided.
+    bool FinalResult = false;
+    bool GameStart = false;
+    Ref<ParticleEffect> WinningParticle;
+    Ref<UiImage> filling;
+    Ref<SceneNode> Final;
+    std::vector<Ref<UiButton>> AllButtons;
+    Ref<UiImage> FinalText;
+    const Sprite* TryAgain = nullptr;
+    const Sprite* Congratulations = nullptr;
+
+    /// The bar fills by this much per second of play (empty to full in 100 s).
+    static constexpr float kFillPerSecond = 0.01f;
+    static constexpr float kWinPopupSeconds = 3.5f;
+    static constexpr float kLossPopupSeconds = 1.0f;
+
+    CupCakeCardsMAtch() { wantsUpdate(); }
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    void OkBtn();
+    void ReplayBtn();
+    void BackBtn();
+    static void Shuffle(std::vector<const Sprite*>& list);
+    void ChekIfTheGameIsFinished();
+
+    /// The deck could not be dealt (too few pictures, missing cards): no play.
+    bool broken() const { return broken_; }
+
+private:
+    void deal();
+    void tap();
+    void open(int index, bool second);
+    void fillTimeBar();
+    CollisionShape* shapeOf(int index) const;
+    void playCard(int index, const char* state);
+    DelayedTask BoxShow();
+    DelayedTask ChekIfThePuzzleMatch();
+    DelayedTask FinalPopupDelay(const Sprite* finalText, float Time);
+    DelayedTask wait1();
+    bool broken_ = false;
+};
+
+}  // namespace boo

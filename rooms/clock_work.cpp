@@ -1,0 +1,39 @@
+#include "rooms/clock_work.hpp"
+
+#include "input/press_rule.hpp"
+#include "platform/anim/animation_player.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "shell/scene_leave.hpp"
+#include "shell/ui_sounds.hpp"
+
+namespace boo {
+
+void ClockWork::onPressBegan() {
+    if (PressRule::allowsAtPointer(node())) Toggle();
+}
+
+void ClockWork::Toggle() {
+    SoundManager* sm = SoundManager::instance.get();
+    bool isClock = node().name() == "Clock";
+    AnimationPlayer* anim = node().getComponent<AnimationPlayer>();
+    if (count == 0) {
+        playShellSound(&SoundManager::NormalButtonSound);
+        if (isClock && sm) sm->WindOtherLoop(sm->clockS);
+        if (anim) anim->setEnabled(true);
+        count = 1;
+    } else if (count == 1) {
+        playShellSound(&SoundManager::NormalButtonSound);
+        if (isClock && sm) sm->WindStopOtherLoop();
+        if (anim) anim->setEnabled(false);
+        count = 0;
+    }
+}
+
+void ClockWork::HallFunction() { SceneLeave::throughLoadingMenu(*this, "HallScene"); }
+void ClockWork::WashroomFunction() { SceneLeave::throughLoadingMenu(*this, "WashroomScene"); }
+void ClockWork::CardsFunction() { SceneLeave::throughLoadingMenu(*this, "MiniGame2FlipCard"); }
+
+BOO_COMPONENT(ClockWork, (count), (Toggle, HallFunction, WashroomFunction, CardsFunction))
+
+}  // namespace boo

@@ -1,0 +1,38 @@
+#include "rooms/frame_work.hpp"
+
+#include "input/press_rule.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "platform/render/sprite_view.hpp"
+#include "shell/ui_sounds.hpp"
+
+namespace boo {
+
+void FrameWork::onPressBegan() {
+    if (PressRule::allowsAtPointer(node())) Change();
+}
+
+void FrameWork::Change() {
+    playShellSound(&SoundManager::NormalButtonSound);
+    const Sprite* next = nullptr;
+    switch (count) {
+        case 0:
+            next = t;
+            count = 1;
+            break;
+        case 1:
+            next = r;
+            count = 2;
+            break;
+        default:
+            next = e;
+            count = 0;
+            break;  // a stray value starts the cycle over
+    }
+    SceneNode* piece = Piece1.get();
+    if (SpriteView* view = piece ? piece->getComponent<SpriteView>() : nullptr) view->sprite = next;
+}
+
+BOO_COMPONENT(FrameWork, (count, Piece1, t, r, e), (Change))
+
+}  // namespace boo

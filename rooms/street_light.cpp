@@ -1,0 +1,28 @@
+#include "rooms/street_light.hpp"
+
+#include "input/press_rule.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "shell/ui_sounds.hpp"
+
+namespace boo {
+
+void StreetLight::onPressBegan() {
+    if (PressRule::allowsAtPointer(node())) Switch();
+}
+
+void StreetLight::Switch() {
+    playShellSound(&SoundManager::SelectClick);
+    SceneNode* light = node().child(0);
+    if (count == 0) {
+        if (light) light->setActive(true);
+        count = 1;
+    } else {
+        if (light) light->setActive(false);
+        count = 0;
+    }
+}
+
+BOO_COMPONENT(StreetLight, (count), (Switch))
+
+}  // namespace boo

@@ -1,0 +1,30 @@
+#pragma once
+// The washroom's scene script: hides the banner on arrival, shows the washed laundry
+// once the laundry game has been won in this run, and carries the washroom's exits
+// (the toy-room door, the washing machine into the laundry game).
+
+#include "platform/core/object.hpp"
+#include "platform/render/sprite.hpp"
+#include "shell/banner_hiders.hpp"
+
+namespace boo {
+
+class SceneNode;
+
+class WashrromSceipting : public HidesBanner {
+public:
+    Ref<SceneNode> Machine;
+    /// The machine's look after the laundry game was won.
+    const Sprite* Machineee = nullptr;
+    Ref<SceneNode> PinkBasket;
+    Ref<SceneNode> red;
+    Ref<SceneNode> yelooe;
+    Ref<SceneNode> green;
+
+    void start() override;
+
+    void ToyFunction();
+    void LaundyFunction();
+};
+
+}  // namespace boo

@@ -1,0 +1,52 @@
+#include "rooms/water_work.hpp"
+
+#include "input/press_rule.hpp"
+#include "platform/anim/tween.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "shell/sound_manager.hpp"
+
+namespace boo {
+
+void WaterWork::awake() {
+    SoundManager* sm = SoundManager::instance.get();
+    loop_.bind(node(), sm ? sm->LetsPlay : nullptr);
+}
+
+void WaterWork::onPressBegan() {
+    if (PressRule::allowsAtPointer(node())) Press();
+}
+
+void WaterWork::Press() {
+    debugLog("Water");
+    if (node().name() != "Shelf") return;
+    debugLog("Water1");
+    SceneNode* first = water1.get();
+    Ref<SceneNode> second = water2;
+    if (!first) return;
+    Ref<WaterWork> self = this;
+    // Pictures keep z = 1: a zero z scale would make their transforms singular.
+    Vec3 to = count == 0 ? Vec3{1, 1, 1} : Vec3{0, 0, 1};
+    bool on = count == 0;
+    if (on) {
+        debugLog("Water2");
+        loop_.start();
+    } else {
+        debugLog("Water3");
+        loop_.stop();
+    }
+    tween::scale(*first, to, kStepSeconds).setEase(Ease::Linear).onComplete([self, second, to, on] {
+        auto done = [self, on] {
+            if (WaterWork* w = self.get()) w->count = on ? 1 : 0;
+        };
+        if (SceneNode* s = second.get())
+            tween::scale(*s, to, kStepSeconds).setEase(Ease::Linear).onComplete(done);
+        else
+            done();
+    });
+}
+
+BOO_COMPONENT(WaterWork, (count, water1, water2), (Press))
+
+}  // namespace boo
