@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <filesystem>
+#include <fstream>
+
 #include "net_world.hpp"
 #include "pictures.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/draw_context.hpp"
 #include "platform/render/sprite.hpp"
+#include "platform/sdl/offscreen.hpp"
 #include "promo/server_icon_ad.hpp"
 #include "promo/ts_icon_ads.hpp"
 #include "shell/grown_up_gate.hpp"
@@ -234,6 +239,50 @@ TEST(ScaleIcons, SizesToTheCameraAndPinsToTheLeftEdge) {
     EXPECT_FLOAT_EQ(holder.localScale().z, 1);
     EXPECT_NEAR(holder.position().x, Camera::main()->bottomLeftWorld().x, 1e-3);
     EXPECT_FLOAT_EQ(holder.position().y, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The menu as a child sees it: icons in their corner, then the gate in front.
+TEST(IconSlots, ScreenshotsShowTheIconsAndTheGate) {
+    IconMenu m;
+    m.load();
+    m.run(2);
+    auto dir = std::filesystem::temp_directory_path() / "boohouse-promo-shots";
+    std::filesystem::create_directories(dir);
+    auto shoot = [&](const char* name) {
+        std::string err;
+        auto file = dir / name;
+        EXPECT_TRUE(renderToPng(m.engine.system<Renderer>(), m.engine.screenWidth(), m.engine.screenHeight(),
+                                file.string(), err))
+            << err;
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        auto img = decodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                               ImageRules{16, 4096});
+        EXPECT_TRUE(img);
+        return img.value_or(DecodedImage{});
+    };
+    auto pixel = [](const DecodedImage& img, const SceneNode& n, float across = 0.5f) {
+        UiScreenRect r = layoutOf(n).rect;
+        int x = static_cast<int>(r.x + r.w * across), y = img.height - 1 - static_cast<int>(r.y + r.h / 2);
+        const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    DecodedImage menu = shoot("menu_icons.png");
+    ASSERT_GT(menu.width, 0);
+    auto c = pixel(menu, *m.node("Menu/IconAd1"));
+    EXPECT_NEAR(c[0], 250, 12);  // the middle of the served icon
+    EXPECT_NEAR(c[1], 170, 12);
+    EXPECT_NEAR(c[2], 60, 12);
+    m.tap("Menu/IconAd1");
+    m.frames();
+    DecodedImage gate = shoot("gate_open.png");
+    ASSERT_GT(gate.width, 0);
+    auto key = pixel(gate, *m.node("GrownUpGate/Panel/Card/Key5"), 0.2f);  // beside the digit
+    EXPECT_GT(key[2], key[1]) << "a purple key over the menu";
 }
 
 }  // namespace
