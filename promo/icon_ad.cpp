@@ -3,10 +3,7 @@
 #include <cctype>
 #include <limits>
 
-#include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
-#include "platform/services/device.hpp"
-#include "promo/icon_feed.hpp"
 
 namespace boo {
 
@@ -156,26 +153,19 @@ FeedParse parseIconFeed(std::string_view body, const FeedRules& rules) {
         IconAd r;
         std::string why;
         if (!CreateIconFromJSON(item, rules, r, why)) {
-            ++p.skipped;
-            logWarn("icon feed: a record left out: {}", why);
+            // A few lines tell what is wrong; a thousand would only fill the log.
+            if (++p.skipped <= 5) logWarn("icon feed: a record left out: {}", why);
             continue;
         }
         bool duplicate = false;
         for (const IconAd& seen : p.records) duplicate = duplicate || seen.id == r.id;
         if (duplicate) {
-            ++p.skipped;
-            logWarn("icon feed: a second record with id {} left out", r.id);
+            if (++p.skipped <= 5) logWarn("icon feed: a second record with id {} left out", r.id);
             continue;
         }
         p.records.push_back(std::move(r));
     }
     return p;
-}
-
-void IconAd::CallIcon() const {
-    Engine& e = Engine::current();
-    e.system<Services>().device().openUrl(storeLink(bundle_id));
-    e.system<IconFeed>().ping(*this);
 }
 
 }  // namespace boo

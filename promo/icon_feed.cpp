@@ -171,6 +171,12 @@ void IconFeed::onImage(std::size_t index, const HttpResult& r) {
     ad.ready = true;
 }
 
+void IconAd::CallIcon() const {
+    Engine& e = Engine::current();
+    e.system<Services>().device().openUrl(storeLink(bundle_id));
+    e.system<IconFeed>().ping(*this);
+}
+
 void IconFeed::ping(const IconAd& ad) {
     if (!config_.ping || ad.hit_link.empty() || feedHost_.empty()) return;
     std::erase_if(pings_, [](const HttpCall& c) { return !c.pending(); });

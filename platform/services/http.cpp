@@ -311,8 +311,9 @@ void Http::poll(int waitMs) {
     }
     // A new hop's handle only starts moving in the next perform; callbacks run last,
     // so that they may start or drop requests freely.
-    for (auto& [id, result] : finished) {
-        auto it = im.transfers.find(id);
+    for (auto& item : finished) {
+        const HttpResult& result = item.second;
+        auto it = im.transfers.find(item.first);
         if (it == im.transfers.end()) continue;  // dropped by an earlier callback
         auto done = std::move(it->second->done);
         im.dropEasy(*it->second);

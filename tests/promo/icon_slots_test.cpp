@@ -80,6 +80,20 @@ TEST(IconSlots, ShowTheirOwnRecordOnceFetchedActiveAndReady) {
     EXPECT_EQ(m.server->hits("/two.png"), 0);
     EXPECT_TRUE(m.slot("Popups/ExitPopup/IconAd3")->showingAd == false) << "the popup is closed";
 
+    // Hidden and shown again (scene data may do it), it keeps its icon and its one click.
+    m.node("Menu/IconAd1")->setActive(false);
+    m.frames();
+    m.node("Menu/IconAd1")->setActive(true);
+    m.frames();
+    EXPECT_TRUE(one->node().getComponent<UiButton>()->enabled());
+    EXPECT_EQ(one->node().getComponent<UiImage>()->sprite, one->sprite());
+    int opened = 0;
+    one->node().getComponent<UiButton>()->addListener([&] { ++opened; });
+    m.tap("Menu/IconAd1");
+    EXPECT_TRUE(m.gate().isOpen());
+    m.tap("GrownUpGate/Panel/Card/Close");
+    EXPECT_EQ(opened, 1);
+
     // The exit popup's slot shows its JPEG icon once the popup opens.
     m.input().backKey(true);
     m.frames();
