@@ -41,6 +41,20 @@ TEST(Http, PlainHttpOnlyToLoopbackAndOnlyWhenTheRequestAllowsIt) {
     EXPECT_EQ(w.server->hits("/x"), 1);
 }
 
+TEST(Http, HttpsIsVerifiedAndNeverFallsBackToPlainHttp) {
+    NetWorld w;
+    w.server->route("/x", {200, "plain"});
+    HttpResult got;
+    // The server speaks no TLS: the handshake never completes, and nothing is read.
+    HttpCall call = w.http().get({"https://127.0.0.1:" + std::to_string(w.server->port()) + "/x",
+                                  {500, 800, 100, 1, 1024, 3}, {}, false},
+                                 [&](const HttpResult& r) { got = r; });
+    w.run(0.5);
+    EXPECT_TRUE(got.error == HttpError::Network || got.error == HttpError::Timeout) << got.detail;
+    EXPECT_TRUE(got.body.empty());
+    EXPECT_EQ(w.server->hits("/x"), 0);
+}
+
 TEST(Http, ADroppedCallIsNeverAnswered) {
     NetWorld w;
     w.server->route("/slow", {200, "late", {}, Reply::Mode::Delay, 200});
