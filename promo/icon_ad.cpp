@@ -41,12 +41,16 @@ std::size_t nesting(std::string_view s, std::size_t limit) {
     bool inString = false, escaped = false;
     for (char c : s) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '[' || c == '{') {
             deepest = std::max(deepest, ++depth);
             if (deepest > limit) return deepest;
@@ -57,8 +61,7 @@ std::size_t nesting(std::string_view s, std::size_t limit) {
     return deepest;
 }
 
-bool readString(const json& j, const char* key, bool required, std::size_t cap, std::string& out,
-                std::string& why) {
+bool readString(const json& j, const char* key, bool required, std::size_t cap, std::string& out, std::string& why) {
     auto it = j.find(key);
     if (it == j.end()) {
         if (required) why = std::string("no ") + key;
@@ -95,9 +98,10 @@ bool CreateIconFromJSON(const json& j, const FeedRules& rules, IconAd& out, std:
         why = "id is missing or not a whole number";
         return false;
     }
-    if (id->is_number_unsigned() ? id->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                                 : (id->get<std::int64_t>() < std::numeric_limits<int>::min() ||
-                                    id->get<std::int64_t>() > std::numeric_limits<int>::max())) {
+    if (id->is_number_unsigned()
+            ? id->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+            : (id->get<std::int64_t>() < std::numeric_limits<int>::min() ||
+               id->get<std::int64_t>() > std::numeric_limits<int>::max())) {
         why = "id out of range";
         return false;
     }

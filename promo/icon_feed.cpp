@@ -77,10 +77,14 @@ HttpRequest IconFeed::makeRequest(const std::string& url, const HttpLimits& limi
 
 void IconFeed::tick() {
     switch (state_) {
-        case State::Fetched: pumpImages(); return;
+        case State::Fetched:
+            pumpImages();
+            return;
         case State::WaitingForNetwork:
-        case State::BackingOff: break;
-        default: return;
+        case State::BackingOff:
+            break;
+        default:
+            return;
     }
     if (now() + 1e-9 < nextTry_) return;
     if (engine_.system<Services>().device().reachability() == Reachability::NotReachable) {
@@ -114,15 +118,18 @@ void IconFeed::fail(bool retry, const std::string& why) {
 
 void IconFeed::onFeed(const HttpResult& r) {
     switch (r.error) {
-        case HttpError::None: break;
+        case HttpError::None:
+            break;
         case HttpError::Offline:
             --attempts_;  // nothing was sent
             state_ = State::WaitingForNetwork;
             nextTry_ = now() + offlineWait_;
             return;
         case HttpError::Refused:
-        case HttpError::Redirects: return fail(false, std::string(toString(r.error)) + ": " + r.detail);
-        default: return fail(true, std::string(toString(r.error)) + ": " + r.detail);
+        case HttpError::Redirects:
+            return fail(false, std::string(toString(r.error)) + ": " + r.detail);
+        default:
+            return fail(true, std::string(toString(r.error)) + ": " + r.detail);
     }
     if (r.status >= 400 && r.status < 500) return fail(false, "answer " + std::to_string(r.status));
     if (r.status != 200) return fail(true, "answer " + std::to_string(r.status));
@@ -181,8 +188,8 @@ void IconFeed::ping(const IconAd& ad) {
     if (!config_.ping || ad.hit_link.empty() || feedHost_.empty()) return;
     std::erase_if(pings_, [](const HttpCall& c) { return !c.pending(); });
     if (pings_.size() >= 8) return;
-    pings_.push_back(engine_.system<Http>().get(makeRequest(ad.hit_link, config_.pingLimits, true),
-                                                [](const HttpResult&) {}));
+    pings_.push_back(
+        engine_.system<Http>().get(makeRequest(ad.hit_link, config_.pingLimits, true), [](const HttpResult&) {}));
 }
 
 }  // namespace boo

@@ -49,7 +49,8 @@ void GrownUpGate::open(std::function<void()> onPass) {
         a_ = rnd.range(3, 10);
         b_ = rnd.range(3, 10);
     } while (a_ * b_ < 10);
-    if (UiText* q = question.get()) q->text = std::string("Grown-ups: what is ") + kWords[a_] + " times " + kWords[b_] + "?";
+    if (UiText* q = question.get())
+        q->text = std::string("Grown-ups: what is ") + kWords[a_] + " times " + kWords[b_] + "?";
     typed_.clear();
     showTyped();
     GameManager& gm = GameManager::Instance();

@@ -73,13 +73,20 @@ bool isLoopbackHost(std::string_view host) { return host == "127.0.0.1" || host 
 
 std::string_view toString(HttpError e) {
     switch (e) {
-        case HttpError::None: return "none";
-        case HttpError::Offline: return "offline";
-        case HttpError::Refused: return "refused";
-        case HttpError::Network: return "network";
-        case HttpError::Timeout: return "timeout";
-        case HttpError::TooLarge: return "too large";
-        case HttpError::Redirects: return "redirects";
+        case HttpError::None:
+            return "none";
+        case HttpError::Offline:
+            return "offline";
+        case HttpError::Refused:
+            return "refused";
+        case HttpError::Network:
+            return "network";
+        case HttpError::Timeout:
+            return "timeout";
+        case HttpError::TooLarge:
+            return "too large";
+        case HttpError::Redirects:
+            return "redirects";
     }
     return "?";
 }

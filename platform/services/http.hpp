@@ -46,13 +46,13 @@ struct HttpLimits {
 };
 
 enum class HttpError {
-    None,        // an answer came (look at status)
-    Offline,     // the device has no network (or --offline)
-    Refused,     // the address, or a redirect's, breaks the request's rule
-    Network,     // connect, DNS, TLS or transfer failure
-    Timeout,     // a timeout or the low-speed limit
-    TooLarge,    // the body passed the cap
-    Redirects,   // too many redirects, or a loop
+    None,       // an answer came (look at status)
+    Offline,    // the device has no network (or --offline)
+    Refused,    // the address, or a redirect's, breaks the request's rule
+    Network,    // connect, DNS, TLS or transfer failure
+    Timeout,    // a timeout or the low-speed limit
+    TooLarge,   // the body passed the cap
+    Redirects,  // too many redirects, or a loop
 };
 std::string_view toString(HttpError e);
 

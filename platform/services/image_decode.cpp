@@ -1,11 +1,14 @@
 #include "platform/services/image_decode.hpp"
 
+// clang-format off
+#include <cstdio>  // jpeglib.h uses FILE and size_t without including them
+#include <jpeglib.h>
+// clang-format on
+#include <png.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-
-#include <jpeglib.h>
-#include <png.h>
 
 namespace boo {
 
@@ -134,8 +137,7 @@ std::optional<ImageHeader> readImageHeader(std::span<const std::uint8_t> data) {
     return jpegHeader(data);
 }
 
-std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> data, const ImageRules& rules,
-                                        std::string* why) {
+std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> data, const ImageRules& rules, std::string* why) {
     std::string reason;
     auto fail = [&](std::string r) -> std::optional<DecodedImage> {
         if (why) *why = std::move(r);
@@ -143,8 +145,7 @@ std::optional<DecodedImage> decodeImage(std::span<const std::uint8_t> data, cons
     };
     auto h = readImageHeader(data);
     if (!h) return fail("not a PNG or JPEG picture");
-    if (h->width < rules.minSide || h->height < rules.minSide || h->width > rules.maxSide ||
-        h->height > rules.maxSide)
+    if (h->width < rules.minSide || h->height < rules.minSide || h->width > rules.maxSide || h->height > rules.maxSide)
         return fail("picture of " + std::to_string(h->width) + "x" + std::to_string(h->height) + " pixels");
     DecodedImage out;
     out.width = h->width;

@@ -34,19 +34,30 @@ TEST(FeedParser, ReadsRecordsFieldByFieldAndLeavesOutTheBadOnes) {
                     R"(, "bundle_id": "com.maker.a", "image_link": "https://promo.example/a.png", "active": true})";
     thousand += "]";
     const Case cases[] = {
-        {"two records", "[" + rec("") + "," + R"({"id": 2, "bundle_id": "com.maker.two", "image_link": "https://promo.example/2.png"})" + "]", true, 2},
+        {"two records",
+         "[" + rec("") + "," +
+             R"({"id": 2, "bundle_id": "com.maker.two", "image_link": "https://promo.example/2.png"})" + "]",
+         true, 2},
         {"a } inside strings", "[" + rec(R"("image_url": "a}b", "extra": "}{}")") + "]", true, 1},
         {"unknown keys ignored", "[" + rec(R"("rating": 5, "tags": ["x"])") + "]", true, 1},
-        {"id as text", R"([{"id": "1", "bundle_id": "com.maker.one", "image_link": "https://promo.example/1.png"}])", true, 0},
-        {"id not whole", R"([{"id": 1.5, "bundle_id": "com.maker.one", "image_link": "https://promo.example/1.png"}])", true, 0},
-        {"id too big", R"([{"id": 99999999999, "bundle_id": "com.maker.one", "image_link": "https://promo.example/1.png"}])", true, 0},
+        {"id as text", R"([{"id": "1", "bundle_id": "com.maker.one", "image_link": "https://promo.example/1.png"}])",
+         true, 0},
+        {"id not whole", R"([{"id": 1.5, "bundle_id": "com.maker.one", "image_link": "https://promo.example/1.png"}])",
+         true, 0},
+        {"id too big",
+         R"([{"id": 99999999999, "bundle_id": "com.maker.one", "image_link": "https://promo.example/1.png"}])", true,
+         0},
         {"no id", R"([{"bundle_id": "com.maker.one", "image_link": "https://promo.example/1.png"}])", true, 0},
         {"active as text", "[" + rec(R"("active": "yes")") + "]", true, 0},
         {"bundle as number", R"([{"id": 1, "bundle_id": 5, "image_link": "https://promo.example/1.png"}])", true, 0},
         {"no picture", R"([{"id": 1, "bundle_id": "com.maker.one"}])", true, 0},
-        {"picture over http", R"([{"id": 1, "bundle_id": "com.maker.one", "image_link": "http://promo.example/1.png"}])", true, 0},
-        {"picture elsewhere", R"([{"id": 1, "bundle_id": "com.maker.one", "image_link": "https://evil.example/1.png"}])", true, 0},
-        {"picture with user info", R"([{"id": 1, "bundle_id": "com.maker.one", "image_link": "https://promo.example@evil.example/1.png"}])", true, 0},
+        {"picture over http",
+         R"([{"id": 1, "bundle_id": "com.maker.one", "image_link": "http://promo.example/1.png"}])", true, 0},
+        {"picture elsewhere",
+         R"([{"id": 1, "bundle_id": "com.maker.one", "image_link": "https://evil.example/1.png"}])", true, 0},
+        {"picture with user info",
+         R"([{"id": 1, "bundle_id": "com.maker.one", "image_link": "https://promo.example@evil.example/1.png"}])", true,
+         0},
         {"ping elsewhere", "[" + rec(R"("hit_link": "https://tracker.example/p")") + "]", true, 0},
         {"ping on the feed host", "[" + rec(R"("hit_link": "https://promo.example/p?id=1")") + "]", true, 1},
         {"a record that is not an object", "[1, \"x\", null, " + rec("") + "]", true, 1},
@@ -69,9 +80,11 @@ TEST(FeedParser, ReadsRecordsFieldByFieldAndLeavesOutTheBadOnes) {
 }
 
 TEST(FeedParser, KeepsFeedOrderAndTheFirstOfTwoEqualIds) {
-    FeedParse p = parseIconFeed("[" + rec("") + "," + R"({"id": 7, "bundle_id": "com.maker.seven", "image_link": "https://promo.example/7.png"})" +
-                                    "," + rec(R"("bundle_id": "com.maker.late")") + "]",
-                                rules());
+    FeedParse p =
+        parseIconFeed("[" + rec("") + "," +
+                          R"({"id": 7, "bundle_id": "com.maker.seven", "image_link": "https://promo.example/7.png"})" +
+                          "," + rec(R"("bundle_id": "com.maker.late")") + "]",
+                      rules());
     ASSERT_EQ(p.records.size(), 2u);
     EXPECT_EQ(p.records[0].bundle_id, "com.maker.one");
     EXPECT_TRUE(p.records[0].active);

@@ -18,8 +18,9 @@ TEST(Http, AddressesAreParsedStrictly) {
     EXPECT_EQ(u->host, "promo.example");
     EXPECT_EQ(u->port, 8443);
     EXPECT_EQ(parseUrl("https://promo.example/")->port, 443);
-    for (const char* bad : {"", "promo.example/x", "ftp://promo.example/", "file:///etc/passwd", "javascript:alert(1)",
-                            "https://user:pw@promo.example/", "https://promo.example/a b", "https://promo.example\\@evil/"})
+    for (const char* bad :
+         {"", "promo.example/x", "ftp://promo.example/", "file:///etc/passwd", "javascript:alert(1)",
+          "https://user:pw@promo.example/", "https://promo.example/a b", "https://promo.example\\@evil/"})
         EXPECT_FALSE(parseUrl(bad)) << bad;
     EXPECT_FALSE(parseUrl("https://promo.example/" + std::string(3000, 'a')));
 }
@@ -46,9 +47,9 @@ TEST(Http, HttpsIsVerifiedAndNeverFallsBackToPlainHttp) {
     w.server->route("/x", {200, "plain"});
     HttpResult got;
     // The server speaks no TLS: the handshake never completes, and nothing is read.
-    HttpCall call = w.http().get({"https://127.0.0.1:" + std::to_string(w.server->port()) + "/x",
-                                  {500, 800, 100, 1, 1024, 3}, {}, false},
-                                 [&](const HttpResult& r) { got = r; });
+    HttpCall call = w.http().get(
+        {"https://127.0.0.1:" + std::to_string(w.server->port()) + "/x", {500, 800, 100, 1, 1024, 3}, {}, false},
+        [&](const HttpResult& r) { got = r; });
     w.run(0.5);
     EXPECT_TRUE(got.error == HttpError::Network || got.error == HttpError::Timeout) << got.detail;
     EXPECT_TRUE(got.body.empty());
@@ -81,7 +82,9 @@ TEST(Http, OfflineNothingLeavesTheDevice) {
 }
 
 TEST(ImageDecode, TheHeaderDecidesBeforeAnyPixelIsDecoded) {
-    auto bytes = [](const std::string& s) { return std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()); };
+    auto bytes = [](const std::string& s) {
+        return std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+    };
     auto h = readImageHeader(bytes(pngHeaderOnly(60000, 70000)));
     ASSERT_TRUE(h);
     EXPECT_EQ(h->width, 60000);

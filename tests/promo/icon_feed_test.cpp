@@ -39,10 +39,11 @@ TEST(IconFeed, EachKindOfAnswerEndsInItsStateAfterABoundedNumberOfRequests) {
         {"html", {200, "<html><body>Maintenance</body></html>"}, State::GaveUp, IconFeed::kMaxAttempts},
         {"empty", {200, ""}, State::GaveUp, IconFeed::kMaxAttempts},
         {"an object", {200, "{}"}, State::GaveUp, IconFeed::kMaxAttempts},
-        {"deep nesting", {200, std::string(5000, '[') + std::string(5000, ']')}, State::GaveUp,
-         IconFeed::kMaxAttempts},
+        {"deep nesting", {200, std::string(5000, '[') + std::string(5000, ']')}, State::GaveUp, IconFeed::kMaxAttempts},
         {"an empty list", {200, "[]"}, State::Fetched, 1, 0},
-        {"truncated", {200, R"([{"id": 1, "bundle_id": "com.a.b")", {}, Mode::Truncate}, State::GaveUp,
+        {"truncated",
+         {200, R"([{"id": 1, "bundle_id": "com.a.b")", {}, Mode::Truncate},
+         State::GaveUp,
          IconFeed::kMaxAttempts},
         {"10 MB", {200, big}, State::GaveUp, IconFeed::kMaxAttempts},
         {"204", {204, ""}, State::GaveUp, IconFeed::kMaxAttempts},
@@ -127,8 +128,9 @@ TEST(IconFeed, NothingButHostAndAFixedUserAgentIsSent) {
     w.run(1);
     auto reqs = w.server->requests();
     ASSERT_EQ(reqs.size(), 1u);
-    EXPECT_EQ(reqs[0], (std::vector<std::string>{"GET /feed HTTP/1.1", "Host: 127.0.0.1:" + std::to_string(w.server->port()),
-                                                 std::string("User-Agent: ") + Http::kUserAgent}));
+    EXPECT_EQ(reqs[0],
+              (std::vector<std::string>{"GET /feed HTTP/1.1", "Host: 127.0.0.1:" + std::to_string(w.server->port()),
+                                        std::string("User-Agent: ") + Http::kUserAgent}));
 }
 
 struct RedirectCase {
@@ -232,21 +234,23 @@ TEST(IconFeed, OnlyASanePngOrJpegBecomesAnIcon) {
 }
 
 TEST(IconFeed, PicturesAndPingsOnlyFromTheFeedsHostOrTheAllowList) {
-  {
-    NetWorld w;
-    w.server->route("/feed", {200, "[" + record(1, "com.a.one", "http://localhost:" + std::to_string(w.server->port()) + "/i") +
-                                       ", " + record(2, "com.a.two", w.url("/i"), true, "http://localhost/ping") + ", " +
-                                       record(3, "com.a.three", w.url("/i"), true, w.url("/ping")) + "]"});
-    w.startFeed();
-    w.run(2);
-    ASSERT_EQ(w.feed().fetchedAds().size(), 1u);
-    EXPECT_EQ(w.feed().fetchedAds()[0]->id, 3);
-  }
+    {
+        NetWorld w;
+        w.server->route(
+            "/feed", {200, "[" + record(1, "com.a.one", "http://localhost:" + std::to_string(w.server->port()) + "/i") +
+                               ", " + record(2, "com.a.two", w.url("/i"), true, "http://localhost/ping") + ", " +
+                               record(3, "com.a.three", w.url("/i"), true, w.url("/ping")) + "]"});
+        w.startFeed();
+        w.run(2);
+        ASSERT_EQ(w.feed().fetchedAds().size(), 1u);
+        EXPECT_EQ(w.feed().fetchedAds()[0]->id, 3);
+    }
     NetWorld listed;
     IconFeed::Config c = testConfig(listed.url("/feed"));
     c.imageHosts = {"localhost"};
-    listed.server->route("/feed", {200, "[" + record(1, "com.a.one", "http://localhost:" +
-                                                                      std::to_string(listed.server->port()) + "/i") + "]"});
+    listed.server->route(
+        "/feed",
+        {200, "[" + record(1, "com.a.one", "http://localhost:" + std::to_string(listed.server->port()) + "/i") + "]"});
     listed.server->route("/i", {200, pngFile(32, 32)});
     listed.feed().start(c);
     listed.run(2);

@@ -19,7 +19,6 @@
 #include "shell/settings_keys.hpp"
 #include "shell/shell_world.hpp"
 
-
 using namespace boo;
 using namespace boo::test;
 
@@ -30,9 +29,10 @@ struct IconMenu : ShellWorld {
 
     explicit IconMenu(bool ping = false, bool offline = false) : ShellWorld(gameScenes(), testDataDir(), offline) {
         settings().setInt(keys::Privacy, 1);
-        server->route("/feed", {200, "[" + record(1, "com.maker.one", server->url("/one.png"), true, server->url("/hit1")) +
-                                         ", " + record(2, "com.maker.two", server->url("/two.png"), false) + ", " +
-                                         record(3, "com.maker.three", server->url("/three.jpg")) + "]"});
+        server->route("/feed",
+                      {200, "[" + record(1, "com.maker.one", server->url("/one.png"), true, server->url("/hit1")) +
+                                ", " + record(2, "com.maker.two", server->url("/two.png"), false) + ", " +
+                                record(3, "com.maker.three", server->url("/three.jpg")) + "]"});
         server->route("/one.png", {200, pngFile(180, 180)});
         server->route("/two.png", {200, pngFile(180, 180)});
         server->route("/three.jpg", {200, jpegFile(120, 120)});
@@ -100,7 +100,6 @@ TEST(IconSlots, ShowTheirOwnRecordOnceFetchedActiveAndReady) {
     m.input().backKey(false);
     m.run(1.5f);
     EXPECT_TRUE(m.slot("Popups/ExitPopup/IconAd3")->showingAd);
-
 }
 
 TEST(IconSlots, SpritesAreFreedWithTheMenuAndTheFeedIsNotFetchedAgain) {

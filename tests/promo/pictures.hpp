@@ -2,14 +2,17 @@
 // Pictures made in memory for the promo tests: real PNG and JPEG files of a given
 // size, and the broken and hostile ones the network may bring instead.
 
-#include <cstdio>
+// clang-format off
+#include <cstdio>  // jpeglib.h uses FILE and size_t without including them
+#include <jpeglib.h>
+// clang-format on
+#include <png.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
-#include <png.h>
 
 namespace boo::test {
 

@@ -93,7 +93,10 @@ private:
             int c = ::accept(fd_, nullptr, nullptr);
             if (c < 0) continue;
             std::lock_guard l(m_);
-            workers_.emplace_back([this, c] { serve(c); ::close(c); });
+            workers_.emplace_back([this, c] {
+                serve(c);
+                ::close(c);
+            });
         }
     }
 
@@ -133,8 +136,10 @@ private:
             ++hits_[path];
             requests_.push_back(lines);
             auto it = routes_.find(path);
-            if (it == routes_.end()) r = Reply{404, "no such page"};
-            else r = it->second;
+            if (it == routes_.end())
+                r = Reply{404, "no such page"};
+            else
+                r = it->second;
         }
         if (r.mode == Reply::Mode::Delay && !pause(r.delayMs)) return;
         std::string head = "HTTP/1.1 " + std::to_string(r.status) + " Scripted\r\nConnection: close\r\n";
@@ -144,7 +149,8 @@ private:
         send(c, head);
         switch (r.mode) {
             case Reply::Mode::HangAfterHeaders:
-                while (pause(50)) {}
+                while (pause(50)) {
+                }
                 return;
             case Reply::Mode::Drip:
                 for (char ch : r.body) {
@@ -152,7 +158,8 @@ private:
                     send(c, std::string(1, ch));
                 }
                 return;
-            default: send(c, r.body);
+            default:
+                send(c, r.body);
         }
     }
 
