@@ -69,8 +69,11 @@ HttpRequest IconFeed::makeRequest(const std::string& url, const HttpLimits& limi
     r.allowPlainHttpToLoopback = config_.allowPlainHttpToLoopback;
     std::string host = feedHost_;
     std::vector<std::string> extra = feedHostOnly ? std::vector<std::string>{} : config_.imageHosts;
-    r.allow = [host, extra](const Url& u) {
-        return u.host == host || std::find(extra.begin(), extra.end(), u.host) != extra.end();
+    bool plain = config_.allowPlainHttpToLoopback;
+    // The service applies the scheme rule too; here it also keeps such links out of the records.
+    r.allow = [host, extra, plain](const Url& u) {
+        bool scheme = u.scheme == "https" || (plain && isLoopbackHost(u.host));
+        return scheme && (u.host == host || std::find(extra.begin(), extra.end(), u.host) != extra.end());
     };
     return r;
 }

@@ -56,7 +56,7 @@ void GrownUpGate::open(std::function<void()> onPass) {
     GameManager& gm = GameManager::Instance();
     savedForUI_ = gm.ForUI;
     gm.ForUI = true;
-    playShellSound(&SoundManager::NormalButtonSound);
+    // No sound of its own: the button that asked for the gate has just clicked.
     p->setActive(true);
 }
 
