@@ -5,6 +5,7 @@
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/device.hpp"
+#include "shell/grown_up_gate.hpp"
 #include "shell/main_menu.hpp"
 
 namespace boo {
@@ -22,6 +23,8 @@ void ExitPopUp::start() {
 
 void ExitPopUp::update() {
     if (!MainMenu::ExitIsOk || !Engine::current().system<Input>().backHeld()) return;
+    // The back key belongs to the grown-up gate while it is open.
+    if (GrownUpGate* gate = GrownUpGate::instance.get(); gate && gate->isOpen()) return;
     SceneNode* popup = ExitPopBg.get();
     if (!popup || popup->activeSelf()) return;
     if (SceneNode* s = SettingPannal.get(); s && s->activeInHierarchy()) return;

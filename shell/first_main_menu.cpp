@@ -7,6 +7,7 @@
 #include "platform/input/input.hpp"
 #include "platform/services/device.hpp"
 #include "platform/services/rate_prompt.hpp"
+#include "shell/grown_up_gate.hpp"
 #include "shell/loading.hpp"
 #include "shell/settings_keys.hpp"
 #include "shell/ui_sounds.hpp"
@@ -87,7 +88,7 @@ void _1MainMenu::RateUsNow() {
     playShellSound(&SoundManager::buttonClick);
     // An empty package would make a store link to nowhere: use the app's own.
     std::string id = GooglePackageLoc.empty() ? appStoreIdentifier() : GooglePackageLoc;
-    device().openUrl(storeLink(id));
+    GrownUpGate::Ask([id] { device().openUrl(storeLink(id)); });
 }
 
 void _1MainMenu::YesBtnPress() {
@@ -103,12 +104,12 @@ void _1MainMenu::NoBtnPress() {
 
 void _1MainMenu::VisitWebsite() {
     playShellSound(&SoundManager::buttonClick);
-    device().openUrl(privacyPolicyAddress());
+    GrownUpGate::Ask([] { device().openUrl(privacyPolicyAddress()); });
 }
 
 void _1MainMenu::VisitWebsitePolicy() {
     playShellSound(&SoundManager::buttonClick);
-    device().openUrl(homePageAddress());
+    GrownUpGate::Ask([] { device().openUrl(homePageAddress()); });
 }
 
 // Registered under its own name; the alias only keeps the macro's identifiers tidy.

@@ -9,6 +9,7 @@
 #include "platform/services/ads.hpp"
 #include "platform/services/device.hpp"
 #include "platform/services/rate_prompt.hpp"
+#include "shell/grown_up_gate.hpp"
 #include "shell/loading_menu_scene.hpp"
 #include "shell/settings_keys.hpp"
 #include "shell/ui_sounds.hpp"
@@ -65,7 +66,7 @@ DelayedTask MainMenu::play() {
 
 void MainMenu::RateUsButton() {
     playShellSound(&SoundManager::NormalButtonSound);
-    Engine::current().system<Services>().device().openUrl(storeLink(appStoreIdentifier()));
+    GrownUpGate::Ask([] { Engine::current().system<Services>().device().openUrl(storeLink(appStoreIdentifier())); });
 }
 
 BOO_COMPONENT(MainMenu, (PrivacyBox, SettingButton, PrivacyPolicy, RateUs), (PlayFunction, RateUsButton))

@@ -4,6 +4,7 @@
 #include "platform/core/scene_node.hpp"
 #include "platform/io/settings_store.hpp"
 #include "platform/services/device.hpp"
+#include "shell/grown_up_gate.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/settings_keys.hpp"
 #include "shell/ui_sounds.hpp"
@@ -25,7 +26,7 @@ void PrivacyPolicy::PrivacyOkay() {
 
 void PrivacyPolicy::ReadPolicy() {
     playShellSound(&SoundManager::NormalButtonSound);
-    Engine::current().system<Services>().device().openUrl(privacyPolicyAddress());
+    GrownUpGate::Ask([] { Engine::current().system<Services>().device().openUrl(privacyPolicyAddress()); });
 }
 
 BOO_COMPONENT(PrivacyPolicy, (privacyPanel), (ShowPrivacy, PrivacyOkay, ReadPolicy))
