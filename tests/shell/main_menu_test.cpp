@@ -9,6 +9,7 @@
 #include "platform/input/input.hpp"
 #include "platform/services/rate_prompt.hpp"
 #include "shell/first_main_menu.hpp"
+#include "shell/grown_up_gate.hpp"
 #include "shell/settings_keys.hpp"
 #include "shell_world.hpp"
 
@@ -151,9 +152,17 @@ TEST(MainMenu, RateAndPrivacyOpenTheAddressesInTheSettings) {
             if (c.storeId) m.settings().setString(kStoreIdentifierSetting, c.storeId);
             if (c.policy) m.settings().setString(keys::PrivacyPolicyUrl, c.policy);
         });
+        // Each link waits for the grown-up gate's answer.
+        auto pass = [&m] {
+            ASSERT_TRUE(GrownUpGate::instance && GrownUpGate::instance->isOpen());
+            for (char d : std::to_string(GrownUpGate::instance->answer()))
+                m.tap("GrownUpGate/Panel/Card/Key" + std::string(1, d));
+        };
         m.tap("Menu/Rate");
+        pass();
         m.tap("Menu/Privacy");
         m.tap("Popups/PrivacyBox/Card/Read");
+        pass();
         EXPECT_EQ(m.device().opened, c.opened);
     }
 }
@@ -164,6 +173,12 @@ struct VariantMenu : ShellWorld {
     _1MainMenu* menu = nullptr;
     SceneNode *play = nullptr, *policy = nullptr, *policyOk = nullptr, *rate = nullptr, *yes = nullptr, *no = nullptr;
     SceneNode *privacyPopup = nullptr, *exitPopup = nullptr;
+    GrownUpGate* gate = nullptr;
+    /// Answers the open grown-up gate rightly.
+    void pass() {
+        ASSERT_TRUE(gate->isOpen());
+        for (char d : std::to_string(gate->answer())) gate->Digit(d - '0');
+    }
 
     explicit VariantMenu(std::string package = "") : ShellWorld(test::fixtureScenes(), test::testDataDir()) {
         GameManager::Instance().ForUI = true;  // left over from the scene before
@@ -204,6 +219,9 @@ struct VariantMenu : ShellWorld {
         menu->PrivacyPopup = privacyPopup;
         menu->ExitPopup = exitPopup;
         menu->GooglePackage = std::move(package);
+        SceneNode& gateNode = canvas.createChild("Gate");
+        gate = &gateNode.addComponent<GrownUpGate>();
+        gate->panel = &gateNode.createChild("Panel");
         engine.replaceScene(std::move(scene));
         frames();
     }
@@ -276,8 +294,12 @@ TEST(VariantMenu, RateUsesItsPackageOrTheAppsOwnAndTheWebButtonsOpenTheMakersPag
     {
         VariantMenu v;
         v.tap(*v.rate);
+        EXPECT_TRUE(v.device().opened.empty()) << "not before the grown-up gate";
+        v.pass();
         v.menu->VisitWebsite();
+        v.pass();
         v.menu->VisitWebsitePolicy();
+        v.pass();
         EXPECT_EQ(v.device().opened,
                   (std::vector<std::string>{"market://details?id=com.boohouse.toyhouse",
                                             std::string(kDefaultPrivacyPolicyUrl), std::string(kDefaultHomePageUrl)}));
@@ -285,6 +307,7 @@ TEST(VariantMenu, RateUsesItsPackageOrTheAppsOwnAndTheWebButtonsOpenTheMakersPag
     VariantMenu other("com.maker.other");
     EXPECT_EQ(_1MainMenu::GooglePackageLoc, "com.maker.other");
     other.tap(*other.rate);
+    other.pass();
     EXPECT_EQ(other.device().opened, (std::vector<std::string>{"market://details?id=com.maker.other"}));
 }
 
