@@ -1,0 +1,42 @@
+#pragma once
+// Steps the drag-to-place games share: the intro popup, a piece filling its place,
+// the rewards of a win and the way out of a game.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/anim/tween.hpp"
+#include "platform/core/task.hpp"
+
+namespace boo {
+
+class SceneNode;
+
+namespace games {
+
+/// The intro card springs open (out-bounce), stays `pauseSeconds`, shrinks away
+/// (1.4 s, in-bounce) and then `done` runs.
+void playIntro(SceneNode& popup, float openSeconds, float pauseSeconds, std::function<void()> done);
+
+/// A piece drops into its place: the place shows it in full colour and stops
+/// taking pieces (its shape goes off), and the tap sound plays.
+void fillPlace(SceneNode& place);
+
+/// What every won game also does: counts the win for the rate prompt and lets it
+/// show, and vibrates once when the stored setting allows.
+void rewardWin(std::string_view game);
+
+/// A wait for a tween to end (completed, killed, or its target gone), for tasks that
+/// chain steps: `co_await finished(tween::move(...))`. It ends in the frame after.
+detail::WaitAwaiter finished(Tween t);
+
+/// Shows or hides a node that may be missing from the scene data.
+void show(SceneNode* n, bool on);
+
+/// The back buttons' way out: a log line, half a second for the click to sound, then
+/// the loading screen towards `scene`.
+DelayedTask leaveThroughLoading(std::string scene);
+
+}  // namespace games
+}  // namespace boo
