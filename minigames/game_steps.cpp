@@ -33,12 +33,14 @@ void fillPlace(SceneNode& place) {
     playShellSound(&SoundManager::ThingTapSound);
 }
 
-void rewardWin(std::string_view game) {
-    Engine& e = Engine::current();
-    RatePrompt& prompt = e.system<RatePrompt>();
+void countWinForRatePrompt(std::string_view game) {
+    RatePrompt& prompt = Engine::current().system<RatePrompt>();
     prompt.countEvent(game);
     prompt.showIfDue();
-    if (storedOn(keys::Vibration)) e.system<Services>().device().vibrate();
+}
+
+void vibrateForWin() {
+    if (storedOn(keys::Vibration)) Engine::current().system<Services>().device().vibrate();
 }
 
 detail::WaitAwaiter finished(Tween t) {

@@ -23,9 +23,10 @@ void playIntro(SceneNode& popup, float openSeconds, float pauseSeconds, std::fun
 /// taking pieces (its shape goes off), and the tap sound plays.
 void fillPlace(SceneNode& place);
 
-/// What every won game also does: counts the win for the rate prompt and lets it
-/// show, and vibrates once when the stored setting allows.
-void rewardWin(std::string_view game);
+/// A won game counts for the rate prompt, which may then show itself.
+void countWinForRatePrompt(std::string_view game);
+/// One short buzz at a win, when the stored setting allows it.
+void vibrateForWin();
 
 /// A wait for a tween to end (completed, killed, or its target gone), for tasks that
 /// chain steps: `co_await finished(tween::move(...))`. It ends in the frame after.

@@ -65,7 +65,8 @@ void MiniGAme3::Won() {
     debugLog("CheckBtn");
     if (ParticleEffect* p = WiningPArticle.get()) p->play();
     playShellSound(&SoundManager::winSound);
-    games::rewardWin("MiniGameScene3.1");
+    games::vibrateForWin();
+    games::countWinForRatePrompt("MiniGameScene3.1");
 }
 
 void MiniGAme3::BackOutDoorFunction() {

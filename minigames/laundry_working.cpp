@@ -207,7 +207,8 @@ void LaundryWorking::Won() {
     GameManager::Instance().ClothMachine = 1;
     if (SceneNode* red = RedBtn.get())
         if (auto* shape = red->getComponent<CollisionShape>()) shape->setEnabled(false);
-    games::rewardWin("LaundryMachineGame");
+    games::vibrateForWin();
+    games::countWinForRatePrompt("LaundryMachineGame");
 }
 
 void LaundryWorking::WashroomFunction() {

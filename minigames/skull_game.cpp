@@ -59,6 +59,7 @@ void MiniGameScript::ButtonCall() {
             if (auto* drag = n->getComponent<ObjectDragScript>()) drag->stopDragging();
     if (ParticleEffect* p = winParticle.get()) p->play();
     playShellSound(&SoundManager::winSound);
+    games::vibrateForWin();
     Ref<MiniGameScript> self(this);
     startTask([](Ref<MiniGameScript> game) -> DelayedTask {
         co_await wait(1.0f);
@@ -70,7 +71,7 @@ void MiniGameScript::showButtons() {
     games::show(BackButton.get(), true);
     games::show(RePlayBtn.get(), true);
     games::show(BAr.get(), false);
-    games::rewardWin("MiniGame1");
+    games::countWinForRatePrompt("MiniGame1");
     if (ParticleEffect* p = winParticle.get()) {
         p->stop();
         p->play();
