@@ -48,8 +48,10 @@ TEST(DragPiece, PressedAgainWhileGlidingItStaysInTheFinger) {
     ASSERT_GT(Vec3::distance(caught, home), 1.0f);
     Vec2 finger = s.screenOf(caught);
     s.press(finger);
-    s.seconds(0.6f);  // longer than the glide had left: the finger holds still
-    EXPECT_LT(Vec3::distance(hat->position(), caught), 0.02f) << "the old glide must not pull it out of the finger";
+    for (int i = 0; i < 36; ++i) {  // longer than the glide had left: the finger holds still
+        s.frames();
+        ASSERT_LT(Vec3::distance(hat->position(), caught), 0.02f) << "the old glide must not pull it out of the finger";
+    }
     s.drag(finger + Vec2{0, -80});
     EXPECT_LT(hat->position().y, caught.y - 0.3f) << "and it goes on following the finger";
     s.release(finger + Vec2{0, -80});

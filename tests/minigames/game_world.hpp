@@ -58,6 +58,15 @@ struct GameWorld : World {
     /// Runs frames for this many seconds of game time.
     void seconds(float s) { frames(static_cast<int>(s * 60 + 0.5f)); }
 
+    /// Runs frames until `scene` is the running one (an advert in between may hold time).
+    bool waitForScene(const std::string& scene, float maxSeconds) {
+        for (float t = 0; t < maxSeconds && SceneLoader::activeSceneName() != scene; t += 1.0f / 60) {
+            if (ads().interstitialVisible() && ads().standIn()) ads().standIn()->closeInterstitial();
+            frames();
+        }
+        return SceneLoader::activeSceneName() == scene;
+    }
+
     Vec2 screenOf(Vec3 world) {
         Vec3 s = Camera::main()->worldToScreen(world);
         return {s.x, s.y};
@@ -68,10 +77,10 @@ struct GameWorld : World {
         return screenOf(shape && shape->tapBounds() ? shape->worldBounds().center : n->position());
     }
 
-    /// The finger goes down on `n` and then moves in ten steps until the node's
-    /// centre would lie on `to`; it stays down.
-    Vec2 grabAndMove(SceneNode* n, Vec3 to) {
-        Vec2 from = centreOf(n);
+    /// The finger goes down on `n` (`grip` away from its centre, in world units) and
+    /// then moves in ten steps until the node's centre would lie on `to`; it stays down.
+    Vec2 grabAndMove(SceneNode* n, Vec3 to, Vec3 grip = {}) {
+        Vec2 from = centreOf(n) + (screenOf(grip) - screenOf({}));
         Vec2 dest = from + (screenOf(to) - screenOf(n->position()));
         press(from);
         for (int i = 1; i <= 10; ++i) drag(from + (dest - from) * (static_cast<float>(i) / 10));
@@ -79,8 +88,8 @@ struct GameWorld : World {
         return dest;
     }
     /// Carries `n` onto the world point `to`, lets go and waits for things to settle.
-    void carry(SceneNode* n, Vec3 to) {
-        Vec2 at = grabAndMove(n, to);
+    void carry(SceneNode* n, Vec3 to, Vec3 grip = {}) {
+        Vec2 at = grabAndMove(n, to, grip);
         release(at);
         seconds(0.7f);
     }
