@@ -15,7 +15,6 @@
 
 namespace boo {
 
-class AnimationPlayer;
 class CollisionShape;
 class SpriteView;
 

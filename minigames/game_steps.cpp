@@ -47,6 +47,12 @@ detail::WaitAwaiter finished(Tween t) {
     return waitUntil([t] { return !t.isActive(); });
 }
 
+bool filled(const Ref<SceneNode>& place) {
+    SceneNode* n = place.get();
+    auto* sv = n ? n->getComponent<SpriteView>() : nullptr;
+    return !sv || sv->color.a > kHintAlpha;
+}
+
 void show(SceneNode* n, bool on) {
     if (n) n->setActive(on);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/anim/tween.hpp"
+#include "platform/core/object.hpp"
 #include "platform/core/task.hpp"
 
 namespace boo {
@@ -31,6 +32,11 @@ void vibrateForWin();
 /// A wait for a tween to end (completed, killed, or its target gone), for tasks that
 /// chain steps: `co_await finished(tween::move(...))`. It ends in the frame after.
 detail::WaitAwaiter finished(Tween t);
+
+/// Places and shadows wait translucent (alpha at most this); a filled one is opaque.
+inline constexpr float kHintAlpha = 0.8f;
+/// The place is filled, or gone from the scene: it is no hint any more.
+bool filled(const Ref<SceneNode>& place);
 
 /// Shows or hides a node that may be missing from the scene data.
 void show(SceneNode* n, bool on);

@@ -13,24 +13,11 @@
 #include "shell/ui_sounds.hpp"
 
 namespace boo {
-namespace {
-
-/// A filled place is opaque; hints are drawn at most this opaque.
-constexpr float kFilledAlpha = 0.8f;
-
-bool filled(const Ref<SceneNode>& place) {
-    SceneNode* n = place.get();
-    auto* sv = n ? n->getComponent<SpriteView>() : nullptr;
-    return !sv || sv->color.a > kFilledAlpha;
-}
-
-}  // namespace
-
+// Set before any piece can ask for it.
 void MiniGAme3::awake() { instance = this; }
 
 void MiniGAme3::start() {
     ads().hideBanner();
-    instance = this;
     if (SceneNode* pop = POP.get()) {
         Ref<MiniGAme3> self(this);
         games::playIntro(*pop, 0.5f, 1.0f, [self] {
@@ -47,7 +34,7 @@ void MiniGAme3::applyDrags() {
 }
 
 void MiniGAme3::showHintsFor(const Sprite* picture) {
-    std::erase_if(ShadowsPIece, filled);
+    std::erase_if(ShadowsPIece, games::filled);
     if (!picture) return;
     for (const Ref<SceneNode>& shadow : ShadowsPIece)
         if (auto* sv = shadow->getComponent<SpriteView>(); sv && sv->sprite == picture) shadow->setActive(true);

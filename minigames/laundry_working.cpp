@@ -22,15 +22,6 @@ constexpr Vec3 kBasketIn{2.92f, -2.55f, 0};
 constexpr Vec3 kBasketOut{13.92f, -2.55f, 0};
 constexpr Vec3 kOverDrawer{-2.75f, 1.83f, 0};
 constexpr float kSlideSeconds = 0.5f;
-/// Hints are drawn at most this opaque; a filled place is opaque.
-constexpr float kFilledAlpha = 0.8f;
-
-bool filled(const Ref<SceneNode>& place) {
-    SceneNode* n = place.get();
-    auto* sv = n ? n->getComponent<SpriteView>() : nullptr;
-    return !sv || sv->color.a > kFilledAlpha;
-}
-
 /// Slides a node (local position) in the game's plain linear way.
 Tween slide(SceneNode& n, Vec3 to) { return tween::moveLocal(n, to, kSlideSeconds).setEase(Ease::Linear); }
 
@@ -47,10 +38,10 @@ void disarm(const Ref<SceneNode>& button) {
 
 }  // namespace
 
+// Set before any piece can ask for it.
 void LaundryWorking::awake() { instance = this; }
 
 void LaundryWorking::start() {
-    instance = this;
     ads().hideBanner();
     Ref<LaundryWorking> self(this);
     auto bucketIn = [self] {
@@ -80,13 +71,13 @@ void LaundryWorking::armDrags(const std::vector<Ref<SceneNode>>& pieces) {
 }
 
 void LaundryWorking::showHintsFor(const SceneNode& piece) {
-    std::erase_if(ShadowsClothesPIece, filled);
+    std::erase_if(ShadowsClothesPIece, games::filled);
     auto* sv = piece.getComponent<SpriteView>();
     // The detergent box has no picture of its own: it lights no shadow.
     if (const Sprite* picture = sv ? sv->sprite : nullptr)
         for (const Ref<SceneNode>& shadow : ShadowsClothesPIece)
             if (auto* ssv = shadow->getComponent<SpriteView>(); ssv && ssv->sprite == picture) shadow->setActive(true);
-    std::erase_if(CleanClothesPIece, filled);
+    std::erase_if(CleanClothesPIece, games::filled);
     for (const Ref<SceneNode>& place : CleanClothesPIece)
         if (place->name() == piece.name()) place->setActive(true);
 }

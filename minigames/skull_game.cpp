@@ -26,10 +26,14 @@ void MiniGameScript::start() {
     }
 }
 
+std::array<SceneNode*, 9> MiniGameScript::pieces() const {
+    return {SkullObj.get(), EyesPatila.get(), Hat.get(),       ColorEye.get(), Spider.get(),
+            SkullObj6.get(), SkullObj8.get(), Pumpkin.get(), Ghost.get()};
+}
+
 void MiniGameScript::applyDrags() {
-    for (const Ref<SceneNode>* piece :
-         {&SkullObj, &EyesPatila, &Hat, &ColorEye, &Spider, &SkullObj6, &SkullObj8, &Pumpkin, &Ghost})
-        if (SceneNode* n = piece->get(); n && !n->getComponent<ObjectDragScript>()) n->addComponent<ObjectDragScript>();
+    for (SceneNode* n : pieces())
+        if (n && !n->getComponent<ObjectDragScript>()) n->addComponent<ObjectDragScript>();
 }
 
 SceneNode* MiniGameScript::shadowFor(std::string_view pieceName) const {
@@ -53,10 +57,8 @@ void MiniGameScript::ButtonCall() {
     if (buttonCounter != kPiecesToWin || won_) return;
     won_ = true;
     // The pieces left on the shelf are done with: none may be picked up while it hides.
-    for (const Ref<SceneNode>* piece :
-         {&SkullObj, &EyesPatila, &Hat, &ColorEye, &Spider, &SkullObj6, &SkullObj8, &Pumpkin, &Ghost})
-        if (SceneNode* n = piece->get())
-            if (auto* drag = n->getComponent<ObjectDragScript>()) drag->stopDragging();
+    for (SceneNode* n : pieces())
+        if (auto* drag = n ? n->getComponent<ObjectDragScript>() : nullptr) drag->stopDragging();
     if (ParticleEffect* p = winParticle.get()) p->play();
     playShellSound(&SoundManager::winSound);
     games::vibrateForWin();

@@ -3,6 +3,7 @@
 // board. A piece dragged close enough to its own shadow drops in (the shadow takes
 // its colours); six placed win the game.
 
+#include <array>
 #include <string_view>
 
 #include "minigames/drag_piece.hpp"
@@ -41,6 +42,8 @@ public:
     bool won() const { return won_; }
 
 private:
+    /// The nine pieces in the order of the fields (missing ones as nullptr).
+    std::array<SceneNode*, 9> pieces() const;
     void applyDrags();
     void showButtons();
     bool won_ = false;
