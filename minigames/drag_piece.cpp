@@ -54,8 +54,7 @@ void DragPiece::onPressEnded() {
 }
 
 void DragPiece::onDisable() {
-    // Switched off while held (the game ended under the finger): home it goes.
-    if (held_ && node().alive() && !node().destroying()) release();
+    // Its node is going (or going dark) with the scene: nothing left to move or show.
     held_ = false;
 }
 

@@ -41,7 +41,8 @@ public:
 
     /// A finger holds the piece.
     bool held() const { return held_; }
-    /// The piece can no longer be picked up; a glide under way finishes.
+    /// The piece can no longer be picked up; a glide under way finishes, and a piece
+    /// in the finger is let go and glides home.
     void stopDragging();
 
 protected:

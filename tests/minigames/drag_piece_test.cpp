@@ -94,6 +94,19 @@ TEST(DragPiece, SwitchedOffInTheFingerItGoesHomeAndTakesNoMorePresses) {
     EXPECT_LT(Vec3::distance(hat->position(), home), 1e-3f);
 }
 
+TEST(DragPiece, TheSceneGoingWhileAPieceIsHeldLeavesNothingBehind) {
+    Shelf s;
+    s.grabAndMove(s.hat(), s.hat()->position() + Vec3{2, 0, 0});
+    SceneLoader::load("MiniGameScene3.1");
+    s.frames(2);
+    EXPECT_EQ(SceneLoader::activeSceneName(), "MiniGameScene3.1");
+    s.release({800, 360});
+    s.seconds(3.2f);
+    SceneNode* piece = s.at("Pieces/Piece01");
+    ASSERT_TRUE(piece && piece->getComponent<MiniGameDrag3>()) << "the next game runs as ever";
+    EXPECT_FALSE(piece->getComponent<MiniGameDrag3>()->held());
+}
+
 class DragGames : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(DragGames, HideTheBannerOnArrival) {
