@@ -19,10 +19,7 @@ void playIntro(SceneNode& popup, float openSeconds, float pauseSeconds, std::fun
         .setEase(Ease::OutBounce)
         .onComplete([pop, pauseSeconds, done = std::move(done)] {
             if (!pop) return;
-            tween::scale(*pop, Vec3{0, 0, 0}, 1.4f)
-                .setEase(Ease::InBounce)
-                .setDelay(pauseSeconds)
-                .onComplete(done);
+            tween::scale(*pop, Vec3{0, 0, 0}, 1.4f).setEase(Ease::InBounce).setDelay(pauseSeconds).onComplete(done);
         });
 }
 

@@ -111,7 +111,8 @@ void MiniGameDrag3::letGo() {
     setLook(5, true);
 }
 
-BOO_COMPONENT(MiniGAme3, (BackBtn, RePlaybtn, ShadowsPIece, WiningPArticle, AllShadowOffParent, finalimage, POP, ApplyDrags),
+BOO_COMPONENT(MiniGAme3,
+              (BackBtn, RePlaybtn, ShadowsPIece, WiningPArticle, AllShadowOffParent, finalimage, POP, ApplyDrags),
               (BackOutDoorFunction, ReplayBtn))
 BOO_COMPONENT(MiniGameDrag3, (offset, startPosition), ())
 

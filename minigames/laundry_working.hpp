@@ -11,8 +11,8 @@
 #include "platform/anim/particle_effect.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
-#include "platform/core/task.hpp"
 #include "platform/core/scene_node.hpp"
+#include "platform/core/task.hpp"
 
 namespace boo {
 

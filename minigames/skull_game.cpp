@@ -27,8 +27,8 @@ void MiniGameScript::start() {
 }
 
 std::array<SceneNode*, 9> MiniGameScript::pieces() const {
-    return {SkullObj.get(), EyesPatila.get(), Hat.get(),       ColorEye.get(), Spider.get(),
-            SkullObj6.get(), SkullObj8.get(), Pumpkin.get(), Ghost.get()};
+    return {SkullObj.get(),  EyesPatila.get(), Hat.get(),     ColorEye.get(), Spider.get(),
+            SkullObj6.get(), SkullObj8.get(),  Pumpkin.get(), Ghost.get()};
 }
 
 void MiniGameScript::applyDrags() {

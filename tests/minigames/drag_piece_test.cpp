@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game_world.hpp"
 #include "minigames/skull_game.hpp"
 #include "platform/anim/animation_player.hpp"
-#include "game_world.hpp"
 
 using namespace boo;
 

@@ -1,13 +1,14 @@
 // A child playing the real jigsaw shadow game: a press lights the shadow a piece
 // fits, contact drops it in, twelve in show the finished picture.
 
+#include "minigames/jigsaw_game.hpp"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "minigames/jigsaw_game.hpp"
-#include "platform/anim/particle_effect.hpp"
 #include "game_world.hpp"
+#include "platform/anim/particle_effect.hpp"
 
 using namespace boo;
 

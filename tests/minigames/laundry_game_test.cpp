@@ -6,12 +6,12 @@
 
 #include <vector>
 
+#include "game_world.hpp"
 #include "minigames/laundry_drag.hpp"
 #include "minigames/laundry_working.hpp"
 #include "platform/anim/animation_player.hpp"
 #include "platform/anim/particle_effect.hpp"
 #include "platform/audio/sound_channel.hpp"
-#include "game_world.hpp"
 
 using namespace boo;
 
@@ -37,9 +37,7 @@ struct Laundry : test::GameWorld {
             if (n->activeSelf() && alpha(n.get()) <= 0.8f) out.push_back(n->name());  // a translucent hint
         return out;
     }
-    bool washingSounds() {
-        return at("SoundManager/CreepyHandLoop")->getComponent<SoundChannel>()->isPlaying();
-    }
+    bool washingSounds() { return at("SoundManager/CreepyHandLoop")->getComponent<SoundChannel>()->isPlaying(); }
     /// The machine's hum still sounds anywhere (in whatever scene runs now).
     bool humAnywhere() {
         for (auto& c : audio().calls())
@@ -49,7 +47,9 @@ struct Laundry : test::GameWorld {
 
     // The stages, each from where the one before left off.
     void sortDirtyClothes() {
-        for (int i = 0; i < 5; ++i) carry(at(std::string("ClothPinkBucket/") + kDirty[i]), at(std::string("ShadowParent/") + kShadows[i])->position());
+        for (int i = 0; i < 5; ++i)
+            carry(at(std::string("ClothPinkBucket/") + kDirty[i]),
+                  at(std::string("ShadowParent/") + kShadows[i])->position());
         seconds(1.2f);  // the pink bucket out, the detergent in
     }
     void pourDetergent() {
@@ -65,7 +65,8 @@ struct Laundry : test::GameWorld {
         seconds(0.6f);  // the yellow basket comes
     }
     void hangCleanClothes() {
-        for (const char* c : kClean) carry(at(std::string("CleanClothParent/") + c), at(std::string("YellowBucket/") + c)->position());
+        for (const char* c : kClean)
+            carry(at(std::string("CleanClothParent/") + c), at(std::string("YellowBucket/") + c)->position());
         seconds(0.6f);  // the basket leaves, then the win
     }
 };
@@ -96,7 +97,8 @@ TEST(LaundryGame, EveryStageInTurnWithWhatShowsAndWhatCannotBeTouchedYet) {
     EXPECT_LT(l.alpha(l.at("ShadowParent/ShirtShadow")), 0.8f);
     // Into the machine, one by one; filled shadows stay in view.
     for (int i = 0; i < 4; ++i) {
-        l.carry(l.at(std::string("ClothPinkBucket/") + kDirty[i]), l.at(std::string("ShadowParent/") + kShadows[i])->position());
+        l.carry(l.at(std::string("ClothPinkBucket/") + kDirty[i]),
+                l.at(std::string("ShadowParent/") + kShadows[i])->position());
         EXPECT_EQ(LaundryDrag::count, i + 1) << "the counter keeps counting until the fifth";
     }
     Vec2 towelTop = l.centreOf(l.at("ClothPinkBucket/DirtyTowel")) + (l.screenOf(kTopOfTowel) - l.screenOf({}));
@@ -190,7 +192,8 @@ TEST(LaundryGame, EveryStageInTurnWithWhatShowsAndWhatCannotBeTouchedYet) {
     l.release(q);
     l.seconds(0.6f);
     for (int i = 0; i < 3; ++i) {
-        l.carry(l.at(std::string("CleanClothParent/") + kClean[i]), l.at(std::string("YellowBucket/") + kClean[i])->position());
+        l.carry(l.at(std::string("CleanClothParent/") + kClean[i]),
+                l.at(std::string("YellowBucket/") + kClean[i])->position());
         EXPECT_EQ(LaundryDrag::countCloth, i + 1);
     }
     EXPECT_FALSE(l.game().won());

@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
+#include "game_world.hpp"
 #include "minigames/drag_piece.hpp"
 #include "minigames/jigsaw_game.hpp"
 #include "minigames/laundry_drag.hpp"
-#include "game_world.hpp"
 
 using namespace boo;
 
@@ -34,9 +34,10 @@ TEST_P(Mash, NothingIsLeftInTheAir) {
             from = w.centreOf(targets[std::uniform_int_distribution<std::size_t>(0, targets.size() - 1)(rng)]) +
                    Vec2{uniform(-30, 30), uniform(-30, 30)};
         from = clamp(from);
-        Vec2 to = clamp(uniform(0, 1) < 0.5f && !targets.empty()
-                            ? w.centreOf(targets[std::uniform_int_distribution<std::size_t>(0, targets.size() - 1)(rng)])
-                            : Vec2{uniform(5, 1595), uniform(5, 560)});
+        Vec2 to =
+            clamp(uniform(0, 1) < 0.5f && !targets.empty()
+                      ? w.centreOf(targets[std::uniform_int_distribution<std::size_t>(0, targets.size() - 1)(rng)])
+                      : Vec2{uniform(5, 1595), uniform(5, 560)});
         w.press(from);
         int steps = std::uniform_int_distribution<int>(0, 8)(rng);
         for (int i = 1; i <= steps; ++i) w.drag(from + (to - from) * (static_cast<float>(i) / steps));

@@ -1,12 +1,13 @@
 // A child playing the real skull shadow game: pieces dragged onto their shadows,
 // wrong ones gliding back, six placed for the win, then back to the hall or again.
 
+#include "minigames/skull_game.hpp"
+
 #include <gtest/gtest.h>
 
-#include "minigames/skull_game.hpp"
+#include "game_world.hpp"
 #include "platform/anim/particle_effect.hpp"
 #include "platform/services/ads.hpp"
-#include "game_world.hpp"
 
 using namespace boo;
 
@@ -18,12 +19,15 @@ struct Skulls : test::GameWorld {
     MiniGameScript& game() { return *engine.findObjectOfType<MiniGameScript>(); }
     SceneNode* shadow(int i) { return at("ShadowBoard/Skull" + std::to_string(i) + "Shadow"); }
     /// Drags a shelf piece over a shadow and lets go there.
-    void place(const std::string& piece, int shadowIndex) { carry(at("BAr/" + piece), shadow(shadowIndex)->position()); }
+    void place(const std::string& piece, int shadowIndex) {
+        carry(at("BAr/" + piece), shadow(shadowIndex)->position());
+    }
 };
 
 // Pieces and their shadows, in the order the table of the game matches them.
-const std::pair<const char*, int> kPairs[] = {{"Skull", 1}, {"EyesPatila", 2}, {"Hat", 3},    {"ColorEye", 4}, {"Spider", 5},
-                                             {"skull6", 6}, {"skull8", 8},     {"Ghost", 7}, {"Pumpkin", 9}};
+const std::pair<const char*, int> kPairs[] = {{"Skull", 1},    {"EyesPatila", 2}, {"Hat", 3},
+                                              {"ColorEye", 4}, {"Spider", 5},     {"skull6", 6},
+                                              {"skull8", 8},   {"Ghost", 7},      {"Pumpkin", 9}};
 
 TEST(SkullGame, DuringTheIntroThePiecesCannotBeTaken) {
     Skulls s;
@@ -34,7 +38,8 @@ TEST(SkullGame, DuringTheIntroThePiecesCannotBeTaken) {
     EXPECT_FALSE(skull->getComponent<ObjectDragScript>());
     s.release(s.centreOf(skull));
     s.introOver();
-    for (auto [piece, shadow] : kPairs) EXPECT_TRUE(s.at(std::string("BAr/") + piece)->getComponent<ObjectDragScript>()) << piece;
+    for (auto [piece, shadow] : kPairs)
+        EXPECT_TRUE(s.at(std::string("BAr/") + piece)->getComponent<ObjectDragScript>()) << piece;
 }
 
 TEST(SkullGame, APieceOnItsShadowDropsInBeforeTheFingerLifts) {

@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "game_world.hpp"
 #include "minigames/jigsaw_game.hpp"
 #include "minigames/laundry_working.hpp"
 #include "minigames/skull_game.hpp"
 #include "platform/headless/session.hpp"
-#include "game_world.hpp"
 
 using namespace boo;
 
@@ -48,7 +48,8 @@ TEST_P(WonSessions, ReplayedTheyStillWin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, WonSessions,
-                         ::testing::Values(Case{"MiniGame1", "skulls_won.txt"}, Case{"MiniGameScene3.1", "jigsaw_won.txt"},
+                         ::testing::Values(Case{"MiniGame1", "skulls_won.txt"},
+                                           Case{"MiniGameScene3.1", "jigsaw_won.txt"},
                                            Case{"LaundryMachineGame", "laundry_won.txt"}));
 
 }  // namespace
