@@ -25,7 +25,7 @@ class WonSessions : public ::testing::TestWithParam<Case> {};
 TEST_P(WonSessions, ReplayedTheyStillWin) {
     test::GameWorld w(GetParam().scene);
     std::string err;
-    auto rec = loadRecording(std::string(BOO_SOURCE_DIR) + "/tests/minigames/sessions/" + GetParam().session, err);
+    auto rec = loadRecording(std::string(BOO_SOURCE_DIR) + "/tests/drag_games/sessions/" + GetParam().session, err);
     ASSERT_TRUE(rec) << err;
     ASSERT_EQ(rec->width, 1600);
     for (const RecordedFrame& f : rec->frames) {
