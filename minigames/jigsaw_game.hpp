@@ -1,0 +1,68 @@
+#pragma once
+// The jigsaw shadow game: a picture cut into twelve pieces. Pressing a piece lights
+// the shadows it fits; dragged on to one, it drops in. With all twelve in, the
+// shadows give way to the finished picture.
+
+#include <vector>
+
+#include "minigames/drag_piece.hpp"
+#include "platform/anim/particle_effect.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/scene_node.hpp"
+
+namespace boo {
+
+struct Sprite;
+
+class MiniGAme3 : public Script {
+public:
+    static inline Ref<MiniGAme3> instance;
+
+    Ref<SceneNode> BackBtn, RePlaybtn;
+    /// The shadows still waiting for a piece (hidden hints, translucent).
+    std::vector<Ref<SceneNode>> ShadowsPIece;
+    Ref<ParticleEffect> WiningPArticle;
+    Ref<SceneNode> AllShadowOffParent;
+    Ref<SceneNode> finalimage;
+    Ref<SceneNode> POP;
+    std::vector<Ref<SceneNode>> ApplyDrags;
+
+    static constexpr int kPieces = 12;
+
+    void awake() override;
+    void start() override;
+
+    void BackOutDoorFunction();
+    void ReplayBtn();
+
+    /// Shows the unfilled shadows that take this picture (filled ones leave the list).
+    void showHintsFor(const Sprite* picture);
+    void hideHints();
+    /// All pieces are in.
+    void Won();
+
+private:
+    void applyDrags();
+    bool leaving_ = false;
+};
+
+/// Added to every jigsaw piece once the intro is over.
+class MiniGameDrag3 : public DragPiece {
+public:
+    /// Pieces placed so far, shared by all pieces.
+    static inline int count = 0;
+
+    void onTriggerEnter(CollisionShape& other) override;
+
+protected:
+    void firstFrame() override;
+    void pickedUp() override;
+    void lifted() override;
+    void letGo() override;
+
+private:
+    void touch(CollisionShape& other);
+};
+
+}  // namespace boo
