@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "links/links_world.hpp"
@@ -106,7 +108,8 @@ TEST(TilePuzzle, TapsMidTurnAndUnderTheSettingsPanelAreIgnored) {
 TEST(TilePuzzle, ADealThatCameOutAllUprightIsTurnedBeforeTheIntroEnds) {
     // The game's scene with every tile allowed only upright starting angles.
     auto data = testDataDir();
-    auto dir = std::filesystem::temp_directory_path() / "boohouse-puzzle-upright";
+    // Beside the test's data folder, never inside it (the world empties that one).
+    auto dir = data.parent_path() / (data.filename().string() + ".scenes." + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::filesystem::create_directory_symlink(gameScenes() / "prefabs", dir / "prefabs");
@@ -129,6 +132,7 @@ TEST(TilePuzzle, ADealThatCameOutAllUprightIsTurnedBeforeTheIntroEnds) {
     int turned = 0;
     for (auto& t : w.node("Tiles")->children()) turned += puzzle::upright(t->localEulerAngles().z) ? 0 : 1;
     EXPECT_EQ(turned, 1);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Angles, CompareAndSnapWhateverRangeTheyComeIn) {
