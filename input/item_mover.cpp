@@ -76,6 +76,22 @@ void ItemMover::OnTouchBegin(Vec3 mosPos) {
         }
     }
     if (!best) return;
+    pickUp(*best);
+}
+
+bool ItemMover::putInFinger(Holdable& item) {
+    if (GameManager::Instance().worldInputSuspended() || selectedItem || stop || !item.alive()) return false;
+    if (!camera()) return false;
+    SceneNode& n = item.node();
+    n.setParent(nullptr, true);
+    n.setPosition(pointerWorld());
+    location = n.position();
+    pickUp(item);
+    return selectedItem.get() == &n;
+}
+
+void ItemMover::pickUp(Holdable& item) {
+    Holdable* best = &item;
     Ref<Holdable> held = best;  // the hooks below run scripts that might remove it
     SceneNode& n = best->node();
     auto* player = n.getComponent<AnimationPlayer>();
