@@ -139,10 +139,13 @@ void ItemMover::OnTouchMoved() {
     if (isScalingEffectUse) ChangeMyScaleAccordingToWorld(n);
 }
 
-void ItemMover::OnTouchEnded() { startTask(x()); }
+void ItemMover::OnTouchEnded() { startTask(x(selectedItem)); }
 
-DelayedTask ItemMover::x() {
+DelayedTask ItemMover::x(Ref<SceneNode> liftedWith) {
     co_await wait(kReleaseDelay);
+    // A quick new press has put something else into the finger since this lift:
+    // that one is let go by its own lift.
+    if (selectedItem && selectedItem.get() != liftedWith.get()) co_return;
     if (SceneNode* n = selectedItem.get()) {
         Holdable* h = n->getComponent<Holdable>();
         selectedItem.reset();

@@ -112,7 +112,7 @@ public:
 
 private:
     /// The release step: a moment after the finger lifts, the object is dropped.
-    DelayedTask x();
+    DelayedTask x(Ref<SceneNode> liftedWith);
     /// The pick-up itself, once the object under the finger is chosen.
     void pickUp(Holdable& item);
     Camera* camera();

@@ -13,6 +13,7 @@
 #include "platform/render/sprite_view.hpp"
 #include "props/machine_lid.hpp"
 #include "props/prop_input.hpp"
+#include "shell/sound_manager.hpp"
 
 namespace boo {
 
@@ -88,11 +89,13 @@ void ForBaking::baked() {
     baking_.reset();
     if (SpriteView* glow = Chicken.get()) glow->color = {1, 1, 1, 0};
     machine_lid::setState(ovenDoor.get(), LidState::open);
+    if (bakedSound)
+        if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(bakedSound);
 }
 
 BOO_COMPONENT(ForBaking,
               (OvenPlacingArea, BakedChicken, RawChicken, hasChild, ovenDoor, myCollider, isTapped, startBaking,
-               Chicken),
+               Chicken, bakedSound),
               ())
 
 }  // namespace boo

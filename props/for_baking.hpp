@@ -3,6 +3,7 @@
 // fades in over 4 s, a raw chicken comes out roasted (other food just glows), and the
 // door opens. The door stays shut while the glow fades in.
 
+#include "platform/audio/sound_clip.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
 #include "platform/render/sprite.hpp"
@@ -30,6 +31,8 @@ public:
     bool startBaking = false;
     /// The baking glow, transparent while idle.
     Ref<SpriteView> Chicken;
+    /// Played when the food is done; none by default.
+    const SoundClip* bakedSound = nullptr;
 
     ForBaking() { wantsUpdate(); }
     void start() override;
