@@ -44,7 +44,12 @@ struct JuiceKitchen : Kitchen {
     SceneNode& trigger = at(std::string(kJug) + "/JUGCollider");
     SceneNode& tilting = at(std::string(kJug) + "/JUG");
 
-    JuiceKitchen() { lookAt(juicer.position().x + 3); }
+    JuiceKitchen() {
+        lookAt(juicer.position().x + 3);
+        // The fruit goes in through the open cap.
+        machine_lid::setState(&at(std::string(kJuicer) + "/Cap"), LidState::open);
+        seconds(0.6f);
+    }
     /// A fruit from the basket, carried into the juicer's fruit slot.
     SceneNode& fruitIn() {
         Vec3 on = centreOf(at(kBasket));
@@ -246,11 +251,17 @@ struct OvenKitchen : Kitchen {
     SceneNode& ovenNode = at("Room/Kitchen/Oven");
     SceneNode& point = at("Room/Kitchen/Oven/OvenInside/Point0");
     SceneNode& door = at("Room/Kitchen/Oven/OvenDoor");
-    TestLid& lid = door.addComponent<TestLid>();
+    /// The room's own locker on the door when it has one, else a stand-in.
+    Script& locker = machine_lid::lockerOn(&door) ? *machine_lid::lockerOn(&door) : door.addComponent<TestLid>();
     OvenKitchen() {
-        lid.setLidState(LidState::open);
+        setDoor(LidState::open);
         lookAt(ovenNode.position().x);
     }
+    void setDoor(LidState s) {
+        machine_lid::setState(&door, s);
+        seconds(0.6f);  // a locker frees what it holds once it has opened
+    }
+    LidState doorState() { return machine_lid::state(&door); }
     SceneNode& putIn(std::string_view food) {
         SceneNode& f = at(food);
         carry(f, centreOf(at("Room/Kitchen/Oven/OvenInside")));
@@ -267,20 +278,20 @@ TEST(Oven, ARawChickenBakesBehindAClosedDoorAndComesOutRoasted) {
     SceneNode& chicken = k.putIn("Room/Kitchen/Worktop/CounterTop/Point1/RawChicken");
     k.frames();
     EXPECT_FALSE(k.oven.hasChild) << "not armed while the door is open";
-    k.lid.setLidState(LidState::close);
+    k.setDoor(LidState::close);
     k.frames();
     EXPECT_TRUE(k.oven.hasChild);
     k.tap(k.tapPoint());
     EXPECT_TRUE(k.oven.startBaking);
-    EXPECT_FALSE(k.lid.enabled()) << "the door stays shut while baking";
+    EXPECT_FALSE(k.locker.enabled()) << "the door stays shut while baking";
     EXPECT_FALSE(ItemMover::stop);
     k.seconds(2);
     EXPECT_NEAR(k.oven.Chicken->color.a, 0.5f, 0.05f);
     k.seconds(2.1f);
     EXPECT_FALSE(k.oven.startBaking);
     EXPECT_EQ(chicken.getComponent<SpriteView>()->sprite, k.oven.BakedChicken);
-    EXPECT_EQ(k.lid.s, LidState::open) << "the door opens on the roast";
-    EXPECT_TRUE(k.lid.enabled());
+    EXPECT_EQ(k.doorState(), LidState::open) << "the door opens on the roast";
+    EXPECT_TRUE(k.locker.enabled());
     EXPECT_EQ(k.oven.Chicken->color.a, 0);
     EXPECT_TRUE(k.heard("tk_oven_ding"));
     k.frames();
@@ -291,20 +302,20 @@ TEST(Oven, ARawChickenBakesBehindAClosedDoorAndComesOutRoasted) {
 
 TEST(Oven, AnEmptyClosedOvenDoesNothingWhenTapped) {
     OvenKitchen k;
-    k.lid.setLidState(LidState::close);
+    k.setDoor(LidState::close);
     k.frames();
     k.tap(k.tapPoint());
     EXPECT_FALSE(k.oven.startBaking);
     k.seconds(4.5f);
     EXPECT_EQ(k.oven.Chicken->color.a, 0);
-    EXPECT_EQ(k.lid.s, LidState::close);
+    EXPECT_EQ(k.doorState(), LidState::close);
 }
 
 TEST(Oven, OtherFoodJustGlowsAndAPopupTapBakesNothing) {
     OvenKitchen k;
     SceneNode& cookie = k.putIn("Room/Kitchen/Worktop/CounterTop/Point3/Cupcake2");
     const Sprite* look = cookie.getComponent<SpriteView>()->sprite;
-    k.lid.setLidState(LidState::close);
+    k.setDoor(LidState::close);
     k.frames();
     GameManager::Instance().ForUI = true;
     k.tap(k.tapPoint());
@@ -314,16 +325,16 @@ TEST(Oven, OtherFoodJustGlowsAndAPopupTapBakesNothing) {
     EXPECT_TRUE(k.oven.startBaking);
     k.seconds(4.2f);
     EXPECT_EQ(cookie.getComponent<SpriteView>()->sprite, look);
-    EXPECT_EQ(k.lid.s, LidState::open);
+    EXPECT_EQ(k.doorState(), LidState::open);
 }
 
 TEST(Oven, OpeningTheDoorBeforeTheTapDisarmsIt) {
     OvenKitchen k;
     k.putIn("Room/Kitchen/Worktop/CounterTop/Point1/RawChicken");
-    k.lid.setLidState(LidState::close);
+    k.setDoor(LidState::close);
     k.frames();
     ASSERT_TRUE(k.oven.hasChild);
-    k.lid.setLidState(LidState::open);
+    k.setDoor(LidState::open);
     k.frames();
     EXPECT_FALSE(k.oven.hasChild);
     k.tap(k.tapPoint());
