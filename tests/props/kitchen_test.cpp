@@ -268,7 +268,8 @@ struct OvenKitchen : Kitchen {
         EXPECT_EQ(f.parent(), &point) << food << " went into the oven";
         return f;
     }
-    Vec3 tapPoint() { return ovenNode.position() + Vec3{-0.9f, 0.3f, 0}; }
+    /// The dials along the oven's top: the door below them is the locker's own.
+    Vec3 tapPoint() { return ovenNode.position() + Vec3{-0.6f, 1.8f, 0}; }
 };
 
 }  // namespace
@@ -281,6 +282,11 @@ TEST(Oven, ARawChickenBakesBehindAClosedDoorAndComesOutRoasted) {
     k.setDoor(LidState::close);
     k.frames();
     EXPECT_TRUE(k.oven.hasChild);
+    // A tap on the door is the door's: the oven bakes from its dials.
+    k.tap(k.ovenNode.position() + Vec3{0.95f, 0.5f, 0});
+    EXPECT_FALSE(k.oven.startBaking);
+    if (machine_lid::state(&k.door) != LidState::close) k.setDoor(LidState::close);
+    k.seconds(0.6f);
     k.tap(k.tapPoint());
     EXPECT_TRUE(k.oven.startBaking);
     EXPECT_FALSE(k.locker.enabled()) << "the door stays shut while baking";
