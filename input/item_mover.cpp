@@ -76,6 +76,22 @@ void ItemMover::OnTouchBegin(Vec3 mosPos) {
         }
     }
     if (!best) return;
+    pickUp(*best);
+}
+
+bool ItemMover::putInFinger(Holdable& item) {
+    if (GameManager::Instance().worldInputSuspended() || selectedItem || stop || !item.alive()) return false;
+    if (!camera()) return false;
+    SceneNode& n = item.node();
+    n.setParent(nullptr, true);
+    n.setPosition(pointerWorld());
+    location = n.position();
+    pickUp(item);
+    return selectedItem.get() == &n;
+}
+
+void ItemMover::pickUp(Holdable& item) {
+    Holdable* best = &item;
     Ref<Holdable> held = best;  // the hooks below run scripts that might remove it
     SceneNode& n = best->node();
     auto* player = n.getComponent<AnimationPlayer>();
@@ -123,10 +139,13 @@ void ItemMover::OnTouchMoved() {
     if (isScalingEffectUse) ChangeMyScaleAccordingToWorld(n);
 }
 
-void ItemMover::OnTouchEnded() { startTask(x()); }
+void ItemMover::OnTouchEnded() { startTask(x(selectedItem)); }
 
-DelayedTask ItemMover::x() {
+DelayedTask ItemMover::x(Ref<SceneNode> liftedWith) {
     co_await wait(kReleaseDelay);
+    // A quick new press has put something else into the finger since this lift:
+    // that one is let go by its own lift.
+    if (selectedItem && selectedItem.get() != liftedWith.get()) co_return;
     if (SceneNode* n = selectedItem.get()) {
         Holdable* h = n->getComponent<Holdable>();
         selectedItem.reset();

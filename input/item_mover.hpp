@@ -100,6 +100,10 @@ public:
     void OnTouchBegin(Vec3 mosPos);
     void OnTouchMoved();
     void OnTouchEnded();
+    /// Puts `item` into the finger as if the press had picked it up where the finger
+    /// is (a dispenser handing something out). Refused, returning false, while world
+    /// input is suspended, something is held or the press lock is on.
+    bool putInFinger(Holdable& item);
     /// Gives the node the depth scale of its current world y.
     void ChangeMyScaleAccordingToWorld(SceneNode* objectToScale);
 
@@ -108,7 +112,9 @@ public:
 
 private:
     /// The release step: a moment after the finger lifts, the object is dropped.
-    DelayedTask x();
+    DelayedTask x(Ref<SceneNode> liftedWith);
+    /// The pick-up itself, once the object under the finger is chosen.
+    void pickUp(Holdable& item);
     Camera* camera();
     Vec3 pointerWorld();
 

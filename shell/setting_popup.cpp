@@ -1,5 +1,7 @@
 #include "shell/setting_popup.hpp"
 
+#include <algorithm>
+
 #include "input/game_manager.hpp"
 #include "platform/audio/sound_channel.hpp"
 #include "platform/core/registry.hpp"
@@ -12,6 +14,36 @@
 #include "shell/ui_sounds.hpp"
 
 namespace boo {
+
+std::vector<std::pair<Ref<SoundChannel>, float>>& EffectChannels::channels() {
+    static std::vector<std::pair<Ref<SoundChannel>, float>> list;
+    std::erase_if(list, [](const auto& e) { return !e.first; });
+    return list;
+}
+
+bool EffectChannels::effectsOn() {
+    // Before the first run's defaults are written every sound is on.
+    return storedSettings().getInt(keys::IsFirstTime) != 1 || storedOn(keys::Volume);
+}
+
+void EffectChannels::follow(SoundChannel& ch) {
+    auto& list = channels();
+    float full = ch.volume;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.first.get() == &ch; });
+    if (it != list.end()) {
+        if (effectsOn()) it->second = full;  // a muted channel's volume says nothing
+    } else {
+        list.emplace_back(&ch, full);
+    }
+    if (!effectsOn()) ch.setVolume(0);
+}
+
+void EffectChannels::apply(bool on) {
+    for (auto& [ch, full] : channels())
+        if (SoundChannel* c = ch.get()) c->setVolume(on ? full : 0);
+}
+
+std::size_t EffectChannels::count() { return channels().size(); }
 
 namespace {
 void setSprite(const Ref<UiImage>& img, const Sprite* s) {
@@ -91,6 +123,7 @@ std::vector<SoundChannel*> SettingPopup::effectChannels(bool withBat) const {
 
 void SettingPopup::setEffectsVolume(float v, bool withBat) {
     for (SoundChannel* c : effectChannels(withBat)) c->setVolume(v);
+    EffectChannels::apply(v > 0);
 }
 
 void SettingPopup::setMusicVolume(float v) {

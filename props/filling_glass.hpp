@@ -1,0 +1,27 @@
+#pragma once
+// A glass that juice is poured into; its reset empties it.
+
+#include "objects/interactable.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/object.hpp"
+
+namespace boo {
+
+class SpriteView;
+
+class FillingGlass : public Script, public ResetsWithInteractable {
+public:
+    static constexpr float kFull = 0.33f;
+    static constexpr float kFillRate = 0.1f;  // per second
+
+    Ref<SpriteView> MyFillingLayer;
+    bool isFilled = false;
+
+    /// One pouring step: the juice rises; at the brim the glass is full.
+    void FillMe();
+    void ResetMe();
+    void onInteractableReset() override { ResetMe(); }
+    float level() const;
+};
+
+}  // namespace boo

@@ -1,0 +1,101 @@
+#include "props/for_baking.hpp"
+
+#include <algorithm>
+
+#include "input/camera_controller.hpp"
+#include "input/item_mover.hpp"
+#include "input/press_rule.hpp"
+#include "objects/interactable.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "platform/physics/collision_shape.hpp"
+#include "platform/render/sprite_view.hpp"
+#include "props/machine_lid.hpp"
+#include "props/prop_input.hpp"
+#include "shell/sound_manager.hpp"
+
+namespace boo {
+
+void ForBaking::start() {
+    if (!myCollider) myCollider = node().getComponent<CollisionShape>();
+    if (CollisionShape* s = myCollider.get()) s->setEnabled(false);
+    if (SpriteView* glow = Chicken.get()) glow->color = {1, 1, 1, 0};
+    hasChild = isTapped = startBaking = false;
+}
+
+SceneNode* ForBaking::food() const {
+    SceneNode* point = OvenPlacingArea.get();
+    SceneNode* f = point && point->childCount() > 0 ? point->child(0) : nullptr;
+    return f && f->getComponent<Interactable>() ? f : nullptr;
+}
+
+void ForBaking::update() {
+    CollisionShape* shape = myCollider.get();
+    LidState door = machine_lid::state(ovenDoor.get());
+    if (!startBaking) {
+        if (!hasChild && food() && door == LidState::close) {
+            hasChild = true;
+            if (shape) shape->setEnabled(true);
+            isTapped = false;
+        } else if (hasChild && (!food() || door == LidState::open)) {
+            hasChild = false;
+            if (shape) shape->setEnabled(false);
+        }
+    }
+
+    if (auto p = prop_input::pressedAt()) {
+        if (shape && shape->tapBoundsContain({p->x, p->y})) {
+            // A popup, a control or a toy in front takes the press: nothing more this frame.
+            if (!PressRule::allowsAtPointer(node())) return;
+            // The tap shape is on only while armed; bake only what is really inside.
+            if (SceneNode* f = food(); f && hasChild && !startBaking) {
+                CameraController::stop = true;
+                ItemMover::stop = true;
+                isTapped = true;
+                debugLog("Here");
+                machine_lid::setTapsEnabled(ovenDoor.get(), false);
+                shape->setEnabled(false);
+                startBaking = true;
+                baking_ = f;
+                if (auto* toy = f->getComponent<Interactable>()) toy->isAllowToDrag = false;
+            }
+        }
+    }
+    if (isTapped && prop_input::liftedAt()) {
+        CameraController::stop = false;
+        ItemMover::stop = false;
+        isTapped = false;
+    }
+
+    if (startBaking) {
+        SpriteView* glow = Chicken.get();
+        if (glow && glow->color.a < 1)
+            glow->color.a = std::min(1.0f, glow->color.a + kGlowRate * deltaTime());
+        else
+            baked();
+    }
+}
+
+void ForBaking::baked() {
+    startBaking = false;
+    machine_lid::setTapsEnabled(ovenDoor.get(), true);
+    if (CollisionShape* s = myCollider.get()) s->setEnabled(true);
+    if (SceneNode* f = baking_.get()) {
+        if (auto* sv = f->getComponent<SpriteView>(); sv && RawChicken && sv->sprite == RawChicken && BakedChicken)
+            sv->sprite = BakedChicken;
+        if (auto* toy = f->getComponent<Interactable>()) toy->isAllowToDrag = true;
+    }
+    baking_.reset();
+    if (SpriteView* glow = Chicken.get()) glow->color = {1, 1, 1, 0};
+    machine_lid::setState(ovenDoor.get(), LidState::open);
+    if (bakedSound)
+        if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(bakedSound);
+}
+
+BOO_COMPONENT(ForBaking,
+              (OvenPlacingArea, BakedChicken, RawChicken, hasChild, ovenDoor, myCollider, isTapped, startBaking,
+               Chicken, bakedSound),
+              ())
+
+}  // namespace boo

@@ -1,0 +1,47 @@
+#pragma once
+// The oven: with food inside and the door closed, a tap on the oven bakes it. A glow
+// fades in over 4 s, a raw chicken comes out roasted (other food just glows), and the
+// door opens. The door stays shut while the glow fades in.
+
+#include "platform/audio/sound_clip.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/object.hpp"
+#include "platform/render/sprite.hpp"
+
+namespace boo {
+
+class CollisionShape;
+class SceneNode;
+class SpriteView;
+
+class ForBaking : public Script {
+public:
+    static constexpr float kGlowRate = 0.25f;  // alpha per second: 4 s
+
+    /// The oven's placing point; its child 0 is the food.
+    Ref<SceneNode> OvenPlacingArea;
+    const Sprite* BakedChicken = nullptr;
+    /// The look of the one food that roasts: food showing it becomes BakedChicken.
+    const Sprite* RawChicken = nullptr;
+    bool hasChild = false;
+    /// The door's node, with the locker that shuts it.
+    Ref<SceneNode> ovenDoor;
+    Ref<CollisionShape> myCollider;
+    bool isTapped = false;
+    bool startBaking = false;
+    /// The baking glow, transparent while idle.
+    Ref<SpriteView> Chicken;
+    /// Played when the food is done; none by default.
+    const SoundClip* bakedSound = nullptr;
+
+    ForBaking() { wantsUpdate(); }
+    void start() override;
+    void update() override;
+
+private:
+    void baked();
+    SceneNode* food() const;
+    Ref<SceneNode> baking_;
+};
+
+}  // namespace boo

@@ -1,0 +1,25 @@
+#include "props/for_bublle_machine.hpp"
+
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "platform/physics/collision_shape.hpp"
+
+namespace boo {
+
+void ForBublleMachine::onTriggerEnter(CollisionShape& other) {
+    ParticleEffect* bubbles = myBubbles.get();
+    if (!bubbles) return;
+    const SceneNode& n = other.node();
+    if (n.compareTag("Blue"))
+        bubbles->startColor = BlueColor;
+    else if (n.compareTag("Red"))
+        bubbles->startColor = RedColor;
+    else if (n.compareTag("Purple"))
+        bubbles->startColor = PurpleColor;
+    else if (n.compareTag("Green"))
+        bubbles->startColor = GreenColor;
+}
+
+BOO_COMPONENT(ForBublleMachine, (myBubbles, BlueColor, RedColor, PurpleColor, GreenColor), ())
+
+}  // namespace boo

@@ -1,0 +1,127 @@
+#include "props/switcher_object.hpp"
+
+#include "input/camera_controller.hpp"
+#include "input/game_manager.hpp"
+#include "input/item_mover.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "platform/physics/collision_shape.hpp"
+#include "props/prop_input.hpp"
+#include "shell/setting_popup.hpp"
+#include "shell/settings_keys.hpp"
+
+namespace boo {
+
+void SwitcherObject::start() {
+    if (isAlreadyOn) touchCount = false;
+    if (auto* shape = node().getComponent<CollisionShape>()) shape->isTrigger = true;
+    if (!audioSourceObject) audioSourceObject = node().getComponent<SoundChannel>();
+    if (!audioSourceObject) audioSourceObject = &node().addComponent<SoundChannel>(nullptr, true, 0.3f);
+    EffectChannels::follow(*audioSourceObject);
+    if (std::string f = dataFault(); !f.empty()) logWarn("{}: {}", describe(&node()), f);
+}
+
+std::string SwitcherObject::dataFault() const {
+    if (isParticleSystemBased && !isParticleLoopBased && arrayOfParticleSystems.empty())
+        return "a one-shot switcher needs at least one particle effect";
+    return {};
+}
+
+SoundChannel* SwitcherObject::channel() { return audioSourceObject.get(); }
+
+void SwitcherObject::stopSound() {
+    if (SoundChannel* ch = channel()) {
+        ch->stop();
+        ch->setClip(nullptr);
+    }
+}
+
+void SwitcherObject::update() {
+    const GameManager& gm = GameManager::Instance();
+    if (auto p = prop_input::pressedOn(node())) Tapped(*p);
+    if (prop_input::liftedAt() && !gm.worldInputSuspended()) CameraController::stop = false;
+}
+
+void SwitcherObject::Tapped(Vec3 loc) {
+    if (GameManager::Instance().worldInputSuspended() || ItemMover::selectedItem) return;
+    auto* shape = node().getComponent<CollisionShape>();
+    if (!shape || !shape->tapBoundsContain({loc.x, loc.y})) return;
+    CameraController::stop = true;
+    toggle();
+    // A one-shot burst leaves the switch as it was: its next tap bursts again.
+    if (isParticleSystemBased && !isParticleLoopBased) return;
+    isTapped = true;
+}
+
+void SwitcherObject::CustomCallFromOthers() { toggle(); }
+
+void SwitcherObject::toggle() {
+    SoundChannel* ch = channel();
+    if (!isParticleSystemBased) {
+        if (isParticleLoopBased) {
+            if (touchCount) {
+                if (ch) {
+                    ch->setClip(tappingSound);
+                    ch->setLoop(true);
+                    ch->play();
+                }
+            } else {
+                stopSound();
+            }
+        } else if (ch && tappingSound && storedOn(keys::Music)) {
+            ch->playOneShot(tappingSound);
+        }
+        for (const Ref<SceneNode>& r : arrayOfToTurnOn)
+            if (SceneNode* n = r.get()) n->setActive(!n->activeSelf());
+        touchCount = !touchCount;
+        return;
+    }
+    if (touchCount) {
+        if (ch) {
+            ch->setClip(tappingSound);
+            ch->play();
+        }
+        for (const Ref<ParticleEffect>& r : arrayOfParticleSystems)
+            if (ParticleEffect* p = r.get()) p->play();
+        if (isParticleLoopBased) {
+            touchCount = false;
+        } else if (ParticleEffect* first = arrayOfParticleSystems.empty() ? nullptr : arrayOfParticleSystems.front().get()) {
+            startTask(endBurst(first->duration));
+        } else {
+            logWarn("{}: no particle effect times the burst", describe(&node()));
+            stopSound();
+        }
+        return;
+    }
+    stopSound();
+    for (const Ref<ParticleEffect>& r : arrayOfParticleSystems)
+        if (ParticleEffect* p = r.get()) p->stop();
+    touchCount = true;
+}
+
+DelayedTask SwitcherObject::endBurst(float seconds) {
+    co_await wait(seconds);
+    stopSound();
+}
+
+void SwitcherObject::onEnable() {
+    if (!isTapped) return;
+    SoundChannel* ch = channel();
+    if (touchCount) {
+        stopSound();
+        for (const Ref<ParticleEffect>& r : arrayOfParticleSystems)
+            if (ParticleEffect* p = r.get()) p->stop();
+    } else {
+        if (ch && ch->clip) ch->play();
+        for (const Ref<ParticleEffect>& r : arrayOfParticleSystems)
+            if (ParticleEffect* p = r.get()) p->play();
+    }
+}
+
+BOO_COMPONENT(SwitcherObject,
+              (isParticleSystemBased, arrayOfToTurnOn, isAlreadyOn, arrayOfParticleSystems, isParticleLoopBased,
+               tappingSound, audioSourceObject, touchCount, isTapped),
+              (CustomCallFromOthers))
+
+}  // namespace boo
