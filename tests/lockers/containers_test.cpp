@@ -51,6 +51,8 @@ const Kind kKinds[] = {
      "Room/ToyChest/ChestInside/Point0/RacingCar", "Room/ToyChest/ChestInside", -2.05f, -3.25f, true},
 };
 
+void PrintTo(const Kind& k, std::ostream* os) { *os << k.what; }
+
 class Containers : public ::testing::TestWithParam<Kind> {};
 
 void tapOn(RealRoom& r, SceneNode& c) {
