@@ -163,5 +163,45 @@ INSTANTIATE_TEST_SUITE_P(RealRooms, Containers, ::testing::ValuesIn(kKinds), [](
     return n;
 });
 
+TEST(Containers, EnteringARoomIsSilentAndShowsEveryContainerShut) {
+    for (const char* scene : {"ToyandKitchenScene", "WashroomScene", "PlayGroundScene"}) {
+        SCOPED_TRACE(scene);
+        RealRoom r(scene);
+        for (const std::string& s : r.audio().started())
+            for (const char* word : {"_open", "_close", "curtain", "gate"})
+                EXPECT_EQ(s.find(word), std::string::npos) << s << " sounded on entry";
+        SceneNode& room = r.at("Room");
+        int seen = 0;
+        for (LockerObject* l : room.getComponentsInChildren<LockerObject>()) {
+            ++seen;
+            SCOPED_TRACE(l->node().path());
+            EXPECT_EQ(l->CurrentState(), lockerState::close);
+            EXPECT_TRUE(l->contentsLocked());
+            EXPECT_FALSE(l->stop);
+            if (l->isAngleBased) {
+                EXPECT_NEAR(l->node().localEulerAngles().y, 0, 1e-3f) << "no door swings shut on entry";
+            } else {
+                EXPECT_TRUE(l->CloseStateImage->activeSelf());
+                EXPECT_FALSE(l->OpenStateImage->activeSelf());
+            }
+        }
+        for (CurtainHandler* c : room.getComponentsInChildren<CurtainHandler>()) {
+            ++seen;
+            EXPECT_TRUE(c->contentsLocked());
+            for (auto& part : c->CurtainObject->children())
+                EXPECT_NEAR(part->localScale().x, 1, 1e-3f) << "drawn shut at once, " << part->name();
+        }
+        for (CellDoorHandler* d : room.getComponentsInChildren<CellDoorHandler>()) {
+            ++seen;
+            EXPECT_TRUE(d->contentsLocked());
+            EXPECT_FALSE(d->working);
+            EXPECT_NEAR(d->Gate->localPosition().x, d->gateClosedX, 1e-4f);
+            EXPECT_TRUE(d->Redight->activeSelf());
+            EXPECT_FALSE(d->GreenLight->activeSelf());
+        }
+        EXPECT_GT(seen, 0);
+    }
+}
+
 }  // namespace
 }  // namespace boo::test
