@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "input/main_script.hpp"
+#include "platform/headless/session.hpp"
 #include "lockers/real_room.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -157,6 +158,48 @@ TEST(RoomPress, TheItemMoverHearsPressesFirstInEveryRoom) {
         r.liftAt(m);
         r.seconds(0.8f);
     }
+}
+
+}  // namespace
+}  // namespace boo::test
+
+namespace boo::test {
+namespace {
+
+// The recorded session: open the fridge, clear a place on the table, take the milk
+// there, close the fridge. Played back as it was recorded, on the game's own screen.
+TEST(RoomPress, ARecordedFridgeSessionReplaysToTheSameRoom) {
+    GameManager::Instance() = GameManager{};
+    CameraController::stop = false;
+    ItemMover::stop = false;
+    ItemMover::selectedItem.reset();
+    RuntimeOptions o = defaultOptions();
+    o.width = 1600;
+    o.height = 720;
+    World w(o);
+    ASSERT_TRUE(w.engine.loadNow("ToyandKitchenScene"));
+    std::string err;
+    auto rec = loadRecording(std::string(BOO_FIXTURES_DIR) + "/sessions/milk_to_table.txt", err);
+    ASSERT_TRUE(rec) << err;
+    for (const RecordedFrame& f : rec->frames) {
+        for (const InputEvent& ev : f.events) w.input().push(ev);
+        w.engine.frame(f.dt);
+    }
+    Scene& s = w.engine.activeScene();
+    SceneNode* milk = s.findPath("Room/Kitchen/KitchenTable/TableTop/Point1/Milk");
+    ASSERT_NE(milk, nullptr) << "the milk stands on the table";
+    EXPECT_TRUE(RealRoom::draggable(*milk));
+    EXPECT_FALSE(RealRoom::onDragLayer(*milk));
+    auto& fridge = *s.findPath("Room/Kitchen/Fridge/FridgeDoor")->getComponent<LockerObject>();
+    EXPECT_EQ(fridge.CurrentState(), lockerState::close);
+    EXPECT_FALSE(RealRoom::draggable(*s.findPath("Room/Kitchen/Fridge/FridgeShelf0/Point1/Cheese")));
+    SceneNode* glass = w.engine.find("Glass1");
+    ASSERT_NE(glass, nullptr);
+    EXPECT_LT(glass->position().y, -2.75f) << "the glass went to the floor";
+    auto started = w.audio().started();
+    EXPECT_EQ(std::count(started.begin(), started.end(), "sounds/tk_fridge_open"), 1);
+    EXPECT_EQ(std::count(started.begin(), started.end(), "sounds/tk_fridge_close"), 1);
+    EXPECT_FALSE(ItemMover::stop);
 }
 
 }  // namespace
