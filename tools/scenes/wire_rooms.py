@@ -99,6 +99,7 @@ CONTAINERS = {
     "WashroomScene.json": [
         ("Room/LinenCupboard/CupboardDoor", door_locker([f"Room/LinenCupboard/Shelf{s}" for s in ("Top", "Middle", "Bottom")],
                                                         "tk_cupboard")),
+        ("Room/Vanity/VanityDoor", door_locker(["Room/Vanity/Inside"], "tk_cupboard")),
     ],
     "PlayGroundScene.json": [
         ("Room/ToyChest", image_locker("Room/ToyChest", ["Room/ToyChest/ChestInside"], "tk_cupboard",
