@@ -47,6 +47,8 @@ const Kind kKinds[] = {
     {"linen cupboard", "WashroomScene", "Room/LinenCupboard/CupboardDoor",
      "Room/LinenCupboard/ShelfMiddle/Point1/Lotion", "Room/LinenCupboard/ShelfTop/Point0/TowelBlue",
      "Room/LinenCupboard/ShelfMiddle", -2.34f, -3.2f, false},
+    {"vanity", "WashroomScene", "Room/Vanity/VanityDoor", "Room/Vanity/Inside/Point0/SpareRoll",
+     "Room/Vanity/Inside/Point1/SpareSoap", "Room/Vanity/Inside", -2.34f, -3.2f, false},
     {"toy chest (hidden inside)", "PlayGroundScene", "Room/ToyChest", "Room/ToyChest/ChestInside/Point2/Candy",
      "Room/ToyChest/ChestInside/Point0/RacingCar", "Room/ToyChest/ChestInside", -2.05f, -3.25f, true},
 };
