@@ -76,9 +76,9 @@ def door_locker(areas, sound, angle=150, pair=None):
 CONTAINERS = {
     "ToyandKitchenScene.json": [
         (f"{T}/ToyCupboard/DoorLeft", door_locker([f"{T}/ToyCupboard/ShelfTop", f"{T}/ToyCupboard/ShelfBottom"],
-                                                   "tk_cupboard", pair=f"{T}/ToyCupboard/DoorRight")),
+                                                   "tk_cupboard", angle=135, pair=f"{T}/ToyCupboard/DoorRight")),
         (f"{T}/ToyCupboard/DoorRight", door_locker([f"{T}/ToyCupboard/ShelfTop", f"{T}/ToyCupboard/ShelfBottom"],
-                                                    "tk_cupboard", pair=f"{T}/ToyCupboard/DoorLeft")),
+                                                    "tk_cupboard", angle=135, pair=f"{T}/ToyCupboard/DoorLeft")),
         (f"{T}/Curtains", {"type": "CurtainHandler", "CurtainObject": f"{T}/Curtains",
                            "arrayOfAreaUnderConsidration": shapes(f"{T}/WindowSill"),
                            "OpenClip": {"name": "CurtainOpen"}, "CloseClip": {"name": "CurtainClose"},
