@@ -16,8 +16,7 @@ void setDraggable(SceneNode& n, bool on) {
 
 }  // namespace
 
-void ContentsContainer::setContentsLocked(const std::vector<Ref<CollisionShape>>& areas, bool lock,
-                                          LockRules rules) {
+void ContentsContainer::setContentsLocked(const std::vector<Ref<CollisionShape>>& areas, bool lock, LockRules rules) {
     locked_ = lock;
     for (const Ref<CollisionShape>& ref : areas) {
         CollisionShape* shape = ref.get();

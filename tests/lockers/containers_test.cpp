@@ -16,11 +16,11 @@ struct Kind {
     const char* what;
     const char* scene;
     const char* container;
-    const char* toy;    // taken out and brought back
-    const char* other;  // stays inside
-    const char* shelf;  // an area of the container, dropped onto while it is shut
-    float floorTop;     // the painted floor's back edge
-    float floorLine;    // the front floor line
+    const char* toy;         // taken out and brought back
+    const char* other;       // stays inside
+    const char* shelf;       // an area of the container, dropped onto while it is shut
+    float floorTop;          // the painted floor's back edge
+    float floorLine;         // the front floor line
     bool quickTapStaysShut;  // a second tap at once closes again (else: ignored while it moves)
 };
 
@@ -36,8 +36,9 @@ const Kind kKinds[] = {
     {"fridge", "ToyandKitchenScene", "Room/Kitchen/Fridge/FridgeDoor", "Room/Kitchen/Fridge/FridgeShelf0/Point0/Milk",
      "Room/Kitchen/Fridge/FridgeShelf1/Point0/Egg", "Room/Kitchen/Fridge/FridgeShelf1", kToyTop, kToyLine, true},
     {"drawer (hidden inside)", "ToyandKitchenScene", "Room/Kitchen/DrawerUnit/DrawerTop",
-     "Room/Kitchen/DrawerUnit/DrawerTop/Inside/Point0/Cookie", "Room/Kitchen/DrawerUnit/DrawerTop/Inside/Point1/Croissant",
-     "Room/Kitchen/DrawerUnit/DrawerTop/Inside", kToyTop, kToyLine, true},
+     "Room/Kitchen/DrawerUnit/DrawerTop/Inside/Point0/Cookie",
+     "Room/Kitchen/DrawerUnit/DrawerTop/Inside/Point1/Croissant", "Room/Kitchen/DrawerUnit/DrawerTop/Inside", kToyTop,
+     kToyLine, true},
     {"kitchen cupboard", "ToyandKitchenScene", "Room/Kitchen/Cupboard/CupboardDoors",
      "Room/Kitchen/Cupboard/ShelfLower/Point0/HoneyPot", "Room/Kitchen/Cupboard/ShelfUpper/Point1/Jar",
      "Room/Kitchen/Cupboard/ShelfLower", kToyTop, kToyLine, true},

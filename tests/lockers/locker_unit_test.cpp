@@ -161,8 +161,9 @@ TEST(CellDoor, ADoorThatStartsOpenSoundsOnTheFirstFrame) {
 /// A 0.6 s clip scaling the child "Left" from one size to another.
 AnimationClip scaleClip(const std::string& name, float from, float to) {
     Json j = Json::parse(R"({"length": 0.6, "tracks": [{"target": "Left", "property": "scale",
-        "keys": [{"t": 0, "value": [)" + std::to_string(from) + "," + std::to_string(from) +
-                         R"(]}, {"t": 0.6, "value": [)" + std::to_string(to) + "," + std::to_string(to) + "]}]}]}");
+        "keys": [{"t": 0, "value": [)" +
+                         std::to_string(from) + "," + std::to_string(from) + R"(]}, {"t": 0.6, "value": [)" +
+                         std::to_string(to) + "," + std::to_string(to) + "]}]}]}");
     j["name"] = name;
     AnimationClip clip;
     std::string err;

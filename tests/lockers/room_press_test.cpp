@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "input/main_script.hpp"
-#include "platform/headless/session.hpp"
 #include "lockers/real_room.hpp"
+#include "platform/headless/session.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace boo::test {

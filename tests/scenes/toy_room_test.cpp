@@ -8,12 +8,12 @@
 #include "input/item_mover.hpp"
 #include "objects/interactable.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/headless/session.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sorting_layers.hpp"
 #include "platform/render/sprite_view.hpp"
 #include "shell/bg_sound_controller.hpp"
-#include "platform/headless/session.hpp"
 #include "support/world.hpp"
 
 using namespace boo;
