@@ -1,6 +1,6 @@
-// Every prop a child can see in every room: pressed at its visible middle it comes
-// up (unless a toy drawn in front of it takes the press), and let go on the
-// painted floor it stays there, full size.
+// Every prop a child can see in every room: pressed at the middle of what shows of
+// it (toys drawn in front cover the rest), it comes up; let go on the painted
+// floor it stays there, full size.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,30 @@ bool visible(const SceneNode& n) {
     return false;
 }
 
+/// The point of the toy's picture nearest its middle that no toy drawn in front of
+/// it covers (nothing when it is hidden altogether).
+std::optional<Vec3> visibleMiddle(SceneNode& toy, const std::vector<Ref<Interactable>>& all) {
+    Bounds b = roomtaps::spriteBounds(toy);
+    DrawKey mine = PressRule::frontOf(toy);
+    std::optional<Vec3> best;
+    float bestD = 0;
+    for (int i = 1; i < 10; ++i)
+        for (int j = 1; j < 10; ++j) {
+            Vec3 p{b.min().x + b.size().x * i / 10, b.min().y + b.size().y * j / 10, 0};
+            bool covered = false;
+            for (const Ref<Interactable>& o : all)
+                if (o && &o->node() != &toy && o->node().activeInHierarchy() &&
+                    PressRule::frontOf(o->node()) > mine && roomtaps::spritesContain(o->node(), {p.x, p.y}))
+                    covered = true;
+            float d = Vec3::distance(p, {b.center.x, b.center.y, 0});
+            if (!covered && (!best || d < bestD)) {
+                best = p;
+                bestD = d;
+            }
+        }
+    return best;
+}
+
 TEST(FloorWalk, EveryVisiblePropComesUpAtItsMiddleAndStaysOnTheFloor) {
     const Room rooms[] = {{"ToyandKitchenScene", -2.75f, -3.3f},
                           {"WashroomScene", -2.34f, -3.2f},
@@ -44,7 +68,9 @@ TEST(FloorWalk, EveryVisiblePropComesUpAtItsMiddleAndStaysOnTheFloor) {
             if (!ref) continue;
             SceneNode& toy = ref->node();
             SCOPED_TRACE(toy.path());
-            Vec3 m = RealRoom::middleOf(toy);
+            std::optional<Vec3> seen = visibleMiddle(toy, props);
+            if (!seen) continue;  // wholly behind a toy in front of it
+            Vec3 m = *seen;
             r.pressAt(m);
             SceneNode* held = ItemMover::selectedItem.get();
             if (held != &toy) {
@@ -56,8 +82,7 @@ TEST(FloorWalk, EveryVisiblePropComesUpAtItsMiddleAndStaysOnTheFloor) {
                     r.seconds(0.8f);
                     continue;
                 }
-                EXPECT_GT(PressRule::frontOf(*held), PressRule::frontOf(toy))
-                    << held->path() << " came up though it is drawn behind";
+                ADD_FAILURE() << held->path() << " came up where " << toy.name() << " shows";
                 r.liftAt(m);
                 r.seconds(0.8f);
                 held->getComponent<Interactable>()->ResetMe();
