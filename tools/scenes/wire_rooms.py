@@ -62,12 +62,14 @@ def image_locker(door, areas, sound, **extra):
                  "openingSound": f"sounds/{sound}_open", "closingSound": f"sounds/{sound}_close"}, **extra)
 
 
-def door_locker(areas, sound, angle=150, pair=None):
+def door_locker(areas, sound, angle=150, pair=None, hide=False):
     c = {"type": "LockerObject", "isAngleBased": True, "rotationAngleY": angle,
          "arrayOfAreaUnderConsidration": shapes(*areas),
          "openingSound": f"sounds/{sound}_open", "closingSound": f"sounds/{sound}_close"}
     if pair:
         c["pairedLocker"] = f"{pair}#LockerObject"
+    if hide:
+        c["isToHideAlsoWhenClosed"] = True
     return c
 
 
@@ -98,7 +100,7 @@ CONTAINERS = {
     ],
     "WashroomScene.json": [
         ("Room/LinenCupboard/CupboardDoor", door_locker([f"Room/LinenCupboard/Shelf{s}" for s in ("Top", "Middle", "Bottom")],
-                                                        "tk_cupboard")),
+                                                        "tk_cupboard", hide=True)),  # its door covers only part
         ("Room/Vanity/VanityDoor", door_locker(["Room/Vanity/Inside"], "tk_cupboard")),
     ],
     "PlayGroundScene.json": [
