@@ -30,6 +30,30 @@ void Interactable::awake() {
     originalScale = node().localScale();
     originalPosition = node().localPosition();
     node().setLayer(layers::InteractableObject);
+    giveShapeIfNone();
+}
+
+void Interactable::giveShapeIfNone() {
+    // A toy drawn only by its parts (a bobbing balloon) still has to come up under
+    // a finger on what it shows: a box around its pictures as the room starts it.
+    SceneNode& n = node();
+    if (n.getComponent<CollisionShape>()) return;
+    bool any = false;
+    Vec3 lo, hi;
+    for (SpriteView* sv : n.getComponentsInChildren<SpriteView>(false)) {
+        if (!sv->sprite) continue;
+        Bounds b = sv->bounds();
+        lo = any ? Vec3{std::min(lo.x, b.min().x), std::min(lo.y, b.min().y), 0} : b.min();
+        hi = any ? Vec3{std::max(hi.x, b.max().x), std::max(hi.y, b.max().y), 0} : b.max();
+        any = true;
+    }
+    if (!any) return;
+    Vec3 s = n.lossyScale();
+    if (s.x == 0 || s.y == 0) return;
+    Vec3 centre = n.inverseTransformPoint((lo + hi) * 0.5f);
+    auto& box = n.addComponent<CollisionShape>();
+    box.size = {(hi.x - lo.x) / std::abs(s.x), (hi.y - lo.y) / std::abs(s.y)};
+    box.offset = {centre.x, centre.y};
 }
 
 void Interactable::start() {

@@ -120,6 +120,8 @@ protected:
     virtual void refitShapeOnReset() {}
     /// Removes the node's box shape and adds a new one sized to the current sprite.
     void replaceBoxShape();
+    /// A toy without a shape of its own gets a box around the pictures it shows.
+    void giveShapeIfNone();
     /// Remembers a move of a drop, which picking the object up ends. With holdsLock
     /// the press lock stays on until the move calls releaseLock().
     Tween settle(Tween t, bool holdsLock);

@@ -8,11 +8,12 @@
 #include "input/item_mover.hpp"
 #include "objects/interactable.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/headless/session.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/sorting_layers.hpp"
 #include "platform/render/sprite_view.hpp"
 #include "shell/bg_sound_controller.hpp"
-#include "platform/headless/session.hpp"
 #include "support/world.hpp"
 
 using namespace boo;
@@ -73,11 +74,13 @@ TEST(RealToyRoom, AGlassFromTheTableLandsOnTheNearestFreePointOfTheMat) {
     EXPECT_FALSE(ItemMover::stop) << "the press lock clears once it has come to rest";
     EXPECT_FALSE(ItemMover::selectedItem);
     EXPECT_FALSE(ToyRoom::onDragLayer(glass));
+    // The mat holds the glass: its own picture is what the glass must be drawn above.
     auto* sv = glass->getComponentInChildren<SpriteView>();
-    auto* matArt = mat->parent()->getComponent<SpriteView>();
-    if (sv && matArt) {
-        EXPECT_GT(sv->sortingOrder, matArt->sortingOrder) << "drawn above what holds it";
-    }
+    auto* matArt = mat->getComponent<SpriteView>();
+    ASSERT_NE(sv, nullptr);
+    ASSERT_NE(matArt, nullptr) << "the mat that holds the glass has a picture";
+    auto drawKey = [](const SpriteView& v) { return std::pair{sorting::layerIndex(v.sortingLayer), v.sortingOrder}; };
+    EXPECT_GT(drawKey(*sv), drawKey(*matArt)) << "drawn above what holds it";
 }
 
 TEST(RealToyRoom, OverAFullCounterTheGlassFallsToWhatIsBelow) {

@@ -1,0 +1,125 @@
+#include "objects/cell_door_handler.hpp"
+
+#include "input/game_manager.hpp"
+#include "input/item_mover.hpp"
+#include "input/main_script.hpp"
+#include "input/press_rule.hpp"
+#include "platform/anim/tween.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "platform/physics/collision_shape.hpp"
+#include "platform/render/camera.hpp"
+#include "shell/sound_manager.hpp"
+
+namespace boo {
+namespace {
+
+void setActive(const Ref<SceneNode>& n, bool on) {
+    if (SceneNode* p = n.get()) p->setActive(on);
+}
+void setActive(const Ref<CollisionShape>& s, bool on) {
+    if (CollisionShape* p = s.get()) p->node().setActive(on);
+}
+void play(const SoundClip* clip) {
+    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(clip);
+}
+
+}  // namespace
+
+void CellDoorHandler::start() {
+    myCamera = Camera::main();
+    isFirst = false;
+    working = false;
+    watchPoints(AreaToEffect);
+    if (isOpen)
+        UnlockCell();
+    else
+        LockCell();
+    started_ = true;
+}
+
+void CellDoorHandler::onEnable() {
+    MainScript::OnMouseDown.subscribe(this, &CellDoorHandler::OnTouchBegin);
+    MainScript::OnMouseEnded.subscribe(this, &CellDoorHandler::OnTouchEnded);
+}
+
+void CellDoorHandler::onDisable() {
+    MainScript::OnMouseDown.unsubscribe(this, &CellDoorHandler::OnTouchBegin);
+    MainScript::OnMouseEnded.unsubscribe(this, &CellDoorHandler::OnTouchEnded);
+    freePressLocks();
+}
+
+void CellDoorHandler::OnTouchBegin(Vec3 screen) {
+    if (GameManager::Instance().worldInputSuspended() || ItemMover::selectedItem) return;
+    if (!PressRule::allows(node(), {screen.x, screen.y})) return;
+    Camera* cam = myCamera ? myCamera.get() : Camera::main();
+    if (!cam || working) return;
+    Vec3 w3 = cam->screenToWorld({screen.x, screen.y, 0});
+    Vec2 w{w3.x, w3.y};
+    // Only the region of the state shown answers: the other one is switched off.
+    if (CollisionShape* open = OpenState.get(); open && open->tapBoundsContain(w)) {
+        takePressLocks(true);
+        LockCell();
+    } else if (CollisionShape* shut = CloseState.get(); shut && shut->tapBoundsContain(w)) {
+        takePressLocks(true);
+        UnlockCell();
+    }
+}
+
+void CellDoorHandler::OnTouchEnded() {
+    if (GameManager::Instance().worldInputSuspended() || ItemMover::selectedItem) return;
+    freePressLocks();
+}
+
+void CellDoorHandler::LockCell() {
+    working = true;
+    setActive(CloseState, true);
+    setActive(OpenState, false);
+    setContentsLocked(AreaToEffect, true, rules());
+    setActive(GreenLight, false);
+    if (isFirst)
+        play(CloseSound);
+    else
+        isFirst = true;  // a door that starts shut locks silently on the room's first frame
+    slideGate(gateClosedX, false);
+}
+
+void CellDoorHandler::UnlockCell() {
+    working = true;
+    setActive(OpenState, true);
+    setActive(CloseState, false);
+    setActive(Redight, false);
+    play(OpenSound);
+    slideGate(gateOpenX, true);
+}
+
+void CellDoorHandler::slideGate(float x, bool opening) {
+    SceneNode* gate = Gate.get();
+    if (!gate || !started_) {
+        // The first frame shows the start look at once.
+        if (gate) gate->setLocalPosition({x, gate->localPosition().y, gate->localPosition().z});
+        finishSlide(opening);
+        return;
+    }
+    Ref<CellDoorHandler> self = this;
+    tween::moveLocalX(*gate, x, kSlideTime).onComplete([self, opening] {
+        if (self) self->finishSlide(opening);
+    });
+}
+
+void CellDoorHandler::finishSlide(bool opening) {
+    if (opening) {
+        setContentsLocked(AreaToEffect, false, rules());
+        setActive(GreenLight, true);
+    } else {
+        setActive(Redight, true);
+    }
+    working = false;
+}
+
+BOO_COMPONENT(CellDoorHandler,
+              (OpenState, CloseState, AreaToEffect, Gate, GreenLight, Redight, isOpen, OpenSound, CloseSound,
+               gateClosedX, gateOpenX),
+              (LockCell, UnlockCell))
+
+}  // namespace boo

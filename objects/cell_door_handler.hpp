@@ -1,0 +1,58 @@
+#pragma once
+// A cell with a sliding gate (the pet house): a tap on the shut gate slides it open
+// and frees what lies inside, a tap on the open door's tap region slides it shut
+// again. A red light shows while it is shut, a green one while it is open; while
+// the gate slides, taps are ignored.
+
+#include <vector>
+
+#include "objects/container.hpp"
+#include "platform/audio/sound_clip.hpp"
+#include "platform/core/math.hpp"
+
+namespace boo {
+
+class Camera;
+class CollisionShape;
+class SceneNode;
+
+class CellDoorHandler : public ContentsContainer {
+public:
+    static constexpr float kSlideTime = 0.5f;
+
+    // Scene data.
+    Ref<CollisionShape> OpenState;
+    Ref<CollisionShape> CloseState;
+    std::vector<Ref<CollisionShape>> AreaToEffect;
+    Ref<SceneNode> Gate;
+    Ref<SceneNode> GreenLight;
+    Ref<SceneNode> Redight;
+    bool isOpen = false;
+    const SoundClip* OpenSound = nullptr;
+    const SoundClip* CloseSound = nullptr;
+    /// The gate's local x when shut and when open.
+    float gateClosedX = 1.55f;
+    float gateOpenX = -1.37f;
+
+    // Working state.
+    bool working = false;
+    Ref<Camera> myCamera;
+    bool isFirst = false;
+
+    void start() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    void OnTouchBegin(Vec3 screen);
+    void OnTouchEnded();
+    void LockCell();
+    void UnlockCell();
+
+private:
+    void slideGate(float x, bool opening);
+    void finishSlide(bool opening);
+    LockRules rules() const { return {.onlyPlacingAreas = true, .looseObjects = false}; }
+    bool started_ = false;
+};
+
+}  // namespace boo

@@ -1,0 +1,23 @@
+#include "objects/locker_on_reset.hpp"
+
+#include "input/item_mover.hpp"
+#include "objects/container.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+
+namespace boo {
+
+void ForHandlingLockerOnReset::update() {
+    SceneNode& n = node();
+    if (!hasChild && n.childCount() > 0) {
+        hasChild = true;
+        ContentsContainer* c = myLocker.get();
+        if (auto* h = n.child(0)->getComponent<Holdable>(); h && c) h->isAllowToDrag = !c->contentsLocked();
+    } else if (hasChild && n.childCount() == 0) {
+        hasChild = false;
+    }
+}
+
+BOO_COMPONENT(ForHandlingLockerOnReset, (myLocker), ())
+
+}  // namespace boo
