@@ -178,7 +178,11 @@ float ItemMover::depthScaleAt(float y) const {
 void ItemMover::ChangeMyScaleAccordingToWorld(SceneNode* objectToScale) {
     if (!objectToScale) return;
     float s = depthScaleAt(objectToScale->position().y);
-    objectToScale->setLocalScale({s, s, s});
+    // Depth scales the object's own size: a small bucket stays smaller than a chair,
+    // and a child never grows taller than the fridge.
+    Vec3 own{1, 1, 1};
+    if (auto* h = objectToScale->getComponent<Holdable>()) own = h->originalScale;
+    objectToScale->setLocalScale({own.x * s, own.y * s, own.z * s});
 }
 
 BOO_COMPONENT(ItemMover,

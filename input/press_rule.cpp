@@ -54,7 +54,8 @@ bool PressRule::draggableInFront(const SceneNode& prop, Vec2 worldPt) {
         // The prop itself, or a draggable that carries the prop, is not "in front of" it.
         if (isDescendantOrSelf(prop, n)) continue;
         // A toy lying in the prop counts like any other: it is drawn in front when it shows.
-        if (frontOf(n) > propKey) return true;
+        // Equal layer and order draw in tree order: the later node is in front.
+        if (DrawKey k = frontOf(n); k > propKey || (k == propKey && n.treeIndex() > prop.treeIndex())) return true;
     }
     return false;
 }

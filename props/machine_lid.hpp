@@ -29,7 +29,7 @@ public:
 namespace machine_lid {
 
 /// The locker script on the lid's node: one implementing LidControl, else the
-/// room's registered locker type; null when there is none.
+/// room's LockerObject; null when there is none.
 Script* lockerOn(const SceneNode* lid);
 /// The lid's state; open when there is no lid at all.
 LidState state(const SceneNode* lid);

@@ -104,7 +104,7 @@ TEST(FloorWalk, EveryVisiblePropComesUpAtItsMiddleAndStaysOnTheFloor) {
                 EXPECT_NEAR(toy.position().y, spot.y + grip.y, 0.05f) << "it stays where it was let go";
             }
             EXPECT_LE(toy.position().y, room.floorTop);
-            EXPECT_NEAR(toy.localScale().x, 1, 0.05f) << "full size on the floor";
+            EXPECT_NEAR(toy.localScale().x, ref->originalScale.x, 0.05f) << "its own full size on the floor";
             ref->ResetMe();
             r.seconds(0.8f);
             EXPECT_FALSE(ItemMover::stop) << "a reset leaves the press lock on";

@@ -50,6 +50,14 @@ TEST(PressRule, APressGoesToTheToyInFrontNotTheCupboardBehind) {
     EXPECT_EQ(ItemMover::selectedItem.get(), nullptr);
 }
 
+TEST(PressRule, AToyOfTheSameOrderLaterInTheTreeIsInFront) {
+    Cupboard r;
+    r.toy->node().getComponent<SpriteView>()->sortingOrder = 2;  // the cupboard's own order
+    r.pressAt({1, 1, 0});
+    EXPECT_EQ(r.presses, 0);
+    EXPECT_EQ(ItemMover::selectedItem.get(), &r.toy->node());
+}
+
 TEST(PressRule, ALockedOrHiddenToyDoesNotShieldTheCupboard) {
     for (bool hide : {false, true}) {
         Cupboard r;

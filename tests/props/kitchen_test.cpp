@@ -190,6 +190,9 @@ TEST(Juicer, DoesNothingWithoutAFruitWithoutItsJugOrWithJuiceStillInTheJug) {
         k.tap(k.bodyPoint());
         k.seconds(2.1f);
         ASSERT_FALSE(k.jm.isEmpty);
+        // The cap shut for the juicing: open it again for the next fruit.
+        machine_lid::setState(&k.at(std::string(kJuicer) + "/Cap"), LidState::open);
+        k.seconds(0.6f);
         k.fruitIn();
         k.tap(k.bodyPoint());
         EXPECT_FALSE(k.jm.juicing()) << "the jug still holds juice";
