@@ -98,8 +98,10 @@ int main(int argc, char** argv) {
     fs::path dataDir = f.dataDir.empty() ? defaultDataDir() : fs::path(f.dataDir);
     std::error_code ec;
     fs::create_directories(dataDir, ec);
-    if (ec) return fail("cannot use the data folder " + dataDir.string() + ": " + ec.message());
-    log::init((dataDir / "boohouse.log").string(), f.verbose);
+    // Without a usable data folder the game still plays: the log goes to the
+    // terminal and the settings stay in memory (the store says so once).
+    bool dataDirOk = !ec && fs::is_directory(dataDir, ec);
+    log::init(dataDirOk ? (dataDir / "boohouse.log").string() : std::string(), f.verbose || !dataDirOk);
     log::setQuiet(!f.verbose);
 
     std::optional<Recording> replay;
@@ -129,8 +131,10 @@ int main(int argc, char** argv) {
     SceneLoader& loader = engine.system<SceneLoader>();
 
     if (f.check) {
-        auto errors = loader.validateAll();
+        std::vector<SceneError> warnings;
+        auto errors = loader.validateAll(&warnings);
         for (auto& e : errors) std::cerr << e.text() << "\n";
+        for (auto& w : warnings) std::cerr << "warning: " << w.text() << "\n";
         std::cout << (errors.empty() ? "every scene is sound\n" : "");
         return errors.empty() ? 0 : 1;
     }

@@ -42,8 +42,8 @@ void installSystems(Engine& engine, const RuntimeOptions& opts) {
     if (auto* rec = services.recorder())
         rec->reach = opts.offline ? Reachability::NotReachable : Reachability::ViaLocalNetwork;
     auto& settings = engine.system<SettingsStore>();
-    if (!opts.dataDir.empty() && !settings.open(opts.dataDir / "settings.json"))
-        logWarn("settings will not be kept: {} cannot be used", (opts.dataDir / "settings.json").string());
+    // The store says itself, once, when the folder cannot be used.
+    if (!opts.dataDir.empty()) settings.open(opts.dataDir / "settings.json");
     auto& loader = engine.system<SceneLoader>();
     loader.setSceneDir(opts.sceneDir);
     loader.install();

@@ -69,6 +69,9 @@ public:
     bool backHeld() const { return backHeld_; }
     bool backUp() const { return backUp_; }
 
+    /// Events that wait for a later frame.
+    std::size_t queuedEvents() const { return queue_.size(); }
+
     /// Builds this frame's state from the queued events (the Input stage).
     void beginFrame();
 
