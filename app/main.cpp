@@ -40,7 +40,7 @@ struct Flags {
     int frames = 0;
     std::string screenshot, record, replay, dump, dataDir, assets, scenes;
     std::string size = "1600x720";
-    bool offline = false, fullscreen = false, check = false, verbose = false;
+    bool offline = false, fullscreen = false, check = false, verbose = false, demoAds = false;
 };
 
 fs::path defaultDataDir() {
@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     cli.add_option("--size", f.size, "window or headless screen size, WIDTHxHEIGHT")->capture_default_str();
     cli.add_flag("--fullscreen", f.fullscreen, "open the window full screen");
     cli.add_flag("--offline", f.offline, "act as if there were no network");
+    cli.add_flag("--demo-ads", f.demoAds, "draw stand-in adverts where an advert network's would appear");
     cli.add_flag("--check", f.check, "check every scene file and exit (non-zero on errors)");
     cli.add_flag("--verbose", f.verbose, "echo the debug log to the terminal");
     CLI11_PARSE(cli, argc, argv);
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     if (!f.scenes.empty()) opts.sceneDir = f.scenes;
     opts.dataDir = dataDir;
     opts.offline = f.offline;
+    opts.demoAds = f.demoAds;
     opts.width = width;
     opts.height = height;
     opts.seed = f.seedGiven ? f.seed

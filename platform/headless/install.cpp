@@ -12,6 +12,7 @@
 #include "platform/physics/physics.hpp"
 #include "platform/render/draw_context.hpp"
 #include "platform/render/sprite.hpp"
+#include "platform/services/ads.hpp"
 #include "platform/services/device.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -31,6 +32,9 @@ void installSystems(Engine& engine, const RuntimeOptions& opts) {
     engine.system<SoundLibrary>();
     // Within a stage, systems run in the order they are made here.
     engine.system<Input>();
+    // Right after the input: an advert in front takes the back key before any script.
+    auto& adverts = engine.system<Ads>();
+    if (opts.demoAds) adverts.setNetwork(std::make_unique<StandInAdNetwork>());
     engine.system<Renderer>();
     engine.system<Ui>();
     engine.system<Physics>();

@@ -20,6 +20,9 @@ struct RuntimeOptions {
     std::filesystem::path dataDir;
     std::uint64_t seed = 12345;
     bool offline = false;
+    /// Draw the stand-in adverts where a real network's would appear; without it the
+    /// game has no advert provider and nothing is drawn.
+    bool demoAds = false;
     int width = 1600, height = 720;
 };
 

@@ -57,7 +57,8 @@ void Input::beginFrame() {
                 if (ev.kind == InputEvent::Kind::BackDown && !backHeld_) backDown_ = backHeld_ = true;
                 if (ev.kind == InputEvent::Kind::BackUp && backHeld_) {
                     backHeld_ = false;
-                    backUp_ = true;
+                    backUp_ = !backTaken_;
+                    backTaken_ = false;
                 }
                 break;
             default: {
