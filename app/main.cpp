@@ -95,6 +95,9 @@ int main(int argc, char** argv) {
 
     int width = 0, height = 0;
     if (!parseSize(f.size, width, height)) return fail("--size wants WIDTHxHEIGHT, e.g. 1600x720", 2);
+    // The game is landscape: a screen stood on its end gets the band across its
+    // middle that a window of that shape shows (the window does this itself).
+    if (f.headless && width * 3 < height * 4) height = width * 3 / 4;
 
     fs::path dataDir = f.dataDir.empty() ? defaultDataDir() : fs::path(f.dataDir);
     std::error_code ec;
@@ -244,6 +247,14 @@ int main(int argc, char** argv) {
     if (!f.dump.empty()) {
         std::string err;
         if (!writeSceneDump(engine, f.dump, &err)) code = fail("dump failed: " + err);
+    }
+    if (window) {
+        // The window is already gone: leave now rather than wait for the sound card,
+        // the window system and every scene object to be taken down. Settings are on
+        // disk at every change, so there is nothing left to save.
+        spdlog::shutdown();
+        std::fflush(nullptr);
+        std::_Exit(code);
     }
     return code;
 }
