@@ -9,7 +9,8 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libstb-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-sil-andika fonts-quicksand
-  librsvg2-bin
+  librsvg2-bin pngquant libvorbis-dev
+  clang
   xvfb xauth
 )
 
