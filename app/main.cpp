@@ -119,7 +119,13 @@ int main(int argc, char** argv) {
         }
     }
 
-    RuntimeOptions opts = defaultOptions();
+    // An installed game finds its data beside its own folder; a build runs from the tree.
+    std::error_code exeErr;
+    fs::path exe = fs::read_symlink("/proc/self/exe", exeErr);
+    if (exeErr) exe = fs::absolute(argv[0], exeErr);
+    fs::path installed = installedDataDir(exe);
+    RuntimeOptions opts = installed.empty() ? defaultOptions() : installedOptions(installed);
+    logInfo("game data from {}", installed.empty() ? std::string("the build tree") : installed.string());
     if (!f.assets.empty()) opts.assetRoots.insert(opts.assetRoots.begin(), f.assets);
     if (!f.scenes.empty()) opts.sceneDir = f.scenes;
     opts.dataDir = dataDir;

@@ -25,6 +25,20 @@ RuntimeOptions defaultOptions() {
     return o;
 }
 
+std::filesystem::path installedDataDir(const std::filesystem::path& executable) {
+    std::error_code ec;
+    std::filesystem::path dir = executable.parent_path().parent_path() / "share" / "boohouse";
+    if (std::filesystem::is_regular_file(dir / "scenes" / "build.json", ec)) return dir;
+    return {};
+}
+
+RuntimeOptions installedOptions(const std::filesystem::path& dataDir) {
+    RuntimeOptions o;
+    o.assetRoots = {dataDir / "assets"};
+    o.sceneDir = dataDir / "scenes";
+    return o;
+}
+
 void installSystems(Engine& engine, const RuntimeOptions& opts) {
     engine.setScreenSize(opts.width, opts.height);
     engine.random().seed(opts.seed);

@@ -29,6 +29,12 @@ struct RuntimeOptions {
 /// The asset and scene folders of this source tree and build (what tests use).
 RuntimeOptions defaultOptions();
 
+/// The data folder of an installed game, <prefix>/share/boohouse beside the
+/// <prefix>/bin holding `executable`; empty when there is none (a build tree).
+std::filesystem::path installedDataDir(const std::filesystem::path& executable);
+/// The options of the game installed under `dataDir` (see installedDataDir).
+RuntimeOptions installedOptions(const std::filesystem::path& dataDir);
+
 /// Creates and wires every system; call once, right after making the Engine.
 void installSystems(Engine& engine, const RuntimeOptions& opts);
 
