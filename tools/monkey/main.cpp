@@ -1,5 +1,6 @@
 // boomonkey: seeded random child sessions over the game's scenes, headless, with the
-// invariants checked on each session's final scene. Exit status 1 when any broke.
+// invariants checked on each session's final scene. Exit status 1 when any broke; a
+// crash ends the run with the signal, so a finished run had none.
 //
 //   boomonkey --actions 3000                       every scene of the build list
 //   boomonkey --actions 100000 --seed 7 --scene HallScene
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
             for (auto& b : r.breaks) std::cout << "  BROKEN " << b << "\n";
         }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::cout << count << " sessions, " << totalActions << " actions, " << totalFrames << " frames, 0 crashes, "
+    std::cout << count << " sessions, " << totalActions << " actions, " << totalFrames << " frames, "
               << broken << " invariant breaks in " << static_cast<long>(secs) << " s\n";
     return broken == 0 ? 0 : 1;
 }
