@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-sil-andika fonts-quicksand
   librsvg2-bin pngquant libvorbis-dev
-  clang
+  clang libclang-rt-dev
   xvfb xauth
 )
 
