@@ -14,8 +14,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     boo::fuzz::engine();  // the log is off
-    static const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("boohouse-settings-fuzz-" + std::to_string(::getpid()));
+    // A folder of this run's own, gone again when the run ends.
+    static const struct Scratch {
+        std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("boohouse-settings-fuzz-" + std::to_string(::getpid()));
+        ~Scratch() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    } scratch;
+    const std::filesystem::path& dir = scratch.dir;
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::filesystem::create_directories(dir, ec);
