@@ -36,11 +36,16 @@ struct Back {
     const char* to;
 };
 constexpr Back kBackRoutes[] = {
-    {"HouseOutDoor", "MainMenu"},        {"HallScene", "HouseOutDoor"},
-    {"ToyandKitchenScene", "HallScene"}, {"WashroomScene", "ToyandKitchenScene"},
-    {"PlayGroundScene", "HallScene"},    {"MiniGame1", "HallScene"},
-    {"MiniGame2FlipCard", "ToyandKitchenScene"}, {"MiniGameScene3.1", "HouseOutDoor"},
-    {"PuzzleGame", "PlayGroundScene"},   {"LaundryMachineGame", "WashroomScene"},
+    {"HouseOutDoor", "MainMenu"},
+    {"HallScene", "HouseOutDoor"},
+    {"ToyandKitchenScene", "HallScene"},
+    {"WashroomScene", "ToyandKitchenScene"},
+    {"PlayGroundScene", "HallScene"},
+    {"MiniGame1", "HallScene"},
+    {"MiniGame2FlipCard", "ToyandKitchenScene"},
+    {"MiniGameScene3.1", "HouseOutDoor"},
+    {"PuzzleGame", "PlayGroundScene"},
+    {"LaundryMachineGame", "WashroomScene"},
 };
 
 TEST(BackKey, EverySceneStepsBackTheWayTheChildCame) {

@@ -35,8 +35,8 @@ struct BrokenAssets : ShellWorld {
 fs::path brokenFolder() {
     fs::path dir = fs::temp_directory_path() / "boohouse-broken-assets";
     fs::remove_all(dir);
-    write(dir / "sounds/button_click.ogg", "");                // empty: damaged, not missing
-    write(dir / "sprites/ui/settings.png", "not a picture");   // the gear's picture
+    write(dir / "sounds/button_click.ogg", "");               // empty: damaged, not missing
+    write(dir / "sprites/ui/settings.png", "not a picture");  // the gear's picture
     fs::path good = fs::path(BOO_COOKED_DIR) / "sprites/ui/switch_on.png";
     fs::create_directories(dir / "sprites/ui");
     fs::copy_file(good, dir / "sprites/ui/switch_on.png");

@@ -24,7 +24,8 @@ SceneBuild buildWith(test::World& w, const std::string& target, const std::strin
       {"name": "Bare"},
       {"name": "Canvas", "components": [{"type": "UiCanvas"}], "children": [
         {"name": "Button", "components": [{"type": "UiRect"}, {"type": "UiImage"},
-          {"type": "UiButton", "onClick": [{"target": ")" + target + R"(", "op": ")" + op + R"("}]}]}]}]})";
+          {"type": "UiButton", "onClick": [{"target": ")" +
+                       target + R"(", "op": ")" + op + R"("}]}]}]}]})";
     return w.engine.system<SceneLoader>().buildSceneText("Bound", text, "Bound.json");
 }
 

@@ -1,9 +1,8 @@
 // A desktop window stood on its end (720 × 1280) shows the landscape game in a band
 // across its middle, so every control stays on screen; phones are asked for landscape.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>

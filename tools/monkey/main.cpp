@@ -6,7 +6,6 @@
 //   boomonkey --actions 100000 --seed 7 --scene HallScene
 
 #include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <iostream>
 
@@ -51,12 +50,12 @@ int main(int argc, char** argv) {
             totalFrames += r.frames;
             broken += static_cast<long>(r.breaks.size());
             std::cout << scene << " seed " << s << ": " << r.actions << " actions, " << r.frames << " frames, "
-                      << r.sceneChanges << " scene changes, ended in " << r.finalScene << ", "
-                      << r.breaks.size() << " invariant breaks\n";
+                      << r.sceneChanges << " scene changes, ended in " << r.finalScene << ", " << r.breaks.size()
+                      << " invariant breaks\n";
             for (auto& b : r.breaks) std::cout << "  BROKEN " << b << "\n";
         }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::cout << count << " sessions, " << totalActions << " actions, " << totalFrames << " frames, "
-              << broken << " invariant breaks in " << static_cast<long>(secs) << " s\n";
+    std::cout << count << " sessions, " << totalActions << " actions, " << totalFrames << " frames, " << broken
+              << " invariant breaks in " << static_cast<long>(secs) << " s\n";
     return broken == 0 ? 0 : 1;
 }

@@ -90,16 +90,17 @@ std::vector<std::string> checkDump(const Json& start, const Json& final) {
         if (const Json* im = component(n, "ItemMover")) {
             const Json& f = (*im)["fields"];
             if (f["leftStop"].is_string())
-                if (const Json* l = after.node(f["leftStop"].get<std::string>())) left = (*l)["position"][0].get<float>();
+                if (const Json* l = after.node(f["leftStop"].get<std::string>()))
+                    left = (*l)["position"][0].get<float>();
             if (f["rightStop"].is_string())
-                if (const Json* r = after.node(f["rightStop"].get<std::string>())) right = (*r)["position"][0].get<float>();
+                if (const Json* r = after.node(f["rightStop"].get<std::string>()))
+                    right = (*r)["position"][0].get<float>();
         }
     for (const Json& n : final["nodes"]) {
         if (n["survives"].get<bool>()) continue;
         std::string path = n["path"].get<std::string>();
         const Json* was = before.node(path);
-        if (onDragLayer(n) && !(was && onDragLayer(*was)))
-            out.push_back(path + " is still drawn on Drag_Layer");
+        if (onDragLayer(n) && !(was && onDragLayer(*was))) out.push_back(path + " is still drawn on Drag_Layer");
         if (!hasProp(n)) continue;
         // Props are found again by name where they moved in the tree.
         if (!was)
