@@ -40,7 +40,7 @@ struct Flags {
     int frames = 0;
     std::string screenshot, record, replay, dump, dataDir, assets, scenes;
     std::string size = "1600x720";
-    bool offline = false, fullscreen = false, check = false, verbose = false;
+    bool offline = false, fullscreen = false, check = false, verbose = false, demoAds = false;
 };
 
 fs::path defaultDataDir() {
@@ -88,18 +88,24 @@ int main(int argc, char** argv) {
     cli.add_option("--size", f.size, "window or headless screen size, WIDTHxHEIGHT")->capture_default_str();
     cli.add_flag("--fullscreen", f.fullscreen, "open the window full screen");
     cli.add_flag("--offline", f.offline, "act as if there were no network");
+    cli.add_flag("--demo-ads", f.demoAds, "draw stand-in adverts where an advert network's would appear");
     cli.add_flag("--check", f.check, "check every scene file and exit (non-zero on errors)");
     cli.add_flag("--verbose", f.verbose, "echo the debug log to the terminal");
     CLI11_PARSE(cli, argc, argv);
 
     int width = 0, height = 0;
     if (!parseSize(f.size, width, height)) return fail("--size wants WIDTHxHEIGHT, e.g. 1600x720", 2);
+    // The game is landscape: a screen stood on its end gets the band across its
+    // middle that a window of that shape shows (the window does this itself).
+    if (f.headless && width * 3 < height * 4) height = width * 3 / 4;
 
     fs::path dataDir = f.dataDir.empty() ? defaultDataDir() : fs::path(f.dataDir);
     std::error_code ec;
     fs::create_directories(dataDir, ec);
-    if (ec) return fail("cannot use the data folder " + dataDir.string() + ": " + ec.message());
-    log::init((dataDir / "boohouse.log").string(), f.verbose);
+    // Without a usable data folder the game still plays: the log goes to the
+    // terminal and the settings stay in memory (the store says so once).
+    bool dataDirOk = !ec && fs::is_directory(dataDir, ec);
+    log::init(dataDirOk ? (dataDir / "boohouse.log").string() : std::string(), f.verbose || !dataDirOk);
     log::setQuiet(!f.verbose);
 
     std::optional<Recording> replay;
@@ -113,11 +119,18 @@ int main(int argc, char** argv) {
         }
     }
 
-    RuntimeOptions opts = defaultOptions();
+    // An installed game finds its data beside its own folder; a build runs from the tree.
+    std::error_code exeErr;
+    fs::path exe = fs::read_symlink("/proc/self/exe", exeErr);
+    if (exeErr) exe = fs::absolute(argv[0], exeErr);
+    fs::path installed = installedDataDir(exe);
+    RuntimeOptions opts = installed.empty() ? defaultOptions() : installedOptions(installed);
+    logInfo("game data from {}", installed.empty() ? std::string("the build tree") : installed.string());
     if (!f.assets.empty()) opts.assetRoots.insert(opts.assetRoots.begin(), f.assets);
     if (!f.scenes.empty()) opts.sceneDir = f.scenes;
     opts.dataDir = dataDir;
     opts.offline = f.offline;
+    opts.demoAds = f.demoAds;
     opts.width = width;
     opts.height = height;
     opts.seed = f.seedGiven ? f.seed
@@ -129,8 +142,10 @@ int main(int argc, char** argv) {
     SceneLoader& loader = engine.system<SceneLoader>();
 
     if (f.check) {
-        auto errors = loader.validateAll();
+        std::vector<SceneError> warnings;
+        auto errors = loader.validateAll(&warnings);
         for (auto& e : errors) std::cerr << e.text() << "\n";
+        for (auto& w : warnings) std::cerr << "warning: " << w.text() << "\n";
         std::cout << (errors.empty() ? "every scene is sound\n" : "");
         return errors.empty() ? 0 : 1;
     }
@@ -238,6 +253,14 @@ int main(int argc, char** argv) {
     if (!f.dump.empty()) {
         std::string err;
         if (!writeSceneDump(engine, f.dump, &err)) code = fail("dump failed: " + err);
+    }
+    if (window) {
+        // The window is already gone: leave now rather than wait for the sound card,
+        // the window system and every scene object to be taken down. Settings are on
+        // disk at every change, so there is nothing left to save.
+        spdlog::shutdown();
+        std::fflush(nullptr);
+        std::_Exit(code);
     }
     return code;
 }

@@ -1,5 +1,8 @@
 #include "input/main_script.hpp"
 
+#include "input/camera_controller.hpp"
+#include "input/item_mover.hpp"
+
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
@@ -31,8 +34,14 @@ void MainScript::update() {
         }
         case TouchPhase::Moved: OnMouseMoved.raise(); break;
         case TouchPhase::Ended: OnMouseEnded.raise(); break;
-        case TouchPhase::Stationary:
-        case TouchPhase::Canceled: break;
+        case TouchPhase::Canceled:
+            // The app lost the finger (a call, the app sent away mid-drag). Whatever
+            // the finger holds is let go as a lift would, so it lands by the drop
+            // rules instead of hanging on the drag layer; a mere tap raises nothing.
+            if (ItemMover::selectedItem) OnMouseEnded.raise();
+            CameraController::stop = false;
+            break;
+        case TouchPhase::Stationary: break;
     }
 }
 

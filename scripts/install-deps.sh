@@ -10,7 +10,8 @@ packages=(
   libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-sil-andika fonts-quicksand
-  librsvg2-bin
+  librsvg2-bin pngquant libvorbis-dev
+  clang libclang-rt-dev
   xvfb xauth
 )
 

@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
+
+#include "platform/core/log.hpp"
 
 #include "platform/render/sprite.hpp"
 
@@ -32,14 +35,61 @@ float readWavLength(const std::filesystem::path& file) {
     return -1;
 }
 
+float readOggLength(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // First page: "OggS", then the identification header "\x01vorbis" with the rate.
+    if (data.size() < 58 || data.compare(0, 4, "OggS") != 0) return -1;
+    std::size_t segments = static_cast<unsigned char>(data[26]);
+    std::size_t packet = 27 + segments;
+    if (data.size() < packet + 16 || data.compare(packet, 7, "\x01vorbis") != 0) return -1;
+    auto le32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(data[at + static_cast<std::size_t>(i)]);
+        return v;
+    };
+    std::uint32_t rate = le32(packet + 12);
+    if (rate == 0) return -1;
+    // The last page's granule position is the number of samples.
+    std::size_t last = data.rfind("OggS");
+    if (last == std::string::npos || last + 14 > data.size()) return -1;
+    std::uint64_t granule = 0;
+    for (int i = 7; i >= 0; --i) granule = (granule << 8) | static_cast<unsigned char>(data[last + 6 + static_cast<std::size_t>(i)]);
+    if (granule == ~std::uint64_t{0}) return -1;
+    return static_cast<float>(static_cast<double>(granule) / rate);
+}
+
 const SoundClip* SoundLibrary::get(std::string_view path) {
     std::string key(path);
-    if (key.size() > 4 && key.ends_with(".wav")) key.resize(key.size() - 4);
+    std::string ext;
+    for (const char* e : {".ogg", ".wav"})
+        if (key.size() > 4 && key.ends_with(e)) {
+            ext = e;
+            key.resize(key.size() - 4);
+        }
     if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
-    auto file = Engine::current().system<SpriteLibrary>().resolveFile(key, ".wav");
-    if (file.empty()) return nullptr;
-    float len = readWavLength(file);
-    if (len < 0) return nullptr;
+    if (auto it = broken_.find(key); it != broken_.end()) {
+        if (sink_) sink_->push_back(it->second);
+        return nullptr;
+    }
+    auto fault = [&](std::string why) {
+        logWarn("{}; it stays silent", why);
+        if (sink_) sink_->push_back(why);
+        broken_.emplace(key, std::move(why));
+        return nullptr;
+    };
+    SpriteLibrary& files = Engine::current().system<SpriteLibrary>();
+    std::filesystem::path file;
+    for (const char* e : {".ogg", ".wav"})
+        if (file.empty() && (ext.empty() || ext == e)) file = files.resolveFile(key + e);
+    if (file.empty() && ext.empty()) file = files.resolveFile(key);
+    if (file.empty()) return fault("missing sound '" + key + "'");
+    std::error_code ec;
+    float len = -1;
+    if (std::filesystem::file_size(file, ec) == 0 && !ec)
+        return fault("damaged sound '" + key + "': " + file.string() + " is empty");
+    len = file.extension() == ".ogg" ? readOggLength(file) : readWavLength(file);
+    if (len < 0) return fault("damaged sound '" + key + "': " + file.string() + " is not a sound file");
     auto c = std::make_unique<SoundClip>();
     c->name = std::filesystem::path(key).filename().string();
     c->path = key;
@@ -54,8 +104,8 @@ const SoundClip* SoundLibrary::get(std::string_view path) {
 bool FieldCodec<const SoundClip*>::read(const SoundClip*& v, const Json& j, LoadContext&, std::string& err) {
     if (j.is_null()) { v = nullptr; return true; }
     if (!j.is_string()) { err = "expected a sound path"; return false; }
+    // A missing or damaged sound is silence; the loader reports it.
     v = Engine::current().system<SoundLibrary>().get(j.get<std::string>());
-    if (!v) { err = "missing sound '" + j.get<std::string>() + "'"; return false; }
     return true;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
-// Sound clips are WAV files under the asset roots. The library reads their length
-// from the header; the binding's audio device decodes them when they first play.
+// Sound clips are Ogg Vorbis (as shipped) or WAV files under the asset roots. The
+// library reads their length from the file; the binding's audio device decodes them
+// when they first play. A missing or damaged sound is silence: it is logged once, the
+// game goes on, and loaders report it.
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/registry.hpp"
@@ -23,15 +26,23 @@ struct SoundClip {
 
 /// Length in seconds of a PCM WAV file; negative if it is not one.
 float readWavLength(const std::filesystem::path& file);
+/// Length in seconds of an Ogg Vorbis file; negative if it is not one.
+float readOggLength(const std::filesystem::path& file);
 
 class SoundLibrary : public System {
 public:
     explicit SoundLibrary(Engine&) {}
-    /// The clip of an asset path ("sounds/tap" or "sounds/tap.wav"); nullptr if missing.
+    /// The clip of an asset path ("sounds/tap", "sounds/tap.ogg" or "sounds/tap.wav";
+    /// without an extension the Ogg file is preferred); nullptr if it is missing or
+    /// damaged (that is logged once and kept in faults()).
     const SoundClip* get(std::string_view path);
+    /// Collects what is wrong with the sounds asked for (see SpriteLibrary::setFaultSink).
+    void setFaultSink(std::vector<std::string>* sink) { sink_ = sink; }
 
 private:
     std::map<std::string, std::unique_ptr<SoundClip>, std::less<>> cache_;
+    std::map<std::string, std::string, std::less<>> broken_;
+    std::vector<std::string>* sink_ = nullptr;
     std::uint64_t nextId_ = 1;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/physics/physics.hpp"
 #include "platform/render/draw_context.hpp"
 #include "platform/render/sprite.hpp"
+#include "platform/services/ads.hpp"
 #include "platform/services/device.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -24,6 +25,20 @@ RuntimeOptions defaultOptions() {
     return o;
 }
 
+std::filesystem::path installedDataDir(const std::filesystem::path& executable) {
+    std::error_code ec;
+    std::filesystem::path dir = executable.parent_path().parent_path() / "share" / "boohouse";
+    if (std::filesystem::is_regular_file(dir / "scenes" / "build.json", ec)) return dir;
+    return {};
+}
+
+RuntimeOptions installedOptions(const std::filesystem::path& dataDir) {
+    RuntimeOptions o;
+    o.assetRoots = {dataDir / "assets"};
+    o.sceneDir = dataDir / "scenes";
+    return o;
+}
+
 void installSystems(Engine& engine, const RuntimeOptions& opts) {
     engine.setScreenSize(opts.width, opts.height);
     engine.random().seed(opts.seed);
@@ -31,6 +46,9 @@ void installSystems(Engine& engine, const RuntimeOptions& opts) {
     engine.system<SoundLibrary>();
     // Within a stage, systems run in the order they are made here.
     engine.system<Input>();
+    // Right after the input: an advert in front takes the back key before any script.
+    auto& adverts = engine.system<Ads>();
+    if (opts.demoAds) adverts.setNetwork(std::make_unique<StandInAdNetwork>());
     engine.system<Renderer>();
     engine.system<Ui>();
     engine.system<Physics>();
@@ -42,8 +60,8 @@ void installSystems(Engine& engine, const RuntimeOptions& opts) {
     if (auto* rec = services.recorder())
         rec->reach = opts.offline ? Reachability::NotReachable : Reachability::ViaLocalNetwork;
     auto& settings = engine.system<SettingsStore>();
-    if (!opts.dataDir.empty() && !settings.open(opts.dataDir / "settings.json"))
-        logWarn("settings will not be kept: {} cannot be used", (opts.dataDir / "settings.json").string());
+    // The store says itself, once, when the folder cannot be used.
+    if (!opts.dataDir.empty()) settings.open(opts.dataDir / "settings.json");
     auto& loader = engine.system<SceneLoader>();
     loader.setSceneDir(opts.sceneDir);
     loader.install();

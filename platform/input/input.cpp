@@ -31,6 +31,18 @@ void Input::beginFrame() {
         InputEvent ev = queue_.front();
         queue_.pop_front();
         auto isHeld = [&](int id) { return std::find(held.begin(), held.end(), id) != held.end(); };
+        // Downs that pile up with no lift between them would each make a touch that
+        // ends at once: the latest one stands for them all.
+        auto deferDown = [&](const InputEvent& d) {
+            auto last = std::find_if(later.rbegin(), later.rend(), [&](const InputEvent& e) {
+                return e.finger == d.finger && e.kind != InputEvent::Kind::BackDown &&
+                       e.kind != InputEvent::Kind::BackUp;
+            });
+            if (last != later.rend() && last->kind == InputEvent::Kind::Down)
+                *last = d;
+            else
+                later.push_back(d);
+        };
         auto find = [&](int id) {
             return std::find_if(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; });
         };
@@ -45,20 +57,31 @@ void Input::beginFrame() {
                 if (ev.kind == InputEvent::Kind::BackDown && !backHeld_) backDown_ = backHeld_ = true;
                 if (ev.kind == InputEvent::Kind::BackUp && backHeld_) {
                     backHeld_ = false;
-                    backUp_ = true;
+                    backUp_ = !backTaken_;
+                    backTaken_ = false;
                 }
                 break;
             default: {
                 if (isHeld(ev.finger)) {
-                    later.push_back(ev);
+                    if (ev.kind == InputEvent::Kind::Down)
+                        deferDown(ev);
+                    else
+                        later.push_back(ev);
                     break;
                 }
                 auto it = find(ev.finger);
                 if (ev.kind == InputEvent::Kind::Down) {
                     if (it != fingers_.end()) {
-                        // The same finger id is still down or ends this frame: the new
-                        // press starts next frame.
-                        later.push_back(ev);
+                        // The same finger id is still down or ends this frame. A
+                        // binding that lost the lift (focus changes, odd drivers) must
+                        // not leave the finger down for ever: its old touch ends here,
+                        // as a lift where it was last seen, unless it only began this
+                        // frame (then it ends next frame). The new press starts after.
+                        if (!it->beganThisFrame && !it->endedThisFrame) {
+                            it->endedThisFrame = true;
+                            it->canceled = false;
+                        }
+                        deferDown(ev);
                         held.push_back(ev.finger);
                         break;
                     }

@@ -66,8 +66,18 @@ public:
     Vec3 pointerPosition() const { return {pointer_.x, pointer_.y, 0}; }
 
     bool backDown() const { return backDown_; }
-    bool backHeld() const { return backHeld_; }
+    bool backHeld() const { return backHeld_ && !backTaken_; }
     bool backUp() const { return backUp_; }
+    /// Something in front of the scene (an advert) used this press of the back key:
+    /// scripts see neither its going down nor its hold nor its release.
+    void consumeBack() {
+        if (!backHeld_) return;
+        backDown_ = false;
+        backTaken_ = true;
+    }
+
+    /// Events that wait for a later frame.
+    std::size_t queuedEvents() const { return queue_.size(); }
 
     /// Builds this frame's state from the queued events (the Input stage).
     void beginFrame();
@@ -88,7 +98,7 @@ private:
     bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
     int primaryId_ = -1;
     Vec2 pointer_;
-    bool backDown_ = false, backHeld_ = false, backUp_ = false;
+    bool backDown_ = false, backHeld_ = false, backUp_ = false, backTaken_ = false;
 };
 
 }  // namespace boo

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/sound_clip.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/io/file_io.hpp"
+#include "platform/render/sprite.hpp"
 
 namespace boo {
 
@@ -406,6 +408,71 @@ const SceneBuilder::PrefabDoc& SceneBuilder::loadPrefab(const std::string& key) 
 
 // ---- pass 2: fields --------------------------------------------------------------
 
+namespace {
+
+struct BoundOperation {
+    enum Verdict { Known, Unknown, NoScripts } verdict = Known;
+    std::string why;
+};
+
+// Bound operations ({"target": "path", "op": "Name"}) whose target names a node
+// without a type call the operation on every script of that node. The field's
+// reader cannot tell whether any of them has it, so the builder does, once all
+// components exist: a node whose scripts lack it is a fault (a misspelt name); a
+// node with no script at all is only a doubt, since its script may still come.
+BoundOperation checkBoundOperations(const Json& value, LoadContext& ctx) {
+    if (value.is_array()) {
+        BoundOperation worst;
+        for (const Json& v : value) {
+            BoundOperation b = checkBoundOperations(v, ctx);
+            if (b.verdict == BoundOperation::Unknown) return b;
+            if (b.verdict == BoundOperation::NoScripts) worst = b;
+        }
+        return worst;
+    }
+    if (!value.is_object() || !value.contains("op") || !value["op"].is_string()) return {};
+    for (auto& [k, v] : value.items())
+        if (k != "target" && k != "op" && k != "arg") return {};
+    std::string target = value.contains("target") && value["target"].is_string() ? value["target"].get<std::string>()
+                                                                                   : std::string(".");
+    if (target.find('#') != std::string::npos) return {};  // typed: its reader checked the operation
+    SceneNode* n = ctx.resolveNode(target.empty() ? "." : target);
+    if (!n) return {};
+    std::string op = value["op"].get<std::string>();
+    std::string have;
+    for (auto& c : n->components()) {
+        const TypeDesc* td = Registry::instance().typeOf(*c);
+        if (!td) continue;
+        if (td->op(op)) return {};
+        if (!dynamic_cast<const Script*>(c.get())) continue;
+        have += (have.empty() ? "" : ", ") + td->name;
+    }
+    if (have.empty())
+        return {BoundOperation::NoScripts,
+                "node '" + target + "' has no script yet, so nothing can run its operation '" + op + "'"};
+    return {BoundOperation::Unknown, "no script on node '" + target + "' has an operation '" + op + "' (it has " + have + ")"};
+}
+
+}  // namespace
+
+bool SceneBuilder::readField(const FieldDesc& fd, Component& c, const Json& value, LoadContext& ctx, std::string& err,
+                             std::vector<std::string>& assetFaults) {
+    Engine* e = Engine::tryCurrent();
+    SpriteLibrary* sprites = e ? e->findSystem<SpriteLibrary>() : nullptr;
+    SoundLibrary* sounds = e ? e->findSystem<SoundLibrary>() : nullptr;
+    if (sprites) sprites->setFaultSink(&assetFaults);
+    if (sounds) sounds->setFaultSink(&assetFaults);
+    bool ok = false;
+    try {
+        ok = fd.read(c, value, ctx, err);
+    } catch (const std::exception& ex) {
+        err = ex.what();
+    }
+    if (sprites) sprites->setFaultSink(nullptr);
+    if (sounds) sounds->setFaultSink(nullptr);
+    return ok;
+}
+
 void SceneBuilder::readFields() {
     for (Pending& p : pending_) {
         for (const FieldSource& s : p.sources) {
@@ -426,13 +493,17 @@ void SceneBuilder::readFields() {
                     continue;
                 }
                 std::string err;
-                bool ok = false;
-                try {
-                    ok = fd->read(*p.comp, value, ctx, err);
-                } catch (const std::exception& e) {
-                    err = e.what();
+                std::vector<std::string> assets;
+                if (!readField(*fd, *p.comp, value, ctx, err, assets)) {
+                    fail(*s.scope, p.node->path(), label, err.empty() ? "cannot read " + value.dump() : err);
+                    continue;
                 }
-                if (!ok) fail(*s.scope, p.node->path(), label, err.empty() ? "cannot read " + value.dump() : err);
+                for (auto& why : assets) assetFaults_.add({s.scope->file, p.node->path(), label, why});
+                BoundOperation bound = checkBoundOperations(value, ctx);
+                if (bound.verdict == BoundOperation::Unknown)
+                    fail(*s.scope, p.node->path(), label, bound.why);
+                else if (bound.verdict == BoundOperation::NoScripts)
+                    warnings_.add({s.scope->file, p.node->path(), label, bound.why});
             }
         }
     }

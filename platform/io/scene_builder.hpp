@@ -51,6 +51,12 @@ public:
     std::unique_ptr<SceneNode> buildPrefab(std::string_view name, std::vector<Scene*> lookIn);
 
     const SceneErrors& errors() const { return errors_; }
+    /// Faults that do not stop the build: missing or damaged pictures and sounds
+    /// (placeholders and silence stand in). `--check` reports them as faults.
+    const SceneErrors& assetFaults() const { return assetFaults_; }
+    /// Doubts that are no fault on their own, e.g. an operation bound to a node that
+    /// carries no script yet. `--check` prints them.
+    const SceneErrors& warnings() const { return warnings_; }
 
 private:
     // The file a piece of JSON was written in, and the node "./" means there
@@ -79,6 +85,9 @@ private:
     class Context;
 
     void fail(const FileScope& s, std::string node, std::string field, std::string message);
+    /// Reads one field, noting the pictures and sounds it found missing or damaged.
+    bool readField(const FieldDesc& fd, Component& c, const Json& value, LoadContext& ctx, std::string& err,
+                   std::vector<std::string>& assetFaults);
     SceneNode* buildNode(const Json& j, SceneNode* parent, FileScope& scope, int depth, const std::string* rename);
     SceneNode* buildInstance(const Json& j, SceneNode* parent, FileScope& scope, int depth, const std::string* rename);
     SceneNode& makeNode(SceneNode* parent, std::string name);
@@ -94,6 +103,8 @@ private:
 
     std::filesystem::path dir_;
     SceneErrors errors_;
+    SceneErrors assetFaults_;
+    SceneErrors warnings_;
     std::deque<FileScope> scopes_;  // deque: field sources point into it
     std::vector<Pending> pending_;
     std::map<const Component*, std::size_t> pendingIndex_;

@@ -79,6 +79,9 @@ SceneBuild SceneLoader::buildSceneText(const std::string& name, std::string_view
     SceneBuilder builder(dir_);
     builder.buildScene(*doc, fileLabel, *scene);
     out.errors = builder.errors();
+    out.assetFaults = builder.assetFaults();
+    out.warnings = builder.warnings();
+    if (!out.assetFaults.empty()) logError("scene '{}' goes on without:\n{}", name, out.assetFaults.summary());
     if (out.errors.empty()) out.scene = std::move(scene);
     return out;
 }
@@ -92,7 +95,7 @@ void SceneLoader::install() {
     engine_.setSceneFactory([this](const std::string& name) { return build(name); });
 }
 
-std::vector<SceneError> SceneLoader::validateAll() {
+std::vector<SceneError> SceneLoader::validateAll(std::vector<SceneError>* warnings) {
     std::vector<SceneError> out(buildListErrors_.list().begin(), buildListErrors_.list().end());
     std::string label = (dir_ / "build.json").lexically_normal().string();
     std::error_code ec;
@@ -111,10 +114,13 @@ std::vector<SceneError> SceneLoader::validateAll() {
     std::sort(names.begin(), names.end());
     for (auto& n : names) {
         SceneBuild b = buildScene(n);
-        out.insert(out.end(), b.errors.list().begin(), b.errors.list().end());
-        if (b.errors.total() > b.errors.list().size())
-            out.push_back({sceneFile(n).string(), "", "",
-                           std::to_string(b.errors.total() - b.errors.list().size()) + " more errors"});
+        for (const SceneErrors* list : {&b.errors, &b.assetFaults}) {
+            out.insert(out.end(), list->list().begin(), list->list().end());
+            if (list->total() > list->list().size())
+                out.push_back({sceneFile(n).string(), "", "",
+                               std::to_string(list->total() - list->list().size()) + " more errors"});
+        }
+        if (warnings) warnings->insert(warnings->end(), b.warnings.list().begin(), b.warnings.list().end());
     }
     return out;
 }

@@ -44,6 +44,11 @@ namespace boo {
 struct SceneBuild {
     std::unique_ptr<Scene> scene;
     SceneErrors errors;
+    /// Missing or damaged pictures and sounds: the scene still loads, with
+    /// placeholders and silence, but the build has a fault.
+    SceneErrors assetFaults;
+    /// Doubts that are no fault on their own (see SceneBuilder::warnings).
+    SceneErrors warnings;
 };
 
 class SceneLoader : public System {
@@ -70,8 +75,10 @@ public:
     /// Makes this loader the engine's scene factory.
     void install();
 
-    /// Every fault of every scene file in the folder and of the build list.
-    std::vector<SceneError> validateAll();
+    /// Every fault of every scene file in the folder and of the build list, the
+    /// missing and damaged pictures and sounds among them; doubts that are no fault
+    /// go to `warnings` when it is given.
+    std::vector<SceneError> validateAll(std::vector<SceneError>* warnings = nullptr);
 
     /// Builds a prefab into the running scene under `parent` (a root when null), its
     /// root's position local to the parent. Its nodes come to life together, in

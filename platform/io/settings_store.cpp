@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <limits>
+#include <vector>
 
 #include "platform/core/log.hpp"
 #include "platform/io/file_io.hpp"
@@ -37,21 +38,45 @@ bool SettingsStore::open(const std::filesystem::path& file) {
          it.increment(ec))
         if (it->path().filename().string().starts_with(prefix)) std::filesystem::remove(it->path(), ec);
 
+    // A folder we cannot write to is said once, here, not at every change.
+    std::filesystem::path probe = dir / (prefix + "probe");
+    std::string probeErr;
+    if (!writeFileAtomically(probe, "", probeErr)) {
+        logError("settings: cannot write in {} ({}); settings are kept in memory only", dir.string(), probeErr);
+        if (std::filesystem::exists(file, ec)) {
+            std::string text, err;
+            std::vector<std::string> bad;
+            if (readTextFile(file, text, err, kMaxFileBytes) && !load(text, err, bad)) values_.clear();
+        }
+        return false;
+    }
+    std::filesystem::remove(probe, ec);
+
     if (!std::filesystem::exists(file, ec)) {
         open_ = true;
         return true;
     }
     std::string text, err;
-    if (!readTextFile(file, text, err, kMaxFileBytes) || !load(text, err)) {
+    std::vector<std::string> bad;
+    if (!readTextFile(file, text, err, kMaxFileBytes) || !load(text, err, bad)) {
         values_.clear();
-        moveAside(err);
+        moveAside(err, /*keptKeys=*/false);
+        return open_;
+    }
+    if (!bad.empty()) {
+        // Only the odd keys go back to their defaults; the old file is kept aside and
+        // the good keys are written again at once.
+        std::string keys;
+        for (auto& k : bad) keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
+        moveAside("unexpected values of " + keys, /*keptKeys=*/true);
+        if (open_) save();
         return open_;
     }
     open_ = true;
     return true;
 }
 
-bool SettingsStore::load(const std::string& text, std::string& err) {
+bool SettingsStore::load(const std::string& text, std::string& err, std::vector<std::string>& badKeys) {
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         err = "not valid JSON (torn or damaged)";
@@ -68,14 +93,13 @@ bool SettingsStore::load(const std::string& text, std::string& err) {
                    v.get<long long>() <= std::numeric_limits<int>::max()) {
             values_[key] = static_cast<int>(v.get<long long>());
         } else {
-            err = "key \"" + key + "\" holds neither a whole number nor a string";
-            return false;
+            badKeys.push_back(key);  // neither a whole number nor a string: reads as missing
         }
     }
     return true;
 }
 
-void SettingsStore::moveAside(const std::string& why) {
+void SettingsStore::moveAside(const std::string& why, bool keptKeys) {
     std::error_code ec;
     for (int n = 1; n < 1000; ++n) {
         std::filesystem::path aside = file_;
@@ -85,8 +109,8 @@ void SettingsStore::moveAside(const std::string& why) {
         if (ec) break;
         movedAside_ = aside;
         open_ = true;
-        logError("settings: {} is unreadable ({}); moved it to {} and started empty", file_.string(), why,
-                 aside.string());
+        logError("settings: {} is unreadable ({}); moved it to {} and {}", file_.string(), why, aside.string(),
+                 keptKeys ? "kept the other keys" : "started empty");
         return;
     }
     // Writing now would destroy the only copy of the old values.
@@ -145,8 +169,11 @@ void SettingsStore::save() {
     // Bytes that are not UTF-8 must not stop the write.
     std::string text = doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     std::string err;
+    bool wasOk = lastWriteOk_;
     lastWriteOk_ = writeFileAtomically(file_, text, err, 0600);
-    if (!lastWriteOk_) logError("settings: cannot save: {}", err);
+    // Said once when saving starts to fail, not at every change after that.
+    if (!lastWriteOk_ && wasOk) logError("settings: cannot save ({}); changes are kept in memory until it works", err);
+    if (lastWriteOk_ && !wasOk) logInfo("settings: saved again");
 }
 
 }  // namespace boo

@@ -2,7 +2,9 @@
 // The player's stored settings: integers and strings by key in one small JSON
 // file. Every change is written at once and atomically, so a crash never leaves
 // a torn file. A file that cannot be read is reported, moved aside (nothing is
-// lost) and treated as empty; the game goes on either way.
+// lost) and treated as empty; a key of an unexpected kind is reported the same way
+// but only that key reads as missing. A folder that cannot be written to is said
+// once; the game goes on either way.
 //
 // Keys are data: they are never used to make file names.
 
@@ -11,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/core/engine.hpp"
 
@@ -49,8 +52,10 @@ private:
     using Value = std::variant<int, std::string>;
     void set(std::string_view key, Value v);
     void save();
-    bool load(const std::string& text, std::string& err);
-    void moveAside(const std::string& why);
+    /// False for a file that is not a JSON object; keys of an unexpected kind are
+    /// left out and named in `badKeys`.
+    bool load(const std::string& text, std::string& err, std::vector<std::string>& badKeys);
+    void moveAside(const std::string& why, bool keptKeys);
 
     std::map<std::string, Value, std::less<>> values_;
     std::filesystem::path file_;

@@ -1,6 +1,7 @@
 #include "platform/render/sprite.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "platform/core/log.hpp"
@@ -29,6 +30,8 @@ SpriteLibrary::SpriteLibrary(Engine&) {}
 void SpriteLibrary::setRoots(std::vector<std::filesystem::path> roots) {
     roots_ = std::move(roots);
     cache_.clear();
+    broken_.clear();
+    brokenSide_.clear();
 }
 
 std::filesystem::path SpriteLibrary::resolveFile(std::string_view path, std::string_view defaultExt) const {
@@ -46,23 +49,77 @@ std::filesystem::path SpriteLibrary::resolveFile(std::string_view path, std::str
     return {};
 }
 
+namespace {
+
+// Reads a side file "name.sprite.json" into the sprite; an empty result when it is
+// sound, else what is wrong with it (the sprite keeps its defaults then).
+std::string readSideFile(const std::filesystem::path& meta, Sprite& s) {
+    std::ifstream in(meta);
+    if (!in) return {};
+    Json j = Json::parse(in, nullptr, false);
+    if (!j.is_object()) return "not a JSON object";
+    auto numbers = [](const Json& a, std::size_t n) {
+        return a.is_array() && a.size() == n &&
+               std::all_of(a.begin(), a.end(), [](const Json& v) { return v.is_number() && std::isfinite(v.get<double>()); });
+    };
+    Sprite out = s;
+    if (j.contains("pivot")) {
+        if (!numbers(j["pivot"], 2)) return "\"pivot\" wants [x, y]";
+        out.pivot = {j["pivot"][0].get<float>(), j["pivot"][1].get<float>()};
+    }
+    if (j.contains("pixelsPerUnit")) {
+        const Json& v = j["pixelsPerUnit"];
+        if (!v.is_number() || !std::isfinite(v.get<double>())) return "\"pixelsPerUnit\" wants a number";
+        out.pixelsPerUnit = std::max(1.0f, v.get<float>());
+    }
+    if (j.contains("border")) {
+        if (!numbers(j["border"], 4)) return "\"border\" wants [left, bottom, right, top]";
+        for (std::size_t i = 0; i < 4; ++i) out.border[i] = j["border"][i].get<float>();
+    }
+    s = out;
+    return {};
+}
+
+// What is wrong with a picture file, or empty when its header reads as a PNG.
+std::string pictureFault(const std::filesystem::path& file, int& w, int& h) {
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) == 0 && !ec) return "is empty";
+    if (!readPngSize(file, w, h)) return "is not a PNG image";
+    return {};
+}
+
+}  // namespace
+
 const Sprite* SpriteLibrary::get(std::string_view path) {
     std::string key(path);
     if (key.size() > 4 && key.ends_with(".png")) key.resize(key.size() - 4);
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
-    std::filesystem::path file = resolveFile(key, ".png");
-    if (file.empty()) return nullptr;
-    auto s = std::make_unique<Sprite>();
-    if (!readPngSize(file, s->width, s->height)) {
-        logWarn("not a PNG image: {}", file.string());
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        if (auto side = brokenSide_.find(key); side != brokenSide_.end()) note(side->second);
+        return it->second.get();
+    }
+    if (auto it = broken_.find(key); it != broken_.end()) {
+        note(it->second);
         return nullptr;
     }
+    auto fault = [&](std::string why) {
+        logWarn("{}", why);
+        note(why);
+        broken_.emplace(key, std::move(why));
+        return nullptr;
+    };
+    std::filesystem::path file = resolveFile(key, ".png");
+    if (file.empty()) return fault("missing picture '" + key + "'");
+    auto s = std::make_unique<Sprite>();
+    if (std::string why = pictureFault(file, s->width, s->height); !why.empty())
+        return fault("damaged picture '" + key + "': " + file.string() + " " + why);
     s->file = file;
     if (highDensity_) {
         std::filesystem::path hi = file;
         hi.replace_filename(file.stem().string() + "@2x.png");
         std::error_code ec;
-        if (std::filesystem::is_regular_file(hi, ec)) s->file = hi;
+        int hw = 0, hh = 0;
+        // A damaged large copy is passed over for the sound small one.
+        if (std::filesystem::is_regular_file(hi, ec) && pictureFault(hi, hw, hh).empty()) s->file = hi;
     }
     s->path = key;
     s->name = std::filesystem::path(key).filename().string();
@@ -70,21 +127,43 @@ const Sprite* SpriteLibrary::get(std::string_view path) {
     // A side file "name.sprite.json" may give pivot, pixels per unit and slice borders.
     std::filesystem::path meta = file;
     meta.replace_extension(".sprite.json");
-    if (std::ifstream in(meta); in) {
-        Json j = Json::parse(in, nullptr, false);
-        if (j.is_object()) {
-            if (j.contains("pivot") && j["pivot"].is_array() && j["pivot"].size() == 2)
-                s->pivot = {j["pivot"][0].get<float>(), j["pivot"][1].get<float>()};
-            if (j.contains("pixelsPerUnit") && j["pixelsPerUnit"].is_number())
-                s->pixelsPerUnit = std::max(1.0f, j["pixelsPerUnit"].get<float>());
-            if (j.contains("border") && j["border"].is_array() && j["border"].size() == 4)
-                for (int i = 0; i < 4; ++i) s->border[i] = j["border"][static_cast<std::size_t>(i)].get<float>();
-        } else {
-            logWarn("ignored a broken sprite side file: {}", meta.string());
-        }
+    if (std::string why = readSideFile(meta, *s); !why.empty()) {
+        // The picture itself is fine: it is used with the default pivot and borders.
+        std::string line = "broken sprite side file " + meta.string() + ": " + why;
+        logWarn("{}", line);
+        note(line);
+        brokenSide_.emplace(key, std::move(line));
     }
     const Sprite* out = s.get();
     cache_.emplace(key, std::move(s));
+    return out;
+}
+
+const Sprite* SpriteLibrary::getOrPlaceholder(std::string_view path) {
+    if (const Sprite* s = get(path)) return s;
+    std::string key(path);
+    if (key.size() > 4 && key.ends_with(".png")) key.resize(key.size() - 4);
+    if (auto it = placeholders_.find(key); it != placeholders_.end()) return it->second.get();
+    // Magenta and white squares: nobody takes it for the real picture.
+    constexpr int kSide = 64, kCell = 16;
+    std::vector<std::uint8_t> px(kSide * kSide * 4);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            bool odd = ((x / kCell) + (y / kCell)) % 2 != 0;
+            std::uint8_t* p = &px[static_cast<std::size_t>((y * kSide + x) * 4)];
+            p[0] = 255;
+            p[1] = odd ? 255 : 0;
+            p[2] = 255;
+            p[3] = 255;
+        }
+    auto s = std::make_unique<Sprite>();
+    s->name = std::filesystem::path(key).filename().string();
+    s->path = key;  // written back as the path scene data gave
+    s->width = s->height = kSide;
+    s->pixels = std::make_shared<const std::vector<std::uint8_t>>(std::move(px));
+    s->id = nextId_++;
+    const Sprite* out = s.get();
+    placeholders_.emplace(key, std::move(s));
     return out;
 }
 
@@ -133,8 +212,7 @@ void SpriteLibrary::release(const Sprite* s) {
 bool FieldCodec<const Sprite*>::read(const Sprite*& v, const Json& j, LoadContext&, std::string& err) {
     if (j.is_null()) { v = nullptr; return true; }
     if (!j.is_string()) { err = "expected a sprite path"; return false; }
-    v = Engine::current().system<SpriteLibrary>().get(j.get<std::string>());
-    if (!v) { err = "missing sprite '" + j.get<std::string>() + "'"; return false; }
+    v = Engine::current().system<SpriteLibrary>().getOrPlaceholder(j.get<std::string>());
     return true;
 }
 

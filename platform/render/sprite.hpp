@@ -44,8 +44,16 @@ public:
     void setRoots(std::vector<std::filesystem::path> roots);
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
 
-    /// The sprite of an asset path ("props/cup" or "props/cup.png"); nullptr if missing.
+    /// The sprite of an asset path ("props/cup" or "props/cup.png"); nullptr if the
+    /// file is missing or damaged (that is logged once and kept in faults()).
     const Sprite* get(std::string_view path);
+    /// The sprite of an asset path, or, when its file is missing or damaged, a
+    /// checkered placeholder of the same path that shows where the picture belongs.
+    const Sprite* getOrPlaceholder(std::string_view path);
+    /// While a sink is set, every picture asked for that is missing or damaged, or
+    /// whose side file is broken, adds a line to it (again each time it is asked
+    /// for): a loader sets one around each field it reads. Null stops it.
+    void setFaultSink(std::vector<std::string>* sink) { sink_ = sink; }
     /// Every sprite in a folder, ordered by file name (ordinal).
     std::vector<const Sprite*> loadAll(std::string_view folder);
     /// A sprite from run-time pixels (RGBA, w×h), pivot centred, 100 px per unit.
@@ -69,9 +77,17 @@ private:
     std::vector<std::unique_ptr<Sprite>> runtime_;
     std::uint64_t nextId_ = 1;
     bool highDensity_ = false;
+    std::map<std::string, std::string, std::less<>> broken_;  // asset path → why
+    std::map<std::string, std::string, std::less<>> brokenSide_;
+    std::map<std::string, std::unique_ptr<Sprite>, std::less<>> placeholders_;
+    std::vector<std::string>* sink_ = nullptr;
+    void note(const std::string& why) {
+        if (sink_) sink_->push_back(why);
+    }
 };
 
-/// Scene data names a sprite by its asset path; null clears it.
+/// Scene data names a sprite by its asset path; null clears it. A missing or damaged
+/// picture reads as its placeholder (the game goes on; loaders report the fault).
 template <>
 struct FieldCodec<const Sprite*> {
     static bool read(const Sprite*& v, const Json& j, LoadContext&, std::string& err);

@@ -16,6 +16,10 @@ namespace boo {
 namespace {
 // The mouse's key among the touch devices: SDL's ids are never this.
 constexpr std::int64_t kMouseDevice = std::numeric_limits<std::int64_t>::min();
+// The game is landscape. A window narrower than this (a desktop window stood on its
+// end) shows the game in a band of this shape across its middle, so that every
+// control stays on screen.
+constexpr float kNarrowestAspect = 4.0f / 3.0f;
 }  // namespace
 
 struct SdlWindow::Impl {
@@ -32,6 +36,8 @@ struct SdlWindow::Impl {
     FingerIds fingers;
     std::optional<SDL_Event> pending;
     int winW = 1, winH = 1, outW = 1, outH = 1;
+    // The band the game draws in, in drawable pixels from the top-left.
+    SDL_Rect band{0, 0, 1, 1};
 
     void close() {
         backend.reset();  // its textures belong to the renderer
@@ -52,17 +58,52 @@ struct SdlWindow::Impl {
         winH = std::max(winH, 1);
         outW = std::max(outW, 1);
         outH = std::max(outH, 1);
-        engine.setScreenSize(outW, outH);
+        band = {0, 0, outW, outH};
+        if (static_cast<float>(outW) < kNarrowestAspect * static_cast<float>(outH)) {
+            band.h = std::max(1, static_cast<int>(static_cast<float>(outW) / kNarrowestAspect));
+            band.y = (outH - band.h) / 2;
+        }
+        engine.setScreenSize(band.w, band.h);
+        applyBand();
     }
 
-    // Window points (origin top-left) → engine pixels (origin bottom-left).
+    void applyBand() {
+        if (!renderer) return;
+        bool whole = band.x == 0 && band.y == 0 && band.w == outW && band.h == outH;
+        SDL_RenderSetViewport(renderer, whole ? nullptr : &band);
+    }
+
+    // Drawable pixels (origin top-left) → engine pixels (origin bottom-left of the band).
+    Vec2 fromDrawable(float x, float y) const {
+        return {x - static_cast<float>(band.x), static_cast<float>(band.y + band.h) - y};
+    }
+    bool inBand(Vec2 p) const {
+        return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(band.w) && p.y <= static_cast<float>(band.h);
+    }
+    // A finger that strays into the bars stays on the band's edge.
+    Vec2 clampToBand(Vec2 p) const {
+        return {std::clamp(p.x, 0.0f, static_cast<float>(band.w)), std::clamp(p.y, 0.0f, static_cast<float>(band.h))};
+    }
+    // Window points (origin top-left) → engine pixels.
     Vec2 fromWindow(float x, float y) const {
         float sx = static_cast<float>(outW) / static_cast<float>(winW);
         float sy = static_cast<float>(outH) / static_cast<float>(winH);
-        return {x * sx, static_cast<float>(outH) - y * sy};
+        return fromDrawable(x * sx, y * sy);
     }
     Vec2 fromNormalized(float x, float y) const {
-        return {x * static_cast<float>(outW), (1.0f - y) * static_cast<float>(outH)};
+        return fromDrawable(x * static_cast<float>(outW), y * static_cast<float>(outH));
+    }
+    // A press in the bars touches nothing; the finger is still known, so its moves and
+    // lift are dropped by the input as those of a finger that never went down.
+    void down(Input& input, int id, Vec2 p) {
+        if (inBand(p)) input.fingerDown(id, p);
+    }
+
+    // The window goes the moment it is closed; the process follows without waiting
+    // for anything (the game's loop ends at this frame).
+    void leave() {
+        quit = true;
+        if (window) SDL_HideWindow(window);
     }
 
     void cancelFingers(Input& input) {
@@ -72,7 +113,7 @@ struct SdlWindow::Impl {
     void handle(const SDL_Event& ev, Input& input) {
         switch (ev.type) {
             case SDL_QUIT:
-                quit = true;
+                leave();
                 break;
             case SDL_WINDOWEVENT:
                 switch (ev.window.event) {
@@ -82,7 +123,7 @@ struct SdlWindow::Impl {
                         updateSize();
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
-                        quit = true;
+                        leave();
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         cancelFingers(input);  // the lift will never reach us
@@ -100,35 +141,35 @@ struct SdlWindow::Impl {
             // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID: those are skipped.
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-                    input.fingerDown(fingers.press(kMouseDevice, 0),
-                                     fromWindow(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+                    down(input, fingers.press(kMouseDevice, 0),
+                         fromWindow(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which != SDL_TOUCH_MOUSEID)
                     if (auto id = fingers.find(kMouseDevice, 0))
-                        input.fingerMove(*id,
-                                         fromWindow(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+                        input.fingerMove(*id, clampToBand(fromWindow(static_cast<float>(ev.motion.x),
+                                                                     static_cast<float>(ev.motion.y))));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
                     if (auto id = fingers.lift(kMouseDevice, 0))
-                        input.fingerUp(*id,
-                                       fromWindow(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+                        input.fingerUp(*id, clampToBand(fromWindow(static_cast<float>(ev.button.x),
+                                                                   static_cast<float>(ev.button.y))));
                 break;
             case SDL_FINGERDOWN:
                 if (ev.tfinger.touchId != SDL_MOUSE_TOUCHID)
-                    input.fingerDown(fingers.press(ev.tfinger.touchId, ev.tfinger.fingerId),
-                                     fromNormalized(ev.tfinger.x, ev.tfinger.y));
+                    down(input, fingers.press(ev.tfinger.touchId, ev.tfinger.fingerId),
+                         fromNormalized(ev.tfinger.x, ev.tfinger.y));
                 break;
             case SDL_FINGERMOTION:
                 if (ev.tfinger.touchId != SDL_MOUSE_TOUCHID)
                     if (auto id = fingers.find(ev.tfinger.touchId, ev.tfinger.fingerId))
-                        input.fingerMove(*id, fromNormalized(ev.tfinger.x, ev.tfinger.y));
+                        input.fingerMove(*id, clampToBand(fromNormalized(ev.tfinger.x, ev.tfinger.y)));
                 break;
             case SDL_FINGERUP:
                 if (ev.tfinger.touchId != SDL_MOUSE_TOUCHID)
                     if (auto id = fingers.lift(ev.tfinger.touchId, ev.tfinger.fingerId))
-                        input.fingerUp(*id, fromNormalized(ev.tfinger.x, ev.tfinger.y));
+                        input.fingerUp(*id, clampToBand(fromNormalized(ev.tfinger.x, ev.tfinger.y)));
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -154,6 +195,7 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");       // the mouse is not also a touch
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // back arrives as a key
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // the device service decides
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");  // phones: the game is landscape
     m.video = std::make_unique<sdl::Subsystem>(SDL_INIT_VIDEO);
     if (!m.video->ok()) {
         error = "video did not start: " + m.video->error();
@@ -218,6 +260,7 @@ bool SdlWindow::pumpEvents(Input& input) {
 void SdlWindow::present(Renderer& renderer) {
     Impl& m = *impl_;
     if (!m.backend) return;
+    m.applyBand();  // SDL forgets the viewport when the window changes
     renderer.render(*m.backend);
     SDL_RenderPresent(m.renderer);
 }

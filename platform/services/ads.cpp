@@ -5,6 +5,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/scene_node.hpp"
+#include "platform/input/input.hpp"
 #include "platform/io/settings_store.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/services/device.hpp"
@@ -150,8 +151,17 @@ void StandInAdNetwork::tick(float realSeconds) {
 
 // ---- the wrapper ---------------------------------------------------------------------
 
-Ads::Ads(Engine& engine) : engine_(engine), network_(std::make_unique<StandInAdNetwork>()) {
+Ads::Ads(Engine& engine) : engine_(engine), network_(std::make_unique<NoFillAdNetwork>()) {
+    engine.addStage(Stage::Input, [this] { backKey(); });
     engine.addStage(Stage::Tasks, [this] { tick(); });
+}
+
+void Ads::backKey() {
+    Input* in = engine_.findSystem<Input>();
+    if (!in || !in->backDown() || !network_->interstitialVisible()) return;
+    logInfo("ads: the back key closes the interstitial");
+    in->consumeBack();
+    network_->closeInterstitial();
 }
 
 Ads::~Ads() = default;

@@ -1,16 +1,21 @@
 #pragma once
 // Adverts. The game asks the `Ads` system for a banner or an interstitial; a network
 // binding (`AdNetwork`) fills them. No advertising network exists on our machines, so
-// the stand-in network draws its own: a banner strip along the bottom of the screen
-// and a full-screen interstitial with a big close button, as on-screen controls on
-// top of everything, so that anyone playing sees where adverts would appear.
+// a build without one uses `NoFillAdNetwork`: it starts, and like a real network with
+// nothing to show it never fills a banner or an interstitial, so nothing is drawn and
+// no time is lost, while the game still asks exactly when its rules say. For showing
+// where adverts would sit (`boohouse --demo-ads`) and for testing those rules, the
+// stand-in network draws its own: a banner strip along the bottom of the screen and a
+// full-screen interstitial with a big close button, as on-screen controls on top of
+// everything.
 //
 // The game is for children: every request is marked child-directed and
 // non-personalised, whatever the stored consent ("ConsentSet") holds. The stored
 // value is read at every request and written to the log next to the request.
 //
 // An interstitial covers the game as the phone's own advert screen would, so the game
-// time stands still while it is up and runs on once it is closed.
+// time stands still while it is up and runs on once it is closed. The back key closes
+// it, and that press of the key goes no further.
 
 #include <cstddef>
 #include <cstdint>
@@ -50,8 +55,22 @@ public:
     virtual bool showInterstitial(const AdRequest& request, std::function<void()> closed) = 0;
     virtual bool bannerVisible() const = 0;
     virtual bool interstitialVisible() const = 0;
+    /// Closes the interstitial as its own close button would (the back key).
+    virtual void closeInterstitial() = 0;
     /// Once a frame, with real (unscaled) seconds.
     virtual void tick(float /*realSeconds*/) {}
+};
+
+/// A network that starts at once and never has an advert to show.
+class NoFillAdNetwork : public AdNetwork {
+public:
+    void initialise(const AdRequest&, std::function<void(bool ok)> done) override { done(true); }
+    void showBanner(const AdRequest&) override {}
+    void hideBanner() override {}
+    bool showInterstitial(const AdRequest&, std::function<void()>) override { return false; }
+    bool bannerVisible() const override { return false; }
+    bool interstitialVisible() const override { return false; }
+    void closeInterstitial() override {}
 };
 
 /// The stand-in network: it starts when the device is online and draws its adverts
@@ -83,7 +102,7 @@ public:
     SceneNode* closeButton() const;
     SceneNode* bannerNode() const;
     /// Closes the interstitial as its close button does.
-    void closeInterstitial();
+    void closeInterstitial() override;
 
 private:
     SceneNode& overlay();
@@ -106,7 +125,7 @@ public:
     /// Replaces the network (a real binding, or a test double).
     void setNetwork(std::unique_ptr<AdNetwork> network);
     AdNetwork& network() { return *network_; }
-    /// The stand-in, when that is the network in use.
+    /// The stand-in, when that is the network in use (`--demo-ads`, tests).
     StandInAdNetwork* standIn() { return dynamic_cast<StandInAdNetwork*>(network_.get()); }
 
     /// The network has started.
@@ -139,6 +158,8 @@ private:
     AdRequest request(AdCall call);
     void attempt();
     void tick();
+    /// Before the scripts see the back key: it closes an interstitial first.
+    void backKey();
     void started(bool ok);
 
     Engine& engine_;

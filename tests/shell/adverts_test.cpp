@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/services/rate_prompt.hpp"
+#include "shell/back_button_script.hpp"
 #include "shell/settings_keys.hpp"
 #include "shell_world.hpp"
 
@@ -125,6 +126,51 @@ TEST(Adverts, AnInterstitialCoversTheGameUntilItsCloseButtonOrItsTimeIsUp) {
     w.seconds(0.6f);
     EXPECT_FALSE(ads().interstitialVisible()) << "an unattended advert goes by itself";
     EXPECT_EQ(w.engine.timeScale(), 1);
+}
+
+TEST(Adverts, WithNoProviderNothingIsDrawnAndNoTimeIsLostButTheGameStillAsksByItsRules) {
+    ShellWorld w(test::fixtureScenes(), test::testDataDir(), /*offline=*/false, /*fresh=*/true, /*demoAds=*/false);
+    EXPECT_EQ(ads().standIn(), nullptr);
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE("visit " + std::to_string(visit));
+        LoadingMenuScene::GoTo("HallScene");
+        w.frames(2);
+        ASSERT_EQ(w.sceneName(), "LoadingMenu");
+        float frozen = 0;
+        for (float t = 0; t < 6.2f && w.sceneName() == "LoadingMenu"; t += 1.0f / 60) {
+            w.frames();
+            EXPECT_FALSE(ads().bannerVisible());
+            EXPECT_FALSE(ads().interstitialVisible());
+            if (w.engine.timeScale() == 0) frozen += 1.0f / 60;
+        }
+        EXPECT_EQ(w.sceneName(), "HallScene") << "the bar's 6 s and not a moment more";
+        EXPECT_EQ(frozen, 0) << "no advert stopped the game";
+        EXPECT_EQ(w.engine.persistentScene().findPath("Adverts"), nullptr) << "nothing drawn";
+        EXPECT_FALSE(w.engine.system<Ui>().isPointerOver({960, 40})) << "the bottom of the screen is the room's";
+    }
+    EXPECT_TRUE(ads().initialized());
+    EXPECT_EQ(ads().count(AdCall::ShowBanner), 2u) << "asked on every visit";
+    EXPECT_EQ(ads().count(AdCall::ShowInterstitial), 1u) << "asked on the second visit only";
+}
+
+TEST(Adverts, TheBackKeyClosesAnInterstitialAndGoesNoFurther) {
+    ShellWorld w(test::fixtureScenes(), test::testDataDir());
+    auto& back = w.engine.activeScene().createNode("Back").addComponent<BackButtonScript>();
+    back.goToSceneName = "HallScene";
+    const std::string here = w.sceneName();
+    ads().initialise();
+    w.seconds(0.5f);
+    ASSERT_TRUE(ads().showInterstitial());
+    ASSERT_EQ(w.engine.timeScale(), 0);
+    w.backKey();
+    EXPECT_FALSE(ads().interstitialVisible());
+    EXPECT_EQ(w.engine.timeScale(), 1) << "game time runs on";
+    w.frames(2);
+    EXPECT_FALSE(back.stop) << "the press that closed the advert does not also leave the scene";
+    EXPECT_EQ(w.sceneName(), here);
+    w.backKey();
+    w.frames(2);
+    EXPECT_EQ(w.sceneName(), "HallScene") << "the next press is the scene's again";
 }
 
 // ---- the rate prompt -------------------------------------------------------------------------

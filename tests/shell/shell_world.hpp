@@ -55,12 +55,14 @@ inline void freshProcess() {
     MainScript::instance.reset();
 }
 
+/// The shell's rules of when to ask for adverts are tested through the drawn stand-in.
 inline RuntimeOptions shellOptions(const std::filesystem::path& sceneDir, const std::filesystem::path& dataDir,
-                                   bool offline = false) {
+                                   bool offline = false, bool demoAds = true) {
     RuntimeOptions o = defaultOptions();
     o.sceneDir = sceneDir;
     o.dataDir = dataDir;
     o.offline = offline;
+    o.demoAds = demoAds;
     o.width = 1920;
     o.height = 1080;
     return o;
@@ -69,8 +71,8 @@ inline RuntimeOptions shellOptions(const std::filesystem::path& sceneDir, const 
 struct ShellWorld : World {
     /// `fresh`: start as a new process would (a restart test keeps the statics).
     explicit ShellWorld(const std::filesystem::path& sceneDir, const std::filesystem::path& dataDir,
-                        bool offline = false, bool fresh = true)
-        : World(prepare(fresh, shellOptions(sceneDir, dataDir, offline))) {}
+                        bool offline = false, bool fresh = true, bool demoAds = true)
+        : World(prepare(fresh, shellOptions(sceneDir, dataDir, offline, demoAds))) {}
 
     static RuntimeOptions prepare(bool fresh, RuntimeOptions o) {
         if (fresh) freshProcess();

@@ -1,15 +1,18 @@
 // boosynth: makes the game's sound clips from parameters kept in the repo.
 //
-//   boosynth SOUNDS.json OUTDIR
+//   boosynth SOUNDS.json OUTDIR [--wav]
 //
 // SOUNDS.json: { "clips": { "name": { "loop": false, "gain": 0.8,
 //     "notes": [ { "at": 0, "dur": 0.2, "wave": "sine", "freq": 440, "to": 880,
 //                  "attack": 0.01, "release": 0.1, "vol": 1, "vibrato": [6, 0.01] } ] } } }
 // and optionally "tracks" of the music: { "bpm": 96, "steps": "C4 - E4 G4 ...", "wave": ...,
 //     "octave": 0, "vol": 0.5, "len": 0.9 } repeated to the clip's "bars".
-// Writes OUTDIR/name.wav (44.1 kHz, 16-bit mono) for every clip.
+// Writes OUTDIR/name.ogg (Ogg Vorbis, 44.1 kHz mono) for every clip, the way the game
+// ships them; with --wav, OUTDIR/name.wav (16-bit PCM) instead, for listening to the
+// synthesiser's own output.
 
 #include <nlohmann/json.hpp>
+#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +99,73 @@ bool writeWav(const std::filesystem::path& file, const std::vector<double>& buf,
     return static_cast<bool>(out);
 }
 
+// Vorbis at this quality keeps the game's soft synthesised sounds clean at about a
+// tenth of the WAV's size.
+constexpr float kOggQuality = 0.3f;
+
+bool writeOgg(const std::filesystem::path& file, const std::vector<double>& buf, double gain, const std::string& name) {
+    std::ofstream out(file, std::ios::binary);
+    if (!out) return false;
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 1, kRate, kOggQuality) != 0) {
+        vorbis_info_clear(&vi);
+        return false;
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_comment_add_tag(&vc, "TITLE", name.c_str());
+    vorbis_comment_add_tag(&vc, "ENCODER", "boosynth");
+    vorbis_dsp_state vd;
+    vorbis_block vb;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    // The same clip gets the same stream serial, so a rebuild makes the same bytes.
+    ogg_stream_init(&os, static_cast<int>(std::hash<std::string>{}(name) & 0x7fffffff));
+    ogg_page og;
+    ogg_packet op;
+    auto writePages = [&](bool flush) {
+        while (flush ? ogg_stream_flush(&os, &og) : ogg_stream_pageout(&os, &og)) {
+            out.write(reinterpret_cast<const char*>(og.header), og.header_len);
+            out.write(reinterpret_cast<const char*>(og.body), og.body_len);
+        }
+    };
+    ogg_packet header, comments, codebooks;
+    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
+    ogg_stream_packetin(&os, &header);
+    ogg_stream_packetin(&os, &comments);
+    ogg_stream_packetin(&os, &codebooks);
+    writePages(true);  // the audio starts on a fresh page
+
+    constexpr std::size_t kChunk = 4096;
+    for (std::size_t at = 0;; at += kChunk) {
+        std::size_t n = at < buf.size() ? std::min(kChunk, buf.size() - at) : 0;
+        if (n > 0) {
+            float** in = vorbis_analysis_buffer(&vd, static_cast<int>(n));
+            for (std::size_t i = 0; i < n; ++i)
+                in[0][i] = static_cast<float>(std::tanh(buf[at + i] * gain) * (32000.0 / 32768.0));
+        }
+        vorbis_analysis_wrote(&vd, static_cast<int>(n));  // 0 marks the end
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            while (vorbis_bitrate_flushpacket(&vd, &op)) {
+                ogg_stream_packetin(&os, &op);
+                writePages(false);
+            }
+        }
+        if (n == 0) break;
+    }
+    writePages(true);
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return static_cast<bool>(out);
+}
+
 Note readNote(const nlohmann::json& j) {
     Note n;
     n.at = j.value("at", 0.0);
@@ -116,8 +186,9 @@ Note readNote(const nlohmann::json& j) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: boosynth SOUNDS.json OUTDIR\n";
+    bool wav = argc == 4 && std::string(argv[3]) == "--wav";
+    if (argc != 3 && !wav) {
+        std::cerr << "usage: boosynth SOUNDS.json OUTDIR [--wav]\n";
         return 2;
     }
     std::ifstream in(argv[1]);
@@ -156,10 +227,16 @@ int main(int argc, char** argv) {
             if (clip.value("loop", false)) buf.resize(static_cast<std::size_t>(bars * seq.size() * step * kRate));
         }
         if (buf.empty()) buf.resize(kRate / 10, 0.0);
-        if (!writeWav(std::filesystem::path(argv[2]) / (name + ".wav"), buf, clip.value("gain", 0.8))) {
-            std::cerr << "boosynth: cannot write " << name << ".wav\n";
+        std::filesystem::path dir(argv[2]);
+        double gain = clip.value("gain", 0.8);
+        bool ok = wav ? writeWav(dir / (name + ".wav"), buf, gain) : writeOgg(dir / (name + ".ogg"), buf, gain, name);
+        if (!ok) {
+            std::cerr << "boosynth: cannot write " << name << (wav ? ".wav" : ".ogg") << "\n";
             return 1;
         }
+        // The other form of an older cook would be found first or shipped too.
+        std::error_code ec;
+        std::filesystem::remove(dir / (name + (wav ? ".ogg" : ".wav")), ec);
         ++made;
     }
     std::cout << "boosynth: " << made << " clips\n";

@@ -60,6 +60,48 @@ TEST(Touches, IndexZeroIsTheEarliestFingerAndASecondFingerLeavesThePointerAlone)
     EXPECT_EQ(in.touch(0).fingerId, 1);
 }
 
+TEST(Touches, ASecondDownForAFingerStillDownEndsTheOldTouchFirst) {
+    test::World w;
+    Input& in = w.input();
+    w.press({10, 10});
+    w.drag({20, 10});
+    // The binding lost the lift: the same finger goes down again elsewhere.
+    in.fingerDown(0, {300, 200});
+    w.frames();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Ended) << "the old touch ends first";
+    EXPECT_EQ(in.touch(0).position, (Vec2{20, 10})) << "where it was last seen";
+    EXPECT_TRUE(in.pointerUp());
+    w.frames();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(in.pointerDown());
+    EXPECT_EQ(in.pointerPosition(), (Vec3{300, 200, 0}));
+
+    // Two downs within one frame, then ordinary taps: every finger still answers.
+    in.fingerUp(0, {300, 200});
+    w.frames(2);
+    in.fingerDown(0, {1, 1});
+    in.fingerDown(0, {2, 2});
+    w.frames(3);
+    EXPECT_TRUE(in.pointerHeld());
+    EXPECT_EQ(in.pointerPosition(), (Vec3{2, 2, 0}));
+    for (int i = 0; i < 50; ++i) {
+        in.fingerDown(0, {5, 5});  // a mashing binding that never reports a lift
+        w.frames();
+    }
+    w.frames(2);
+    in.fingerUp(0, {5, 5});
+    w.frames(2);
+    EXPECT_EQ(in.touchCount(), 0) << "nothing is left waiting";
+    EXPECT_EQ(in.queuedEvents(), 0u);
+    w.press({7, 7});
+    EXPECT_TRUE(in.pointerDown());
+    in.fingerDown(1, {70, 70});
+    w.frames();
+    EXPECT_EQ(in.touchCount(), 2);
+}
+
 TEST(Touches, BackKeyDownHeldUp) {
     test::World w;
     Input& in = w.input();

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
 #include <climits>
+#include <sstream>
 
 #include "temp_dir.hpp"
 
@@ -72,9 +77,6 @@ TEST(SettingsStore, BrokenFileIsMovedAsideAndTheStoreStartsEmpty) {
         {"empty", ""},
         {"not JSON", "Volume=1"},
         {"not an object", "[1, 2]"},
-        {"a fraction", R"({"Volume": 0.5, "Music": 1})"},
-        {"too big for an int", R"({"Volume": 4294967296})"},
-        {"a list value", R"({"Volume": [1]})"},
     };
     ASSERT_FALSE(cases[0].second.empty());
     for (auto& [what, text] : cases) {
@@ -95,6 +97,33 @@ TEST(SettingsStore, BrokenFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_TRUE(again.movedAside().empty());
         EXPECT_EQ(again.getInt("Privacy"), 1);
         EXPECT_FALSE(again.hasKey("Music"));
+    }
+}
+
+TEST(SettingsStore, AValueOfAnUnexpectedKindResetsOnlyItsOwnKey) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"a fraction", R"({"Volume": 0.5, "Music": 0, "StoreId": "com.x"})"},
+        {"too big for an int", R"({"Volume": 4294967296, "Music": 0, "StoreId": "com.x"})"},
+        {"a list value", R"({"Volume": [1], "Music": 0, "StoreId": "com.x"})"},
+        {"null", R"({"Music": 0, "Volume": null, "StoreId": "com.x"})"},
+    };
+    for (auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
+        TempDir dir;
+        auto file = dir.path / "settings.json";
+        writeAll(file, text);
+        SettingsStore s;
+        ASSERT_TRUE(s.open(file));
+        EXPECT_FALSE(s.hasKey("Volume")) << "the odd key reads as never written";
+        EXPECT_EQ(s.getInt("Music", 7), 0) << "the good keys are kept";
+        EXPECT_EQ(s.getString("StoreId"), "com.x");
+        EXPECT_EQ(s.movedAside(), dir.path / "settings.json.corrupt-1");
+        EXPECT_EQ(readAll(s.movedAside()), text) << "the old file is kept aside";
+        SettingsStore again;
+        ASSERT_TRUE(again.open(file));
+        EXPECT_TRUE(again.movedAside().empty()) << "the good keys were written back at once";
+        EXPECT_EQ(again.getInt("Music", 7), 0);
+        EXPECT_EQ(again.getString("StoreId"), "com.x");
     }
 }
 
@@ -154,6 +183,39 @@ TEST(SettingsStore, UnusableFolderKeepsTheGameGoing) {
     s.setInt("Volume", 1);
     EXPECT_FALSE(s.lastWriteOk());
     EXPECT_EQ(s.getInt("Volume"), 1);
+}
+
+TEST(SettingsStore, AFolderThatCannotBeWrittenIsSaidOnceNotAtEveryChange) {
+    std::ostringstream said;
+    auto previous = spdlog::default_logger();
+    spdlog::set_default_logger(
+        std::make_shared<spdlog::logger>("said", std::make_shared<spdlog::sinks::ostream_sink_st>(said)));
+    auto lines = [&] {
+        std::string t = said.str();
+        return std::count(t.begin(), t.end(), '\n');
+    };
+    {
+        // A folder that exists but takes no files, even from root.
+        TempDir dir;
+        SettingsStore s;
+        EXPECT_FALSE(s.open("/proc/settings.json"));
+        EXPECT_EQ(lines(), 1) << said.str();
+        for (int i = 0; i < 20; ++i) s.setInt("Volume", i % 2);
+        EXPECT_EQ(lines(), 1) << "nothing more at each change";
+        EXPECT_EQ(s.getInt("Volume"), 1);
+
+        // Writes that start failing after a good start: one line, then quiet until they work.
+        said.str("");
+        std::filesystem::create_directory(dir.path / "gone");
+        ASSERT_TRUE(s.open(dir.path / "gone" / "settings.json"));
+        std::filesystem::remove_all(dir.path / "gone");
+        for (int i = 0; i < 20; ++i) s.setInt("Volume", i);
+        EXPECT_EQ(lines(), 1) << said.str();
+        std::filesystem::create_directory(dir.path / "gone");
+        s.setInt("Volume", 99);
+        EXPECT_TRUE(s.lastWriteOk());
+    }
+    spdlog::set_default_logger(previous);
 }
 
 }  // namespace
