@@ -47,6 +47,7 @@ struct GameWorld : World {
         RuntimeOptions o = defaultOptions();
         o.width = 1600;
         o.height = 720;
+        o.demoAds = true;  // the stand-in shows a banner the games must hide
         return o;
     }
 

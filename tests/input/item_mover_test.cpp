@@ -277,23 +277,23 @@ TEST(ItemMoverRelease, APressWithinTheReleaseMomentIsIgnoredAndTheOldObjectStill
     EXPECT_EQ(ItemMover::selectedItem.get(), &b.node());
 }
 
-TEST(ItemMoverRelease, ACancelledPressKeepsTheObjectUntilTheNextPressEnds) {
+TEST(ItemMoverRelease, ACancelledPressLetsGoAsALiftWouldAndTheNextPressPicksUpAfresh) {
     MoverRoom r;
     Recorder& t = r.toy("Toy", {0, 0, 0});
     t.settlesAtOnce = true;
     r.frames();
     r.pressAt({0.2f, 0, 0});  // grip 0.2 left of the finger
-    r.input().fingerCancel(0);
-    r.frames(5);
-    EXPECT_EQ(ItemMover::selectedItem.get(), &t.node());
-    EXPECT_TRUE(std::find(t.calls.begin(), t.calls.end(), "InteractedWith") == t.calls.end());
-    r.pressAt({-3, -1, 0});
-    r.dragTo({-2, -1, 0});
-    EXPECT_NEAR(t.node().position().x, -2.2f, 1e-4) << "the old grip";
-    r.liftAt({-2, -1, 0});
+    ASSERT_EQ(ItemMover::selectedItem.get(), &t.node());
+    r.input().fingerCancel(0);  // a call comes in mid-drag
+    r.untilReleased();
+    EXPECT_FALSE(ItemMover::selectedItem) << "nothing hangs in a finger that is gone";
+    EXPECT_EQ(t.calls.back(), "InteractedWith") << "dropped where it is, by its own rules";
+    EXPECT_FALSE(CameraController::stop);
+    r.pressAt({0, 0, 0});
+    EXPECT_EQ(ItemMover::selectedItem.get(), &t.node()) << "the next touch is a fresh pick-up";
+    r.liftAt({0, 0, 0});
     r.untilReleased();
     EXPECT_FALSE(ItemMover::selectedItem);
-    EXPECT_EQ(t.calls.back(), "InteractedWith");
 }
 
 TEST(ItemMoverRelease, AnObjectThatVanishesInTheFingerStillFreesThePressLock) {
