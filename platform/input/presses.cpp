@@ -47,7 +47,10 @@ SceneNode* Presses::pick() {
         auto* sv = n.getComponent<SpriteView>();
         int layer = sv ? sv->sortingLayerIndex() : sorting::layerIndex("Default");
         int order = sv ? sv->sortingOrder : 0;
-        bool better = !best || z < bestZ || (z == bestZ && (layer > bestLayer || (layer == bestLayer && order > bestOrder)));
+        // Equal layer and order draw in tree order, so the later node is the one in front.
+        bool better = !best || z < bestZ ||
+                      (z == bestZ && (layer > bestLayer || (layer == bestLayer && order > bestOrder) ||
+                                      (layer == bestLayer && order == bestOrder && n.treeIndex() > best->treeIndex())));
         if (better) {
             best = &n;
             bestZ = z;

@@ -41,7 +41,7 @@ TEST(DragPiece, PressedAgainWhileGlidingItStaysInTheFinger) {
     Shelf s;
     SceneNode* hat = s.hat();
     Vec3 home = hat->position();
-    Vec2 at = s.grabAndMove(hat, home + Vec3{4, 0, 0});
+    Vec2 at = s.grabAndMove(hat, home + Vec3{0, -3, 0});  // below the shelf: nothing else is drawn there
     s.release(at);
     s.seconds(0.15f);  // a quarter of the way back or so
     Vec3 caught = hat->position();

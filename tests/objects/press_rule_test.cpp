@@ -130,3 +130,33 @@ TEST(TapBounds, ADisabledShapeOrAnInactiveNodeContainsNothing) {
 
 }  // namespace
 }  // namespace boo::test
+
+namespace boo::test {
+namespace {
+
+TEST(ShapePresses, OfTwoPropsDrawnAtTheSameOrderTheLaterInTheTreeTakesThePress) {
+    Sandbox r;
+    int first = 0, second = 0;
+    auto prop = [&r](const char* name, int& count) {
+        SceneNode& n = r.room->createChild(name);
+        n.addComponent<SpriteView>().sortingOrder = 4;
+        n.addComponent<CollisionShape>().size = {2, 2};
+        auto& h = n.addComponent<ActionHandler>();
+        h.OnMouseDown = [&count] { ++count; };
+        auto& a = n.addComponent<PressAction>();
+        BoundCall c;
+        c.component = &h;
+        c.op = "Down";
+        a.onPress.push_back(c);
+        paint(r, n);
+    };
+    prop("Behind", first);
+    prop("InFront", second);
+    r.begin();
+    r.pressAt({0, 0, 0});
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+}
+
+}  // namespace
+}  // namespace boo::test

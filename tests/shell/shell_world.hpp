@@ -3,6 +3,8 @@
 // starts fresh, settings live in a file of the test's own, and scenes come from the
 // small fixture list (same build order as the game) or from the game's own folder.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,6 +36,8 @@ inline std::filesystem::path testDataDir() {
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
+    // Per process too: builds of several checkouts may run their tests at once.
+    name += "." + std::to_string(::getpid());
     auto dir = std::filesystem::temp_directory_path() / "boohouse-shell-tests" / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
