@@ -95,8 +95,22 @@ bool ClothAttacherObjects::dress(CharacterManager& c) {
     }
     Refold();
     hideChild();
+    stepAsideFrom(c);
     DetectNearestGround(false);
     return true;
+}
+
+// What the character wore lands beside it, not behind its legs where nobody sees it.
+void ClothAttacherObjects::stepAsideFrom(CharacterManager& c) {
+    auto* body = c.node().getComponent<CollisionShape>();
+    auto* sv = node().getComponent<SpriteView>();
+    if (!body || !sv) return;
+    Bounds b = body->worldBounds();
+    float half = sv->bounds().extents.x + kAsideGap;
+    float x = node().position().x;
+    if (x < b.min().x - half || x > b.max().x + half) return;
+    float to = x < b.center.x ? b.min().x - half : b.max().x + half;
+    settle(tween::moveX(node(), to, kSlideTime), false);
 }
 
 // --- drop ----------------------------------------------------------------------------

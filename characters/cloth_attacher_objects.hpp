@@ -20,6 +20,8 @@ public:
     static constexpr std::string_view kShoesTag = "Shoes";
     /// The drop looks this far around the item, in widths of its sprite.
     static constexpr float kDropRadiusOfWidth = 0.25f;
+    /// Room left between a character and the clothes it took off.
+    static constexpr float kAsideGap = 0.1f;
 
     // Scene data.
     std::vector<Ref<CollisionShape>> myFoldedArea;
@@ -61,6 +63,7 @@ private:
     void settleOnPoint(PlacingObjectData& area, CollisionShape& shape, SceneNode& point, bool below);
     void playAreaState(PlacingObjectData& area);
     void hideChild();
+    void stepAsideFrom(CharacterManager& c);
     void fallTo(SceneNode& ground, bool thenLayer);
 
     bool folded_ = true;

@@ -48,6 +48,9 @@ TEST(HallClothes, ADressDroppedOnWandaDressesHerAndHerOldDressFallsFoldedToTheFl
     EXPECT_EQ(Hall::look(d), Hall::foldedLook(d)) << "folded";
     EXPECT_TRUE(Hall::boxFitsLook(d));
     EXPECT_NEAR(d.position().y, kFloorBack, 1e-3) << "fell to the floor below";
+    Bounds her = h.wanda().getComponent<CollisionShape>()->worldBounds();
+    Bounds it = d.getComponent<SpriteView>()->bounds();
+    EXPECT_TRUE(it.max().x < her.min().x || it.min().x > her.max().x) << "beside her, where it can be seen";
     EXPECT_TRUE(h.onLayer(d, "Default"));
     EXPECT_FALSE(ItemMover::stop);
 }
