@@ -306,6 +306,9 @@ void ClothAttacherObjects::GoToGround() {
         }
     }
     if (!best) return;
+    // Off its hanger or shelf first, or the place would keep holding it up.
+    node().setParent(best->parent(), true);
+    ChildOfPAO = false;
     hideChild();
     fallTo(*best, true);
 }

@@ -70,6 +70,27 @@ TEST(Balloons, TheStringFollowsADragAndComesBackToItsLayerWhenTheBalloonSlidesHo
     EXPECT_FALSE(ItemMover::selectedItem);
 }
 
+TEST(Balloons, ALineDrawRunsFromItsFixedStartToItsMovingEnd) {
+    Playground p;
+    SceneNode& from = p.engine.activeScene().createNode("From");
+    SceneNode& to = p.engine.activeScene().createNode("To");
+    from.setPosition({1, 1, 0});
+    to.setPosition({2, 3, 0});
+    SceneNode& n = p.engine.activeScene().createNode("Line");
+    auto& l = n.addComponent<LineView>();
+    auto& d = n.addComponent<LineDraw>();
+    d.line = &l;
+    d.StartingPoint = &from;
+    d.EndingPoint = &to;
+    p.frames();
+    to.setPosition({4, -1, 0});
+    from.setPosition({9, 9, 0});
+    p.frames();
+    ASSERT_EQ(l.positionCount(), 2u);
+    EXPECT_NEAR(Vec3::distance(l.points[0], {1, 1, 0}), 0, 1e-4) << "the start is laid once";
+    EXPECT_NEAR(Vec3::distance(l.points[1], {4, -1, 0}), 0, 1e-4) << "the end follows";
+}
+
 TEST(Balloons, AThreadTemplateThatCannotBeUsedIsASceneFault) {
     struct Case {
         const char* prefab;

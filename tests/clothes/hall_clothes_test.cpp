@@ -114,7 +114,9 @@ TEST(HallClothes, ACharacterInTheBarIsNotDressed) {
     ASSERT_TRUE(c.isInCharacterBar);
     int before = c.currentDressNumber;
     SceneNode& d = h.at(kPumpkin);
-    h.carryCloth(d, boo.position() + Vec3{0, 0.8f, 0} * boo.lossyScale().y);
+    Vec3 onBoo = boo.position() + Vec3{0, 0.8f, 0} * boo.lossyScale().y;
+    ASSERT_TRUE(boo.getComponent<CollisionShape>()->containsPoint(onBoo.xy())) << "the drop lands on Boo";
+    h.carryCloth(d, onBoo);
     EXPECT_EQ(c.currentDressNumber, before);
     EXPECT_EQ(Hall::shownIndex(c.arrayOfDress), before);
     EXPECT_EQ(Hall::cloth(d).currentIndexHolding, 1);
@@ -198,6 +200,16 @@ TEST(HallClothes, AResetPutsAHangingDressBackUnfoldedAndAShelfDressBackFolded) {
     EXPECT_TRUE(Hall::boxFitsLook(d));
     h.release(h.px(d.position()));
     h.seconds(0.7f);
+}
+
+TEST(HallClothes, SentToTheGroundByAnEventItFallsFoldedToTheNearestFloor) {
+    Hall h;
+    SceneNode& bats = h.at(kBats);
+    Hall::cloth(bats).GoToGround();
+    h.seconds(0.6f);
+    EXPECT_NEAR(bats.position().y, kFloorBack, 1e-3);
+    EXPECT_EQ(Hall::look(bats), Hall::foldedLook(bats));
+    EXPECT_TRUE(Hall::boxFitsLook(bats));
 }
 
 }  // namespace
