@@ -1,0 +1,48 @@
+#pragma once
+// The hall's wardrobe: two mannequins, a child-sized and a parent-sized one, each
+// stepped through its dresses and shoes by a pair of arrows, and four buttons that
+// lead out to the garden, the playground, the toy room and the skull game.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/object.hpp"
+#include "shell/banner_hiders.hpp"
+
+namespace boo {
+
+class SceneNode;
+
+class ManiquenWorkingClothes : public HidesBanner {
+public:
+    // Scene data.
+    std::vector<Ref<SceneNode>> allManequinKIdsDress;
+    std::vector<Ref<SceneNode>> allManequinKIdsShoes;
+    std::vector<Ref<SceneNode>> allManequinParentDress;
+    std::vector<Ref<SceneNode>> allManequinParentShoes;
+    int DressCounter = 0, ShoesCounter = 0;
+    int DressCounter1 = 0, ShoesCounter1 = 0;
+
+    void start() override;
+
+    void NewRight();
+    void NewLeft();
+    void NewRight1();
+    void NewLeft1();
+
+    void outdoorFunction();
+    void PlayGroundFunction();
+    void ToyFunction();
+    void FishMiniGameFunction();
+
+private:
+    void playSound();
+    /// Hides the shown entry of `row`, moves `counter` by `step` within the row and
+    /// shows the new entry; a row at its end stays.
+    static void step(std::vector<Ref<SceneNode>>& row, int& counter, int step);
+    /// The counter names the entry the scene shows, whatever the data says.
+    static void follow(const std::vector<Ref<SceneNode>>& row, int& counter);
+    void leaveFor(const char* scene);
+};
+
+}  // namespace boo

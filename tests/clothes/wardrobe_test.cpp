@@ -1,0 +1,95 @@
+// The hall's wardrobe as a child uses it: the arrows step each mannequin through
+// its outfits, the four buttons lead out through the loading menu, one at a time.
+
+#include "characters/maniquen_working_clothes.hpp"
+#include "clothes/hall.hpp"
+#include "shell/loading_menu_scene.hpp"
+#include "shell/scene_leave.hpp"
+
+using namespace boo;
+using test::Hall;
+
+namespace {
+
+ManiquenWorkingClothes& wardrobe(Hall& h) { return *h.at("Room/Wardrobe").getComponent<ManiquenWorkingClothes>(); }
+
+int heardTimes(Hall& h, std::string_view clip) {
+    auto s = h.audio().started();
+    return static_cast<int>(std::count(s.begin(), s.end(), clip));
+}
+
+void tapAt(Hall& h, std::string_view node) {
+    Vec2 p = h.px(h.at(node).position());
+    h.press(p);
+    h.release(p);
+}
+
+TEST(Wardrobe, EachArrowTapStepsOneOutfitFromTheOneShownAndStopsAtTheEnd) {
+    Hall h;
+    ManiquenWorkingClothes& w = wardrobe(h);
+    EXPECT_EQ(w.DressCounter, 2) << "counts from the dress the hall shows";
+    EXPECT_EQ(w.ShoesCounter, 2);
+    EXPECT_EQ(w.DressCounter1, 4);
+    EXPECT_EQ(w.ShoesCounter1, 1);
+    // From dress 2 and shoes 2 of 7 and 5: five taps right.
+    int dress[] = {3, 4, 5, 6, 6};
+    int shoes[] = {3, 4, 4, 4, 4};
+    for (int i = 0; i < 5; ++i) {
+        h.audio().clearCalls();
+        tapAt(h, "Room/Wardrobe/KidArrowRight");
+        EXPECT_EQ(heardTimes(h, "sounds/normal_button"), 1) << "tap " << i;
+        EXPECT_EQ(Hall::shownIndex(w.allManequinKIdsDress), dress[i]) << "tap " << i;
+        EXPECT_EQ(Hall::shownIndex(w.allManequinKIdsShoes), shoes[i]) << "tap " << i;
+        EXPECT_EQ(w.DressCounter, dress[i]);
+    }
+    EXPECT_EQ(Hall::shownIndex(w.allManequinParentDress), 4) << "the other mannequin stays";
+
+    tapAt(h, "Room/Wardrobe/ParentArrowLeft");
+    EXPECT_EQ(Hall::shownIndex(w.allManequinParentDress), 3);
+    EXPECT_EQ(Hall::shownIndex(w.allManequinParentShoes), 0);
+    tapAt(h, "Room/Wardrobe/ParentArrowLeft");
+    EXPECT_EQ(Hall::shownIndex(w.allManequinParentDress), 2);
+    EXPECT_EQ(Hall::shownIndex(w.allManequinParentShoes), 0) << "no wrap-around";
+    tapAt(h, "Room/Wardrobe/ParentArrowRight");
+    EXPECT_EQ(Hall::shownIndex(w.allManequinParentDress), 3);
+    EXPECT_EQ(Hall::shownIndex(w.allManequinParentShoes), 1);
+    tapAt(h, "Room/Wardrobe/KidArrowLeft");
+    EXPECT_EQ(Hall::shownIndex(w.allManequinKIdsDress), 5);
+    EXPECT_EQ(Hall::shownIndex(w.allManequinKIdsShoes), 3);
+    EXPECT_NEAR(Camera::main()->node().position().x, 0, 1e-4) << "tapping arrows does not pan the hall";
+    EXPECT_FALSE(CameraController::stop);
+}
+
+void tapButton(Hall& h, std::string_view name) {
+    UiScreenRect r = layoutOf(h.at(std::string("Canvas/") + std::string(name))).rect;
+    Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+    h.press(c);
+    h.release(c);
+}
+
+TEST(Wardrobe, EachButtonLeadsToItsSceneThroughTheLoadingMenuOneAtATime) {
+    struct Case {
+        const char* button;
+        const char* scene;
+        const char* second;
+    } cases[] = {{"OutdoorButton", "HouseOutDoor", "ToyButton"},
+                 {"PlayGroundButton", "PlayGroundScene", "MiniGameButton"},
+                 {"ToyButton", "ToyandKitchenScene", "OutdoorButton"},
+                 {"MiniGameButton", "MiniGame1", "PlayGroundButton"}};
+    for (const Case& c : cases) {
+        SceneLeave::reset();
+        Hall h;
+        LoadingMenuScene::sceneName.clear();
+        h.audio().clearCalls();
+        tapButton(h, c.button);
+        EXPECT_EQ(heardTimes(h, "sounds/normal_button"), 1) << c.button;
+        h.frames(3);
+        tapButton(h, c.second);  // a second press while the first waits
+        h.seconds(0.6f);
+        EXPECT_EQ(h.engine.activeScene().name(), "LoadingMenu") << c.button;
+        EXPECT_EQ(LoadingMenuScene::sceneName, c.scene) << "the first press decides";
+        EXPECT_EQ(heardTimes(h, "sounds/normal_button"), 1) << "the second press did nothing";
+    }
+}
+
+}  // namespace
