@@ -6,9 +6,11 @@
 
 #include <algorithm>
 
+#include "characters/attacher_objects.hpp"
 #include "input/press_rule.hpp"
 #include "lockers/real_room.hpp"
 #include "objects/placing_object_data.hpp"
+#include "platform/render/line_view.hpp"
 
 namespace boo::test {
 namespace {
@@ -59,7 +61,9 @@ TEST(FloorWalk, EveryVisiblePropComesUpAtItsMiddleAndStaysOnTheFloor) {
         RealRoom r(room.scene);
         std::vector<Ref<Interactable>> props;
         for (Interactable* t : r.at("Room").getComponentsInChildren<Interactable>())
-            if (t->isAllowToDrag && visible(t->node()) && !t->inCharacterBar()) props.emplace_back(t);
+            // A balloon on its string floats back to its weight instead of resting on the floor.
+            if (t->isAllowToDrag && visible(t->node()) && !t->inCharacterBar() && !dynamic_cast<AttacherObjects*>(t))
+                props.emplace_back(t);
         ASSERT_FALSE(props.empty());
         ItemMover& mover = *ItemMover::instance;
         float left = mover.leftStop->position().x + 0.6f, right = mover.rightStop->position().x - 0.6f;
