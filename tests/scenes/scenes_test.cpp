@@ -23,8 +23,12 @@ namespace {
 
 TEST(Scenes, EveryFileIsSound) {
     test::World w;
-    auto errors = w.engine.system<SceneLoader>().validateAll();
+    std::vector<SceneError> warnings;
+    auto errors = w.engine.system<SceneLoader>().validateAll(&warnings);
     for (auto& e : errors) ADD_FAILURE() << e.text();
+    // A warning is a control that does nothing (an operation bound to a node with no
+    // script yet): none may ship.
+    for (auto& e : warnings) ADD_FAILURE() << "warning: " << e.text();
 }
 
 // Every scene file of the game, whether or not the build list names it yet.
