@@ -5,6 +5,7 @@
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
+#include "platform/services/rate_prompt.hpp"
 #include "shell/ui_sounds.hpp"
 
 namespace boo {
@@ -13,7 +14,13 @@ namespace {
 const char* const kWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 }  // namespace
 
-void GrownUpGate::awake() { instance = this; }
+void GrownUpGate::awake() {
+    instance = this;
+    // The rate prompt of the mini-games asks through whichever gate the scene has.
+    Engine::current().system<RatePrompt>().setLinkGate([](std::function<void()> onPass) {
+        return GrownUpGate::Ask(std::move(onPass));
+    });
+}
 
 void GrownUpGate::onDestroy() {
     if (instance.get() == this) instance.reset();

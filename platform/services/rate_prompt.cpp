@@ -126,9 +126,14 @@ void RatePrompt::build() {
 
 void RatePrompt::rate() {
     if (!visible()) return;
-    store("FirstShow", kRated);
-    engine_.system<Services>().device().openUrl(storeLink(appStoreIdentifier()));
     card_->setActive(false);
+    std::string link = storeLink(appStoreIdentifier());
+    auto open = [this, link] {
+        store("FirstShow", kRated);
+        engine_.system<Services>().device().openUrl(link);
+    };
+    // A child's tap never leaves the app by itself.
+    if (!gate_ || !gate_(open)) logInfo("rate prompt: no grown-up gate here, the store stays shut");
 }
 
 void RatePrompt::close() {

@@ -59,6 +59,12 @@ public:
     bool due() const;
     bool visible() const;
 
+    /// What stands between a child and the store: called with the step that opens the
+    /// store page, it runs that step only once a grown-up has answered, and returns
+    /// false when it cannot ask at all. Without one, the rate button opens nothing.
+    using LinkGate = std::function<bool(std::function<void()>)>;
+    void setLinkGate(LinkGate gate) { gate_ = std::move(gate); }
+
     /// The buttons of the card.
     void rate();
     void close();
@@ -75,6 +81,7 @@ private:
     Engine& engine_;
     Rules rules_;
     std::function<std::int64_t()> clock_;
+    LinkGate gate_;
     bool sessionCounted_ = false;
     bool shownThisRun_ = false;
     Ref<SceneNode> card_, rate_, close_;

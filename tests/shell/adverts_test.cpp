@@ -253,7 +253,15 @@ TEST(RatePrompt, CountsAcrossRunsShowsOncePerRunAndNeverAgainAfterRating) {
         Prompted p(data);
         p.now = start + 9 * kDay;
         ASSERT_TRUE(p.prompt().showIfDue());
+        int asked = 0;
+        // A grown-up who answers the gate at once.
+        p.prompt().setLinkGate([&asked](std::function<void()> pass) {
+            ++asked;
+            pass();
+            return true;
+        });
         p.tap(*p.prompt().rateButton());
+        EXPECT_EQ(asked, 1);
         EXPECT_EQ(p.device().opened, (std::vector<std::string>{"market://details?id=com.boohouse.toyhouse"}));
         EXPECT_FALSE(p.prompt().visible());
     }
@@ -261,6 +269,20 @@ TEST(RatePrompt, CountsAcrossRunsShowsOncePerRunAndNeverAgainAfterRating) {
     p.now = start + 90 * kDay;
     p.events(50);
     EXPECT_FALSE(p.prompt().showIfDue()) << "rated: never again";
+}
+
+TEST(RatePrompt, TheRateButtonLeavesTheAppOnlyThroughAGrownUpGate) {
+    for (bool withGate : {false, true}) {
+        Prompted p(test::testDataDir());
+        p.prompt().setRules({0, 0, 0, 0});
+        p.events(1);
+        ASSERT_TRUE(p.prompt().showIfDue());
+        if (withGate) p.prompt().setLinkGate([](std::function<void()>) { return true; });  // asked, not answered
+        p.tap(*p.prompt().rateButton());
+        EXPECT_TRUE(p.device().opened.empty()) << (withGate ? "the gate was not answered" : "no gate in the scene");
+        EXPECT_FALSE(p.prompt().visible());
+        EXPECT_NE(p.settings().getInt("FirstShow"), RatePrompt::kRated);
+    }
 }
 
 TEST(RatePrompt, NeverAppearsOverAnAdvert) {
