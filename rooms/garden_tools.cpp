@@ -7,15 +7,11 @@
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "rooms/tween_wait.hpp"
 
 namespace boo {
 
 namespace {
-
-/// A wait that ends with the tween (finished, killed, or its target gone).
-auto untilDone(Tween t) {
-    return waitUntil([t] { return !t.isActive(); });
-}
 
 void setShapeEnabled(CollisionShape* s, bool on) {
     if (s) s->setEnabled(on);
