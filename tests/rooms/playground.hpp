@@ -1,5 +1,6 @@
 #pragma once
-// The real playground with its character bar: rides, the see-saw, the hoop, the lift.
+// A real room with its character bar (the playground unless told otherwise): the
+// children are taken out of the bar onto seats.
 
 #include "characters/character_bar_controller.hpp"
 #include "characters/character_manager.hpp"
@@ -12,7 +13,7 @@ namespace boo::test {
 inline constexpr const char* kBar = "Main Camera/CharacterBar/Bar";
 
 struct Playground : RoomWorld {
-    Playground() : RoomWorld("PlayGroundScene") {}
+    explicit Playground(const std::string& scene = "PlayGroundScene") : RoomWorld(scene) {}
 
     CharacterBarController& bar() { return *at(kBar).getComponent<CharacterBarController>(); }
     static std::string state(SceneNode& n) { return n.getComponent<AnimationPlayer>()->currentState(); }
