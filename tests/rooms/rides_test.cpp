@@ -220,3 +220,27 @@ TEST(Rides, TheRecordedSessionPutsLunaOnTheSwing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Rides, TheBedPullsUpItsSheetOverASleeperAndFoldsItBackWhenLeft) {
+    Playground p("ToyandKitchenScene");
+    SceneNode& bed = p.at("Room/ToyRoom/Bed");
+    SceneNode& sheet = p.at("Room/ToyRoom/Bed/Sheet");
+    p.seconds(1);
+    EXPECT_FLOAT_EQ(sheet.localScale().x, 0.49f) << "folded at the foot of the empty bed";
+    EXPECT_FALSE(bed.getComponent<SleepWork>()->Stop);
+    p.panTo(-16);
+    p.openBar();
+    SceneNode& boo = p.seat("Boo", "Room/ToyRoom/Bed/BedSeat/SeatPoint");
+    EXPECT_EQ(Playground::state(boo), "Sleep");
+    EXPECT_EQ(Playground::state(bed), "Bed1Anim");
+    EXPECT_FLOAT_EQ(sheet.localScale().x, 1) << "pulled up over the sleeper";
+    EXPECT_EQ(boo.localPosition(), (Vec3{0, 0, 0}));
+    p.carry(boo, {-14.5f, -3.2f, 0}, {0, 0.3f, 0});
+    EXPECT_NE(boo.parent(), &p.at("Room/ToyRoom/Bed/BedSeat/SeatPoint"));
+    EXPECT_EQ(Playground::state(bed), "IDelPlaceBed10");
+    EXPECT_FLOAT_EQ(sheet.localScale().x, 0.49f);
+}
+
+}  // namespace
