@@ -8,6 +8,7 @@
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
 #include "rooms/tween_wait.hpp"
+#include "shell/sound_manager.hpp"
 
 namespace boo {
 
@@ -52,6 +53,9 @@ DelayedTask ShovalCollision::StartDigging() {
     Ref<MudDigging> bed = found;
     Mud = &found->node();
     auto stroke = [this](Vec3 to) { return untilDone(tween::moveLocal(node(), to, kStroke)); };
+    auto dug = [this] {
+        if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(digSound);
+    };
     auto show = [&bed](std::size_t part, bool on) {
         if (MudDigging* m = bed.get())
             if (SceneNode* p = m->part(part)) p->setActive(on);
@@ -61,6 +65,7 @@ DelayedTask ShovalCollision::StartDigging() {
         co_await stroke({0.26f, 0.28f, 1});
         layer(3);
         co_await stroke({0, 0, 0});
+        dug();
         show(2, false);  // the flat soil is lifted
         showSoil(true);
         co_await stroke({0.26f, 0.28f, 1});
@@ -76,6 +81,7 @@ DelayedTask ShovalCollision::StartDigging() {
         }
     } else {
         co_await stroke({0.523f, -0.547f, 1});
+        dug();
         show(3, false);
         showSoil(true);
         co_await stroke({0.26f, 0.28f, 1});
@@ -143,6 +149,7 @@ DelayedTask SeedBag::StartSeeding() {
     SceneNode* seedsNode = node().child(0);
     Ref<ParticleEffect> seeds = seedsNode ? seedsNode->getComponent<ParticleEffect>() : nullptr;
     if (ParticleEffect* p = seeds.get()) p->play();
+    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(seedSound);
     Tween back = tween::rotate(node(), {0, 0, 0}, kTilt).setDelay(kSprinkle).onStart([seeds] {
         if (ParticleEffect* p = seeds.get()) p->stop();
     });
@@ -166,7 +173,7 @@ void SeedBag::finish() {
     b->InteractedWith();
 }
 
-BOO_COMPONENT(ShovalCollision, (Shoval, Mud), (OnActionEnd))
-BOO_COMPONENT(SeedBag, (Bag, Mud, numberOfBag), (OnActionEnd))
+BOO_COMPONENT(ShovalCollision, (Shoval, Mud, digSound), (OnActionEnd))
+BOO_COMPONENT(SeedBag, (Bag, Mud, numberOfBag, seedSound), (OnActionEnd))
 
 }  // namespace boo

@@ -4,6 +4,7 @@
 // fill area, a seed bag sprinkles its seeds in the seed area. Let go anywhere else,
 // a tool only becomes draggable again.
 
+#include "platform/audio/sound_clip.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/task.hpp"
@@ -21,6 +22,8 @@ public:
 
     Ref<Interactable> Shoval;
     Ref<SceneNode> Mud;
+    /// Heard as the shovel goes into the soil (empty: silent).
+    const SoundClip* digSound = nullptr;
 
     void start() override;
     void onDestroy() override;
@@ -42,6 +45,8 @@ public:
     Ref<Interactable> Bag;
     Ref<SceneNode> Mud;
     FlowerIndex numberOfBag;
+    /// Heard while the seeds fall (empty: silent).
+    const SoundClip* seedSound = nullptr;
 
     void start() override;
     void onDestroy() override;

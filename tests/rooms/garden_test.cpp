@@ -21,6 +21,7 @@ TEST(Garden, TheWholeFlowInOrderGrowsTheFlowerOfTheChosenBag) {
 
     g.dig();
     EXPECT_TRUE(bed.isDigged);
+    EXPECT_TRUE(g.heard("sounds/garden_dig"));
     EXPECT_FALSE(g.at("Room/GardenBed/FlatSoil").activeSelf());
     EXPECT_TRUE(g.at("Room/GardenBed/DugHole").activeSelf());
     EXPECT_FALSE(g.areaOn("DigArea"));
@@ -29,6 +30,7 @@ TEST(Garden, TheWholeFlowInOrderGrowsTheFlowerOfTheChosenBag) {
     EXPECT_FALSE(g.shovel().isDescendantOf(g.at(test::kBed))) << "the shovel lies down beside the bed again";
 
     g.seed("SeedBagSunflower");
+    EXPECT_TRUE(g.heard("sounds/garden_seed"));
     EXPECT_EQ(g.flower().getComponent<SpriteView>()->sprite, bed.FlowerImage.sprites[1]);
     EXPECT_TRUE(g.at("Room/GardenBed/DugHole/SeedsInHole").activeSelf());
     EXPECT_FALSE(g.areaOn("SeedArea"));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -114,6 +115,11 @@ struct RoomWorld : World {
         pickAndHold(n, to, grip);
         letGo();
         seconds(0.7f);
+    }
+
+    bool heard(std::string_view clip) {
+        auto s = audio().started();
+        return std::find(s.begin(), s.end(), clip) != s.end();
     }
 
     SessionRecorder recorder;
