@@ -135,3 +135,31 @@ TEST(Instruments, AHolderFollowsTheMusicSetting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Instruments, TheMusicBoxPlaysWhileAToyStandsOnItAndTheMusicIsOn) {
+    ToyRoom r;
+    SettingsStore& store = r.engine.system<SettingsStore>();
+    store.setInt("Music", 1);
+    SceneNode& stage = r.at("Room/ToyRoom/MusicBox/Stage/Point0");
+    auto& ch = *stage.getComponent<SoundChannel>();
+    r.step();
+    EXPECT_TRUE(ch.isPlaying());
+    EXPECT_EQ(ch.volume, 0) << "silent while nothing stands on it";
+    r.panTo(-12);
+    SceneNode& rocket = *r.engine.find("ToyRocket");
+    r.carry(rocket, stage.position() + Vec3{0, 0.05f, 0});
+    ASSERT_EQ(rocket.parent(), &stage) << "the rocket stands on the music box";
+    EXPECT_EQ(ch.volume, 1);
+    store.setInt("Music", 0);  // the music switched off in the settings
+    r.step();
+    EXPECT_EQ(ch.volume, 0);
+    store.setInt("Music", 1);
+    r.step();
+    EXPECT_EQ(ch.volume, 1);
+    r.carry(rocket, {-11, -3.3f, 0});
+    EXPECT_EQ(ch.volume, 0);
+}
+
+}  // namespace
