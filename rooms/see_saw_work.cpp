@@ -1,13 +1,57 @@
 #include "rooms/see_saw_work.hpp"
 
+#include "input/press_rule.hpp"
+#include "objects/interactable.hpp"
+#include "platform/anim/animation_player.hpp"
 #include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
 #include "shell/scene_leave.hpp"
 
 namespace boo {
 
+namespace {
+void lock(SceneNode* rider, bool locked) {
+    if (!rider) return;
+    if (auto* it = rider->getComponent<Interactable>()) it->isAllowToDrag = !locked;
+}
+}  // namespace
+
+void SeeSawWork::onPressBegan() {
+    // A press on a rider is the child lifting it off, not a push of the see-saw.
+    if (PressRule::allowsAtPointer(node())) Press();
+}
+
+void SeeSawWork::Press() {
+    if (Stop) {
+        rock(false);  // a press while rocking always stops it
+        return;
+    }
+    if (riderOf(SittingPlaceArea4.get()) && riderOf(SittingPlaceArea5.get())) rock(true);
+}
+
+void SeeSawWork::update() {
+    sound_.follow();
+    // A seat emptied while rocking (a rider taken back to the bar) ends the ride.
+    if (Stop && (!riderOf(SittingPlaceArea4.get()) || !riderOf(SittingPlaceArea5.get()))) rock(false);
+}
+
+void SeeSawWork::rock(bool on) {
+    lock(riderOf(SittingPlaceArea4.get()), on);
+    lock(riderOf(SittingPlaceArea5.get()), on);
+    if (auto* player = node().getComponent<AnimationPlayer>()) {
+        player->setEnabled(on);
+        if (on) player->restart();
+    }
+    if (on)
+        sound_.start();
+    else
+        sound_.stop();
+    Stop = on;
+}
+
 void SeeSawWork::HallFunction() { SceneLeave::throughLoadingMenu(*this, "HallScene"); }
 void SeeSawWork::PhotoFunction() { SceneLeave::throughLoadingMenu(*this, "PuzzleGame"); }
 
-BOO_COMPONENT(SeeSawWork, (), (HallFunction, PhotoFunction))
+BOO_COMPONENT(SeeSawWork, (SittingPlaceArea4, SittingPlaceArea5, Stop), (Press, HallFunction, PhotoFunction))
 
 }  // namespace boo

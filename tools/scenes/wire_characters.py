@@ -39,7 +39,8 @@ BAR_PATH = "Main Camera/CharacterBar"
 # Room → (bar prefab, seats the children accept, in order; scene paths of shapes).
 ROOMS = {
     "ToyandKitchenScene": ("CharacterBar", [
-        "Room/Kitchen/ChairLeft/Seat", "Room/Kitchen/ChairRight/Seat", "Room/ToyRoom/Bed/BedSeat"]),
+        "Room/Kitchen/ChairLeft/Seat", "Room/Kitchen/ChairRight/Seat", "Room/ToyRoom/Bed/BedSeat",
+        "Room/ToyRoom/DrumHolder"]),
     "WashroomScene": ("CharacterBar", ["Room/BathTub/TubSeat"]),
     "PlayGroundScene": ("CharacterBar", [
         "Room/RockingHorse/Horse/HorseSeat", "Room/Swing/SwingSeatLeft/SeatArea", "Room/Swing/SwingSeatRight/SeatArea",

@@ -1,0 +1,98 @@
+#include "rooms/garden_bed.hpp"
+
+#include <algorithm>
+
+#include "objects/placing_object_data.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/core/scene_node.hpp"
+#include "platform/physics/collision_shape.hpp"
+#include "platform/render/sprite_view.hpp"
+#include "rooms/garden_tools.hpp"
+
+namespace boo {
+
+void MudDigging::FlowerGrowing() {
+    SceneNode* f = Flower.get();
+    if (!isReady || !f) return;
+    Vec3 s = f->localScale();
+    if (s.x >= 1) return;
+    float step = kGrowthPerSecond * deltaTime();
+    f->setLocalScale({s.x + step, s.y + step, 1});
+}
+
+bool MudDigging::chooseFlower(int number) {
+    SceneNode* f = Flower.get();
+    if (!f || number < 0 || static_cast<std::size_t>(number) >= FlowerImage.size()) return false;
+    if (auto* sv = f->getComponent<SpriteView>()) sv->sprite = FlowerImage.sprites[static_cast<std::size_t>(number)];
+    return true;
+}
+
+SceneNode* MudDigging::part(std::size_t i) const { return node().child(i); }
+
+MudDigging* MudDigging::bedAbove(const SceneNode& n) {
+    for (SceneNode* p = n.parent(); p; p = p->parent())
+        if (p->compareTag(kTag))
+            if (auto* bed = p->getComponent<MudDigging>()) return bed;
+    return nullptr;
+}
+
+bool MudDigging::placedIn(const SceneNode& tool, const CollisionShape* area) {
+    if (!area) return false;
+    const SceneNode* areaNode = &area->node();
+    // A tool sits at a point of the area, or in the area itself when it has none.
+    for (const SceneNode* p = tool.parent(); p; p = p->parent()) {
+        if (p == areaNode) return true;
+        if (p->getComponent<PlacingObjectData>()) return false;
+    }
+    return false;
+}
+
+namespace {
+
+template <class F>
+void eachNode(const SceneNode& n, F&& f) {
+    f(n);
+    for (auto& c : n.children()) eachNode(*c, f);
+}
+
+}  // namespace
+
+bool flowerChoicesFit(const SceneNode& anyNode, std::string& err) {
+    const Scene* scene = anyNode.scene();
+    if (!scene) return true;
+    std::vector<const MudDigging*> beds;
+    std::vector<const SeedBag*> bags;
+    for (auto& root : scene->roots())
+        eachNode(*root, [&](const SceneNode& n) {
+            for (auto* b : n.getComponents<MudDigging>())
+                if (b->FlowerImage.read) beds.push_back(b);
+            for (auto* b : n.getComponents<SeedBag>())
+                if (b->numberOfBag.read) bags.push_back(b);
+        });
+    for (const MudDigging* bed : beds)
+        for (const SeedBag* bag : bags) {
+            int i = bag->numberOfBag.value;
+            if (i >= 0 && static_cast<std::size_t>(i) < bed->FlowerImage.size()) continue;
+            err = "the seed bag " + bag->node().path() + " asks for flower " + std::to_string(i) + " but the bed " +
+                  bed->node().path() + " has " + std::to_string(bed->FlowerImage.size()) + " flower pictures";
+            return false;
+        }
+    return true;
+}
+
+bool FieldCodec<FlowerPictures>::read(FlowerPictures& v, const Json& j, LoadContext& ctx, std::string& err) {
+    if (!FieldCodec<std::vector<const Sprite*>>::read(v.sprites, j, ctx, err)) return false;
+    v.read = true;
+    return flowerChoicesFit(ctx.self(), err);
+}
+
+bool FieldCodec<FlowerIndex>::read(FlowerIndex& v, const Json& j, LoadContext& ctx, std::string& err) {
+    if (!FieldCodec<int>::read(v.value, j, ctx, err)) return false;
+    v.read = true;
+    return flowerChoicesFit(ctx.self(), err);
+}
+
+BOO_COMPONENT(MudDigging, (isDigged, isReady, DigArea, SeedArea, AfterDigArea, Flower, FlowerImage), (FlowerGrowing))
+
+}  // namespace boo

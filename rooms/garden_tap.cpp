@@ -1,0 +1,93 @@
+#include "rooms/garden_tap.hpp"
+
+#include "input/press_rule.hpp"
+#include "platform/anim/animation_player.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "platform/input/input.hpp"
+#include "platform/physics/collision_shape.hpp"
+#include "platform/render/camera.hpp"
+#include "rooms/watering_can.hpp"
+#include "shell/sound_manager.hpp"
+
+namespace boo {
+
+void WaterCanFill::awake() {
+    SoundManager* sm = SoundManager::instance.get();
+    WaterRunning.bind(node(), sm ? sm->LetsPlay : nullptr);
+}
+
+void WaterCanFill::start() {
+    if (!myCamera) myCamera = Camera::main();
+}
+
+boo::WaterCan* WaterCanFill::can() const {
+    SceneNode* n = WaterCan.get();
+    return n ? n->getComponent<boo::WaterCan>() : nullptr;
+}
+
+void WaterCanFill::setFalling(float yScale) {
+    if (SceneNode* tap = TapToPress.get())
+        if (SceneNode* water = tap->child(0)) water->setLocalScale({1, yScale, 1});
+}
+
+bool WaterCanFill::tappedThisFrame() const {
+    Input& in = Engine::current().system<Input>();
+    SceneNode* tap = TapToPress.get();
+    Camera* cam = myCamera.get();
+    if (!in.pointerDown() || !tap || !cam) return false;
+    auto* shape = tap->getComponent<CollisionShape>();
+    Vec3 px = in.pointerPosition();
+    Vec3 w = cam->screenToWorld(px);
+    return shape && shape->tapBoundsContain({w.x, w.y}) && PressRule::allows(*tap, {px.x, px.y});
+}
+
+void WaterCanFill::Toggle() {
+    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(TapClick);
+    auto* player = TapToPress ? TapToPress->getComponent<AnimationPlayer>() : nullptr;
+    boo::WaterCan* c = can();
+    if (isTurned) {
+        isTurned = false;
+        if (player && !TapOff.name.empty()) player->play(TapOff.name);
+        if (c) c->IsFilling = false;
+        WaterRunning.stop();
+    } else {
+        isTurned = true;
+        if (player && !TapOn.name.empty()) player->play(TapOn.name);
+        if (c && hasChild) c->IsFilling = true;
+        WaterRunning.start();
+    }
+}
+
+void WaterCanFill::update() {
+    WaterRunning.follow();
+    SceneNode* spot = CheckChildOf.get();
+    bool canThere = spot && spot->childCount() > 0;
+    boo::WaterCan* c = can();
+    if (canThere && !hasChild) {
+        hasChild = true;
+        setFalling(1);  // into the can
+        if (isTurned && c) c->IsFilling = true;
+    } else if (!canThere && hasChild) {
+        hasChild = false;
+        setFalling(2);  // all the way to the ground
+        if (c) c->IsFilling = false;
+    }
+    if (tappedThisFrame()) Toggle();
+
+    SceneNode* puddle = GroundSplash.get();
+    if (!puddle) return;
+    Vec3 s = puddle->localScale();
+    float step = kPuddlePerSecond * deltaTime();
+    bool filling = c && c->IsFilling;
+    if (isTurned && !filling) {
+        if (s.x <= 1) puddle->setLocalScale({s.x + step, s.y + step, 1});
+    } else if (!isTurned && s.x > 0) {
+        puddle->setLocalScale({std::max(0.0f, s.x - step), std::max(0.0f, s.y - step), 1});
+    }
+}
+
+BOO_COMPONENT(WaterCanFill, (WaterCan, CheckChildOf, hasChild, TapToPress, TapOn, TapOff, GroundSplash, TapClick, myCamera, isTurned),
+              (Toggle))
+
+}  // namespace boo

@@ -1,0 +1,48 @@
+#pragma once
+// The garden tap. A tap on its handle turns the water on or off; running water fills
+// the can standing under it, and with no can there it falls to the ground and
+// spreads a puddle, which dries once the tap is off. The running water has the tap's
+// own loop, which follows the sound-effects setting.
+
+#include "platform/anim/animation_clip.hpp"
+#include "platform/audio/sound_clip.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/object.hpp"
+#include "rooms/own_loop.hpp"
+
+namespace boo {
+
+class Camera;
+class SceneNode;
+class WaterCan;
+
+class WaterCanFill : public Script {
+public:
+    static constexpr float kPuddlePerSecond = 0.1f;
+
+    Ref<SceneNode> WaterCan;
+    Ref<SceneNode> CheckChildOf;
+    bool hasChild = false;
+    Ref<SceneNode> TapToPress;
+    AnimationClip TapOn;
+    AnimationClip TapOff;
+    Ref<SceneNode> GroundSplash;
+    const SoundClip* TapClick = nullptr;
+    Ref<Camera> myCamera;
+    bool isTurned = false;
+
+    WaterCanFill() { wantsUpdate(); }
+    void awake() override;
+    void start() override;
+    void update() override;
+    /// Opens or closes the tap (what a tap on the handle does).
+    void Toggle();
+
+private:
+    boo::WaterCan* can() const;
+    void setFalling(float yScale);
+    bool tappedThisFrame() const;
+    OwnLoop WaterRunning;
+};
+
+}  // namespace boo

@@ -1,0 +1,60 @@
+#pragma once
+// The garden's hand tools. Each works when the child lets go of it in the bed's
+// area of its own step: the shovel digs in the dig area and fills the hole in the
+// fill area, a seed bag sprinkles its seeds in the seed area. Let go anywhere else,
+// a tool only becomes draggable again.
+
+#include "platform/audio/sound_clip.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/task.hpp"
+#include "rooms/garden_bed.hpp"
+
+namespace boo {
+
+class Interactable;
+class SceneNode;
+
+class ShovalCollision : public Script {
+public:
+    static constexpr float kSettle = 0.5f;
+    static constexpr float kStroke = 0.5f;
+
+    Ref<Interactable> Shoval;
+    Ref<SceneNode> Mud;
+    /// Heard as the shovel goes into the soil (empty: silent).
+    const SoundClip* digSound = nullptr;
+
+    void start() override;
+    void onDestroy() override;
+    void OnActionEnd();
+
+private:
+    DelayedTask StartDigging();
+    void layer(int shovel);
+    void showSoil(bool on);
+    void finish();
+};
+
+class SeedBag : public Script {
+public:
+    static constexpr float kSettle = 0.5f;
+    static constexpr float kTilt = 0.5f;
+    static constexpr float kSprinkle = 2.0f;
+
+    Ref<Interactable> Bag;
+    Ref<SceneNode> Mud;
+    FlowerIndex numberOfBag;
+    /// Heard while the seeds fall (empty: silent).
+    const SoundClip* seedSound = nullptr;
+
+    void start() override;
+    void onDestroy() override;
+    void OnActionEnd();
+
+private:
+    DelayedTask StartSeeding();
+    void finish();
+};
+
+}  // namespace boo

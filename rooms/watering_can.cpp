@@ -1,0 +1,153 @@
+#include "rooms/watering_can.hpp"
+
+#include <algorithm>
+
+#include "input/item_mover.hpp"
+#include "objects/interactable.hpp"
+#include "platform/anim/particle_effect.hpp"
+#include "platform/anim/tween.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "platform/physics/collision_shape.hpp"
+#include "platform/render/sprite_view.hpp"
+#include "rooms/garden_bed.hpp"
+#include "shell/sound_manager.hpp"
+
+namespace boo {
+
+namespace {
+
+float heightOf(const SpriteView* sv) { return sv ? sv->size.y : 0; }
+
+void setHeight(SpriteView* sv, float h) {
+    if (sv) sv->size.y = h;
+}
+
+}  // namespace
+
+void WaterCan::start() {
+    Can = node().getComponent<Interactable>();
+    if (Interactable* c = Can.get()) {
+        c->OnTouchEnded.subscribe({this, &WaterCan::ForTapUp});
+        c->OnTouchDown.subscribe({this, &WaterCan::ForTapDown});
+    }
+    IsFilling = false;
+    IsEmpty = false;
+    setLevels(lowerLevel(), upperLevel());
+}
+
+void WaterCan::onDestroy() {
+    if (Interactable* c = Can.get()) {
+        c->OnTouchEnded.unsubscribe({this, &WaterCan::ForTapUp});
+        c->OnTouchDown.unsubscribe({this, &WaterCan::ForTapDown});
+    }
+}
+
+bool WaterCan::held() const { return ItemMover::selectedItem.get() == &node(); }
+float WaterCan::lowerLevel() const { return heightOf(LowerLayer.get()); }
+float WaterCan::upperLevel() const { return heightOf(UpperLayer.get()); }
+
+void WaterCan::setLevels(float lower, float upper) {
+    setHeight(LowerLayer.get(), std::clamp(lower, 0.0f, kLowerFull));
+    setHeight(UpperLayer.get(), std::clamp(upper, 0.0f, kUpperFull));
+}
+
+void WaterCan::WaterPlant() {
+    SceneNode* turn = CanToRotate.get();
+    if (!turn) return;
+    Ref<WaterCan> self = this;
+    tween::rotate(*turn, {0, 0, kPourAngle}, kTilt).onComplete([self] {
+        WaterCan* c = self.get();
+        if (!c) return;
+        CollisionForWater* cfw = c->CFW.get();
+        if (!cfw || !cfw->isTriggered || !c->held()) return;
+        c->IsEmpty = true;
+        if (ParticleEffect* p = c->waterParticles.get()) p->play();
+        if (SoundManager* sm = SoundManager::instance.get()) sm->PlayLoop(c->WaterSound);
+    });
+}
+
+void WaterCan::stopPouring() {
+    bool was = IsEmpty;
+    IsEmpty = false;
+    if (ParticleEffect* p = waterParticles.get()) p->stop();
+    if (was)
+        if (SoundManager* sm = SoundManager::instance.get()) sm->StopLoop();
+}
+
+void WaterCan::StopWatering() {
+    stopPouring();
+    if (SceneNode* turn = CanToRotate.get()) tween::rotate(*turn, {0, 0, 0}, kTilt);
+}
+
+void WaterCan::ForTapUp() { startTask(delayForEnd(grips_)); }
+
+void WaterCan::ForTapDown() { ++grips_; }
+
+DelayedTask WaterCan::delayForEnd(unsigned release) {
+    co_await wait(kStopAfterRelease);
+    if (release != grips_) co_return;  // picked up again meanwhile: it pours on
+    StopWatering();
+    // Put down, it no longer pours; held over the bed again, it starts anew.
+    if (CollisionForWater* cfw = CFW.get()) cfw->isTriggered = false;
+}
+
+void WaterCan::update() {
+    float dt = deltaTime();
+    float lower = lowerLevel(), upper = upperLevel();
+    float step = kFlowPerSecond * dt;
+    if (IsFilling) {
+        if (upper < kUpperFull) {
+            if (lower < kLowerFull)
+                lower += step;
+            else
+                upper += step;
+        }
+        if (upper >= kUpperFull) IsFilling = false;  // full
+    }
+    if (IsEmpty) {
+        if (lower <= 0) {
+            stopPouring();
+        } else if (upper > 0) {
+            upper -= step;
+        } else {
+            lower -= step;
+        }
+    }
+    setLevels(lower, upper);
+}
+
+// ---- water trigger ------------------------------------------------------------------
+
+void CollisionForWater::onTriggerEnter(CollisionShape& other) {
+    if (other.node().compareTag(MudDigging::kTag)) overBed();
+}
+
+void CollisionForWater::onTriggerStay(CollisionShape& other) {
+    if (!other.node().compareTag(MudDigging::kTag)) return;
+    overBed();  // a can picked up again over the bed tilts anew
+    WaterCan* wc = WC.get();
+    if (wc && wc->IsEmpty && isTriggered)
+        if (auto* bed = other.node().getComponent<MudDigging>()) bed->FlowerGrowing();
+}
+
+void CollisionForWater::overBed() {
+    WaterCan* wc = WC.get();
+    if (isTriggered || !wc || !node().activeInHierarchy() || !wc->held()) return;
+    isTriggered = true;
+    wc->WaterPlant();
+}
+
+void CollisionForWater::onTriggerExit(CollisionShape& other) {
+    // Only the bed's own shape ends the pouring: the floor, a prop or an area
+    // passing through the trigger does not.
+    if (!other.node().compareTag(MudDigging::kTag)) return;
+    if (WaterCan* wc = WC.get()) wc->StopWatering();
+    isTriggered = false;
+}
+
+BOO_COMPONENT(WaterCan, (LowerLayer, UpperLayer, CanToRotate, IsFilling, IsEmpty, waterParticles, WaterSound, Can, CFW),
+              (WaterPlant, StopWatering, ForTapUp))
+BOO_COMPONENT(CollisionForWater, (isTriggered, WC), ())
+
+}  // namespace boo
