@@ -186,7 +186,7 @@ TEST(Lift, TheBasketCarriesAToyDownAndItDropsOntoTheFloor) {
     p.panTo(-12);
     SceneNode& basket = p.at("Room/BasketLift/LiftBasket");
     auto& lift = *basket.getComponent<BasketDone>();
-    SceneNode& car = *p.engine.find("RacingCar");
+    SceneNode& car = p.at("Room/SoccerBall");  // (the racing car lies in the closed toy chest)
     float top = basket.localPosition().y;
     p.pickAndHold(car, p.at("Room/BasketLift/LiftBasket/Point0").position() + Vec3{0, 0.1f, 0});
     p.letGo();
