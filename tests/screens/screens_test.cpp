@@ -25,6 +25,7 @@
 #include "platform/render/drawable.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/sdl/offscreen.hpp"
+#include "screens/plain_draw_list.hpp"
 #include "support/world.hpp"
 
 namespace boo::test {
@@ -56,46 +57,6 @@ std::uint64_t sceneInputsHash(const std::string& scene) {
     return h;
 }
 
-// What a frame sends to the backend, one record per call.
-struct Recorder : RenderBackend {
-    std::vector<std::string> calls;
-    void begin(int, int, Color) override { calls.clear(); }
-    void drawTriangles(const Sprite* s, const Vertex* v, int n, const int* idx, int ni) override {
-        std::string r = "T" + std::to_string(s ? s->id : 0) + ":";
-        r.append(reinterpret_cast<const char*>(v), sizeof(Vertex) * static_cast<std::size_t>(n));
-        if (idx) r.append(reinterpret_cast<const char*>(idx), sizeof(int) * static_cast<std::size_t>(ni));
-        calls.push_back(std::move(r));
-    }
-    void drawText(const std::string& t, const ScreenRect&, float, Color, TextAlign) override { calls.push_back("X" + t); }
-    void end() override {}
-};
-
-// The world's draw list the plain way.
-std::vector<std::string> plainWorldList(Engine& e) {
-    struct Item {
-        const Drawable* d;
-        int layer, order;
-        std::uint32_t tree;
-    };
-    std::vector<Item> items;
-    for (SceneNode* n : e.treeOrder()) {
-        if (!n->alive() || !n->activeInHierarchy()) continue;
-        for (auto& c : n->components())
-            if (auto* d = dynamic_cast<const Drawable*>(c.get()); d && d->enabled() && d->alive())
-                items.push_back({d, sorting::layerIndex(d->sortingLayer), d->sortingOrder, n->treeIndex()});
-    }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        return a.tree < b.tree;
-    });
-    Recorder rec;
-    rec.begin(e.screenWidth(), e.screenHeight(), {});
-    DrawContext ctx(rec, Camera::main(), e.screenWidth(), e.screenHeight());
-    for (auto& it : items) it.d->draw(ctx);
-    return rec.calls;
-}
-
 std::map<std::string, std::pair<std::string, std::string>> readChecksums(const fs::path& f) {
     std::map<std::string, std::pair<std::string, std::string>> out;
     std::ifstream in(f);
@@ -125,7 +86,14 @@ TEST_P(Screens, DrawListAndScreenshotAreUnchanged) {
     Renderer& r = w.engine.system<Renderer>();
     Recorder rec;
     auto checkFrame = [&](const char* when) {
+        // Built once and kept, then sent: the same calls as building it straight away.
+        r.prepare();
+        std::uint64_t kept = r.lastFingerprint();
         r.render(rec);
+        Recorder direct;
+        r.render(direct);
+        ASSERT_EQ(rec.calls, direct.calls) << scene << " " << when;
+        ASSERT_EQ(kept, r.lastFingerprint()) << scene << " " << when;
         auto plain = plainWorldList(w.engine);
         ASSERT_GE(rec.calls.size(), plain.size()) << scene << " " << when;
         for (std::size_t i = 0; i < plain.size(); ++i)
