@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -79,6 +80,35 @@ void drawFrame(R& renderer, SdlWindow& window) {
     window.present(renderer);
 }
 
+// Draws the frame with whole pictures and with trimmed ones and counts the pixels that
+// differ (and by how much at most); builds without the choice report nothing.
+template <class B>
+void compareFill(Renderer& renderer, B* backend, std::ostringstream& o) {
+    if constexpr (requires(B& b, std::vector<std::uint8_t>& px, int& w) {
+                      b.setFill(SdlRenderOptions::Fill::Whole);
+                      b.readPixels(px, w, w);
+                  }) {
+        if (!backend) return;
+        std::vector<std::uint8_t> whole, trimmed;
+        int w = 0, h = 0;
+        backend->setFill(SdlRenderOptions::Fill::Whole);
+        renderer.render(*backend);
+        backend->readPixels(whole, w, h);
+        backend->setFill(SdlRenderOptions::Fill::Trimmed);
+        renderer.render(*backend);
+        backend->readPixels(trimmed, w, h);
+        std::size_t differ = 0;
+        int most = 0;
+        for (std::size_t i = 0; i + 3 < whole.size() && i + 3 < trimmed.size(); i += 4) {
+            int d = 0;
+            for (std::size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(int(whole[i + c]) - int(trimmed[i + c])));
+            if (d) ++differ;
+            most = std::max(most, d);
+        }
+        o << ", \"fillPixelsDiffer\": " << differ << ", \"fillMostDiff\": " << most;
+    }
+}
+
 bool onDragLayer(Engine& e) {
     for (SceneNode* n : e.treeOrder())
         if (n->activeInHierarchy())
@@ -92,7 +122,7 @@ bool onDragLayer(Engine& e) {
 int main(int argc, char** argv) {
     std::string scene = "MainMenu", scenesDir, assetsDir, switchPair, size = "1280x720";
     int frames = 300, warmup = 60, switches = 50, switchEvery = 4;
-    bool drag = false;
+    bool drag = false, checkFill = false;
     CLI::App cli{"Times frames of a scene in a window"};
     cli.add_option("--scene", scene);
     cli.add_option("--scenes", scenesDir, "folder of scene files");
@@ -101,6 +131,7 @@ int main(int argc, char** argv) {
     cli.add_option("--warmup", warmup);
     cli.add_option("--size", size);
     cli.add_flag("--drag", drag, "drag a prop through the measured frames");
+    cli.add_flag("--check-fill", checkFill, "compare the last frame drawn with whole and trimmed pictures");
     cli.add_option("--switch", switchPair, "A,B: switch between two scenes");
     cli.add_option("--switches", switches);
     cli.add_option("--switch-every", switchEvery, "frames between switches");
@@ -228,7 +259,9 @@ int main(int argc, char** argv) {
         o << ", \"switchFrameMedianMs\": " << quantile(switchFrameMs, 0.5);
         o << ", \"rssFirstSwitchMiB\": " << rssAtSwitch.front() << ", \"rssLastSwitchMiB\": " << rssAtSwitch.back();
     }
-    o << ", \"peakRssMiB\": " << statusMiB("VmHWM:") << "}";
+    o << ", \"peakRssMiB\": " << statusMiB("VmHWM:");
+    if (checkFill) compareFill(renderer, window.backend(), o);
+    o << "}";
     std::cout << o.str() << std::endl;
     return 0;
 }

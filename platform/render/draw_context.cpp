@@ -202,8 +202,10 @@ struct Renderer::Kept : RenderBackend {
     }
     void end() override {}
 
-    void replay(RenderBackend& out) const {
+    void replay(RenderBackend& out, const std::vector<const Sprite*>& pictures) const {
         out.begin(w, h, clear);
+        // The backend hears every picture of the frame before the first is drawn.
+        if (!pictures.empty()) out.preload(pictures.data(), pictures.size());
         for (std::size_t i = 0; i < used; ++i) {
             const Call& c = calls[i];
             if (c.vertices < 0) {
@@ -291,31 +293,38 @@ void Renderer::build(RenderBackend& out) {
     out.end();
 }
 
-void Renderer::prepare() {
+void Renderer::keep() {
     Engine& e = Engine::current();
-    Fingerprint fp(*kept_);
+    Kept& k = *kept_;
+    Fingerprint fp(k);
     build(fp);
     fingerprint_ = fp.hash.h;
+    k.frame = e.frameCount();
+    k.version = e.structureVersion();
+    k.screenW = e.screenWidth();
+    k.screenH = e.screenHeight();
+}
+
+void Renderer::prepare() {
+    keep();
     kept_->pending = true;
-    kept_->frame = e.frameCount();
-    kept_->version = e.structureVersion();
-    kept_->screenW = e.screenWidth();
-    kept_->screenH = e.screenHeight();
 }
 
 void Renderer::render(RenderBackend& backend) {
     Engine& e = Engine::current();
     Kept& k = *kept_;
-    if (k.pending && k.frame == e.frameCount() && k.version == e.structureVersion() &&
-        k.screenW == e.screenWidth() && k.screenH == e.screenHeight()) {
-        k.pending = false;
-        k.replay(backend);
-        return;
-    }
+    bool reuse = k.pending && k.frame == e.frameCount() && k.version == e.structureVersion() &&
+                 k.screenW == e.screenWidth() && k.screenH == e.screenHeight();
+    if (!reuse) keep();
     k.pending = false;
-    Fingerprint fp(backend);
-    build(fp);
-    fingerprint_ = fp.hash.h;
+    pictures_.clear();
+    const Sprite* last = nullptr;
+    for (std::size_t i = 0; i < k.used; ++i)
+        if (const Sprite* s = k.calls[i].vertices >= 0 ? k.calls[i].sprite : nullptr; s && s != last) {
+            pictures_.push_back(s);
+            last = s;
+        }
+    k.replay(backend, pictures_);
 }
 
 }  // namespace boo

@@ -65,12 +65,14 @@ private:
     };
     struct Kept;
     void build(RenderBackend& out);
+    void keep();
     void sortItems();
 
     std::vector<std::function<void(DrawContext&)>> overlays_;
     std::vector<Item> items_;
     std::uint64_t itemsVersion_ = ~0ull;
     std::unique_ptr<Kept> kept_;
+    std::vector<const Sprite*> pictures_;
     std::size_t lastCount_ = 0;
     std::uint64_t fingerprint_ = 0;
 };

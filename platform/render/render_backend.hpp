@@ -3,6 +3,7 @@
 // (origin top-left, as windows count) and text. The SDL binding fills it with the
 // GPU renderer; screenshots use the same code on SDL's software renderer.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -35,6 +36,9 @@ public:
     virtual void drawText(const std::string& text, const ScreenRect& rect, float pixelHeight, Color color,
                           TextAlign align) = 0;
     virtual void end() = 0;
+    /// The pictures this frame draws, in drawing order, named before it draws them, so
+    /// a backend can get them ready together (several at once) instead of one by one.
+    virtual void preload(const Sprite* const* /*sprites*/, std::size_t /*count*/) {}
 };
 
 }  // namespace boo

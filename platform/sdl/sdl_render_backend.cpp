@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/engine.hpp"
+#include "platform/core/event.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/sdl/text_cache.hpp"
@@ -17,22 +19,80 @@ namespace {
 Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 // One batch is flushed when it grows past this many vertices.
 constexpr std::size_t kMaxBatchVertices = 1u << 16;
+
+bool isSoftware(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+bool trims(SDL_Renderer* r, SdlRenderOptions::Fill f) {
+    using Fill = SdlRenderOptions::Fill;
+    return f == Fill::Trimmed || (f == Fill::Auto && !isSoftware(r));
+}
+
+SdlRenderOptions resolved(SDL_Renderer* r, SdlRenderOptions o) {
+    o.analyse = trims(r, o.fill);
+    return o;
+}
+
+// Clips a convex polygon (as many as 32 corners) to a·u + b·v ≤ c, carrying every
+// attribute along: inside a triangle a picture's uv is affine in the screen position,
+// so the pixels kept sample exactly what they did before.
+int clipUv(Vertex* poly, int n, const sdl::UvPlane& pl, Vertex* out) {
+    int m = 0;
+    for (int i = 0; i < n && m < 31; ++i) {
+        const Vertex& p = poly[i];
+        const Vertex& q = poly[(i + 1) % n];
+        float dp = pl.c - (pl.a * p.u + pl.b * p.v), dq = pl.c - (pl.a * q.u + pl.b * q.v);
+        if (dp >= 0) out[m++] = p;
+        if ((dp >= 0) != (dq >= 0)) {
+            float t = dp / (dp - dq);
+            auto mix = [t](float x, float y) { return x + (y - x) * t; };
+            out[m++] = Vertex{mix(p.x, q.x), mix(p.y, q.y), mix(p.u, q.u), mix(p.v, q.v),
+                              Color{mix(p.color.r, q.color.r), mix(p.color.g, q.color.g), mix(p.color.b, q.color.b),
+                                    mix(p.color.a, q.color.a)}};
+        }
+    }
+    return m;
+}
+
+// True when the indices are a fan around vertex 0 through every vertex in order (a
+// quad, or a convex polygon clipped to the screen).
+bool isFan(const int* idx, int indexCount, int count) {
+    if (!idx || count < 3 || indexCount != 3 * (count - 2)) return false;
+    for (int k = 0; k < count - 2; ++k)
+        if (idx[3 * k] != 0 || idx[3 * k + 1] != k + 1 || idx[3 * k + 2] != k + 2) return false;
+    return true;
+}
 }  // namespace
 
 struct SdlRenderBackend::Impl {
     Impl(SDL_Renderer* r, const SdlRenderOptions& o)
-        : renderer(r), options(o), atlas(r, o), text(r, o.textCacheSize) {
-        SDL_RendererInfo info{};
-        software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        : renderer(r), options(resolved(r, o)), atlas(r, options), text(r, o.textCacheSize) {
+        software = isSoftware(r);
+        trimmed = options.analyse;
+        // A released run-time sprite takes its atlas space (and a page left empty) with it.
+        if (Engine* e = Engine::tryCurrent()) {
+            engine = e;
+            e->system<SpriteLibrary>().released.subscribe(
+                Callback<std::uint64_t>([this](std::uint64_t id) { atlas.release(id); }, this));
+        }
+    }
+    ~Impl() {
+        if (engine && Engine::tryCurrent() == engine)
+            engine->system<SpriteLibrary>().released.unsubscribe(Callback<std::uint64_t>({}, this));
     }
 
     SDL_Renderer* renderer;
     SdlRenderOptions options;
     sdl::TextureAtlas atlas;
     sdl::TextCache text;
+    Engine* engine = nullptr;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     int batchPage = -1;
+    bool batchOpaque = false;  // the batch draws without blending
+    bool trimmed = false;      // opaque pictures unblended, others inside their outline
     int calls = 0;
     // SDL's software renderer turns pairs of triangles that form an upright rectangle
     // into rectangle copies and gets their texture coordinates wrong; there every
@@ -42,10 +102,19 @@ struct SdlRenderBackend::Impl {
 
     void flush() {
         if (!indices.empty()) {
-            if (SDL_RenderGeometry(renderer, atlas.texture(batchPage), vertices.data(),
+            SDL_Texture* tex = atlas.texture(batchPage);
+            // Pages blend; an opaque batch switches that off for its own call. Some of SDL's
+            // renderers read the mode when the queue runs, so that call runs at once.
+            bool unblended = batchOpaque && tex;
+            if (unblended) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+            if (SDL_RenderGeometry(renderer, tex, vertices.data(),
                                    static_cast<int>(vertices.size()), indices.data(),
                                    static_cast<int>(indices.size())) == 0)
                 ++calls;
+            if (unblended) {
+                SDL_RenderFlush(renderer);
+                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            }
         }
         vertices.clear();
         indices.clear();
@@ -109,9 +178,11 @@ SdlRenderBackend::~SdlRenderBackend() = default;
 
 void SdlRenderBackend::begin(int, int, Color clear) {
     Impl& m = *impl_;
-    if (m.atlas.pageCount() > m.options.maxPages) m.atlas.clear();
+    if (m.atlas.livePages() > m.options.maxPages) m.atlas.clear();
+    m.atlas.frameStarted(m.options.idlePageFrames);
     m.calls = 0;
     m.batchPage = -1;
+    m.batchOpaque = false;
     m.vertices.clear();
     m.indices.clear();
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
@@ -138,9 +209,64 @@ void SdlRenderBackend::drawTriangles(const Sprite* sprite, const Vertex* v, int 
 
     const sdl::AtlasSlot* slot = sprite ? m.atlas.slotOf(*sprite) : m.atlas.white(m.batchPage);
     if (!slot) return;
-    if (slot->page != m.batchPage || m.vertices.size() + static_cast<std::size_t>(count) > kMaxBatchVertices) {
+    bool opaque = false;
+    Vertex clipped[64];
+    int clippedIdx[192];
+    if (sprite && m.trimmed && m.options.analyse) {
+        if (slot->empty) return;  // nothing visible to fill
+        opaque = slot->opaque;
+        for (int i = 0; i < count && opaque; ++i) opaque = v[i].color.a >= 1.0f;
+        if (slot->planes > 0) {
+            // Only the part of the picture with anything visible in it is filled.
+            auto clipPolygon = [&](Vertex* poly, int n) {
+                Vertex tmp[32];
+                for (int k = 0; k < slot->planes && n >= 3; ++k) {
+                    n = clipUv(poly, n, slot->outline[static_cast<std::size_t>(k)], tmp);
+                    std::copy(tmp, tmp + n, poly);
+                }
+                return n >= 3 ? n : 0;
+            };
+            int outV = 0, outI = 0;
+            auto emit = [&](Vertex* poly, int n) {
+                if (outV + n > 64 || outI + 3 * (n - 2) > 192) return false;
+                for (int i = 1; i + 1 < n; ++i) {
+                    clippedIdx[outI++] = outV;
+                    clippedIdx[outI++] = outV + i;
+                    clippedIdx[outI++] = outV + i + 1;
+                }
+                std::copy(poly, poly + n, clipped + outV);
+                outV += n;
+                return true;
+            };
+            bool fits = true;
+            if (isFan(indices, indexCount, count) && count <= 16) {
+                Vertex poly[32];
+                std::copy(v, v + count, poly);
+                int n = clipPolygon(poly, count);
+                if (n) fits = emit(poly, n);
+            } else {
+                for (int t = 0; t + 2 < indexCount && fits; t += 3) {
+                    Vertex poly[32] = {v[indices ? indices[t] : t], v[indices ? indices[t + 1] : t + 1],
+                                       v[indices ? indices[t + 2] : t + 2]};
+                    int n = clipPolygon(poly, 3);
+                    if (n) fits = emit(poly, n);
+                }
+            }
+            if (fits) {
+                if (outV == 0) return;  // wholly outside what is visible
+                v = clipped;
+                count = outV;
+                indices = clippedIdx;
+                indexCount = outI;
+            }
+        }
+    }
+    if (slot->page != m.batchPage || opaque != m.batchOpaque ||
+        m.vertices.size() + static_cast<std::size_t>(count) > kMaxBatchVertices) {
         m.flush();
         m.batchPage = slot->page;
+        m.batchOpaque = opaque;
+        m.atlas.used(slot->page);
     }
     int base = static_cast<int>(m.vertices.size());
     for (int i = 0; i < count; ++i) {
@@ -194,9 +320,31 @@ void SdlRenderBackend::end() {
     impl_->batchPage = -1;
 }
 
+void SdlRenderBackend::preload(const Sprite* const* sprites, std::size_t count) {
+    impl_->atlas.preload(sprites, count);
+}
+
 int SdlRenderBackend::drawCalls() const { return impl_->calls; }
-int SdlRenderBackend::atlasPages() const { return impl_->atlas.pageCount(); }
+int SdlRenderBackend::atlasPages() const { return impl_->atlas.livePages(); }
 bool SdlRenderBackend::hasFont() const { return impl_->text.hasFont(); }
+
+void SdlRenderBackend::setFill(SdlRenderOptions::Fill fill) {
+    // Outlines are found as pictures are placed: a change to Trimmed starts them afresh.
+    bool on = trims(impl_->renderer, fill);
+    if (on && !impl_->options.analyse) {
+        impl_->options.analyse = true;
+        impl_->atlas.clear();
+        impl_->atlas.setAnalyse(true);
+    }
+    impl_->trimmed = on;
+}
+
+bool SdlRenderBackend::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    impl_->flush();
+    if (SDL_GetRendererOutputSize(impl_->renderer, &width, &height) != 0) return false;
+    rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    return SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+}
 
 void SdlRenderBackend::releaseTextures() {
     impl_->vertices.clear();
