@@ -88,10 +88,26 @@ struct SdlRenderBackend::Impl {
     sdl::TextureAtlas atlas;
     sdl::TextCache text;
     Engine* engine = nullptr;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    int batchPage = -1;
-    bool batchOpaque = false;  // the batch draws without blending
+    // The frame's batches since the last text: one per page (and blending), in drawing
+    // order. A picture joins an earlier batch of its page when nothing drawn after that
+    // batch overlaps it (the same pixels come out, in fewer calls); otherwise it starts
+    // a new batch. Text is drawn in between, so it ends them all.
+    struct Box {
+        float x0, y0, x1, y1;
+        bool meets(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+    };
+    struct Batch {
+        int page = -1;
+        bool opaque = false;  // drawn without blending
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        std::vector<Box> boxes;
+        Box bounds{0, 0, 0, 0};
+    };
+    std::vector<Batch> batches;
+    std::size_t open = 0;  // batches in use this frame (the rest keep their memory)
+    Batch* cur = nullptr;
+    int batchPage = -1;  // the last batch's page, where flat colour prefers its white
     bool trimmed = false;      // opaque pictures unblended, others inside their outline
     int calls = 0;
     // SDL's software renderer turns pairs of triangles that form an upright rectangle
@@ -100,24 +116,56 @@ struct SdlRenderBackend::Impl {
     bool software = false;
     bool warnedBadGeometry = false;
 
+    static constexpr std::size_t kSearch = 8;  // earlier batches looked at, at most
+
+    // The batch a picture with screen box `box` joins, or a new one.
+    Batch& batchFor(int page, bool opaque, Box box, std::size_t vertexCount) {
+        for (std::size_t k = open, looked = 0; k-- > 0 && looked < kSearch; ++looked) {
+            Batch& b = batches[k];
+            if (b.page == page && b.opaque == opaque) {
+                if (b.vertices.size() + vertexCount <= kMaxBatchVertices) return grow(b, box);
+                break;
+            }
+            if (b.bounds.meets(box) &&
+                std::any_of(b.boxes.begin(), b.boxes.end(), [&](const Box& o) { return o.meets(box); }))
+                break;  // drawn over by it: must stay after it
+        }
+        if (open == batches.size()) batches.emplace_back();
+        Batch& b = batches[open++];
+        b.page = page;
+        b.opaque = opaque;
+        b.vertices.clear();
+        b.indices.clear();
+        b.boxes.clear();
+        b.bounds = box;
+        return grow(b, box);
+    }
+    static Batch& grow(Batch& b, Box box) {
+        b.boxes.push_back(box);
+        b.bounds = {std::min(b.bounds.x0, box.x0), std::min(b.bounds.y0, box.y0), std::max(b.bounds.x1, box.x1),
+                    std::max(b.bounds.y1, box.y1)};
+        return b;
+    }
+
     void flush() {
-        if (!indices.empty()) {
-            SDL_Texture* tex = atlas.texture(batchPage);
+        for (std::size_t k = 0; k < open; ++k) {
+            Batch& b = batches[k];
+            if (b.indices.empty()) continue;
+            SDL_Texture* tex = atlas.texture(b.page);
             // Pages blend; an opaque batch switches that off for its own call. Some of SDL's
             // renderers read the mode when the queue runs, so that call runs at once.
-            bool unblended = batchOpaque && tex;
+            bool unblended = b.opaque && tex;
             if (unblended) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-            if (SDL_RenderGeometry(renderer, tex, vertices.data(),
-                                   static_cast<int>(vertices.size()), indices.data(),
-                                   static_cast<int>(indices.size())) == 0)
+            if (SDL_RenderGeometry(renderer, tex, b.vertices.data(), static_cast<int>(b.vertices.size()),
+                                   b.indices.data(), static_cast<int>(b.indices.size())) == 0)
                 ++calls;
             if (unblended) {
                 SDL_RenderFlush(renderer);
                 SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             }
         }
-        vertices.clear();
-        indices.clear();
+        open = 0;
+        cur = nullptr;
     }
 
     // The software filler overflows its arithmetic on big triangles, and turns pairs
@@ -157,12 +205,12 @@ struct SdlRenderBackend::Impl {
         centre.position = {(a.position.x + b.position.x + c.position.x) / 3, (a.position.y + b.position.y + c.position.y) / 3};
         centre.tex_coord = {(a.tex_coord.x + b.tex_coord.x + c.tex_coord.x) / 3,
                             (a.tex_coord.y + b.tex_coord.y + c.tex_coord.y) / 3};
-        int first = static_cast<int>(vertices.size());
-        vertices.push_back(a);
-        vertices.push_back(b);
-        vertices.push_back(c);
-        vertices.push_back(centre);
-        for (int e : {0, 1, 3, 1, 2, 3, 2, 0, 3}) indices.push_back(first + e);
+        int first = static_cast<int>(cur->vertices.size());
+        cur->vertices.push_back(a);
+        cur->vertices.push_back(b);
+        cur->vertices.push_back(c);
+        cur->vertices.push_back(centre);
+        for (int e : {0, 1, 3, 1, 2, 3, 2, 0, 3}) cur->indices.push_back(first + e);
     }
 
     void badGeometry(const char* why) {
@@ -182,9 +230,8 @@ void SdlRenderBackend::begin(int, int, Color clear) {
     m.atlas.frameStarted(m.options.idlePageFrames);
     m.calls = 0;
     m.batchPage = -1;
-    m.batchOpaque = false;
-    m.vertices.clear();
-    m.indices.clear();
+    m.open = 0;
+    m.cur = nullptr;
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m.renderer, channel(clear.r), channel(clear.g), channel(clear.b), channel(clear.a));
     SDL_RenderClear(m.renderer);
@@ -261,31 +308,35 @@ void SdlRenderBackend::drawTriangles(const Sprite* sprite, const Vertex* v, int 
             }
         }
     }
-    if (slot->page != m.batchPage || opaque != m.batchOpaque ||
-        m.vertices.size() + static_cast<std::size_t>(count) > kMaxBatchVertices) {
-        m.flush();
-        m.batchPage = slot->page;
-        m.batchOpaque = opaque;
-        m.atlas.used(slot->page);
-    }
-    int base = static_cast<int>(m.vertices.size());
+    Impl::Box box{v[0].x, v[0].y, v[0].x, v[0].y};
+    for (int i = 1; i < count; ++i)
+        box = {std::min(box.x0, v[i].x), std::min(box.y0, v[i].y), std::max(box.x1, v[i].x), std::max(box.y1, v[i].y)};
+    // A pixel of slack all round: what a rasteriser may touch beside the exact edges.
+    box = {box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1};
+    std::size_t extra = m.software ? static_cast<std::size_t>(count) + static_cast<std::size_t>(indexCount) * 8
+                                   : static_cast<std::size_t>(count);
+    Impl::Batch& batch = m.batchFor(slot->page, opaque, box, extra);
+    m.cur = &batch;
+    m.batchPage = slot->page;
+    m.atlas.used(slot->page);
+    int base = static_cast<int>(batch.vertices.size());
     for (int i = 0; i < count; ++i) {
         const Vertex& p = v[i];
         SDL_Vertex q;
         q.position = {p.x, p.y};
         q.color = {channel(p.color.r), channel(p.color.g), channel(p.color.b), channel(p.color.a)};
         q.tex_coord = {slot->u0 + p.u * slot->du, slot->v0 + p.v * slot->dv};
-        m.vertices.push_back(q);
+        batch.vertices.push_back(q);
     }
     if (!m.software) {
-        for (int i = 0; i < indexCount; ++i) m.indices.push_back(base + (indices ? indices[i] : i));
+        for (int i = 0; i < indexCount; ++i) batch.indices.push_back(base + (indices ? indices[i] : i));
         return;
     }
     for (int t = 0; t + 2 < indexCount; t += 3) {
         int a = base + (indices ? indices[t] : t), b = base + (indices ? indices[t + 1] : t + 1),
             c = base + (indices ? indices[t + 2] : t + 2);
-        m.softwareTriangle(m.vertices[static_cast<std::size_t>(a)], m.vertices[static_cast<std::size_t>(b)],
-                           m.vertices[static_cast<std::size_t>(c)], 0);
+        m.softwareTriangle(batch.vertices[static_cast<std::size_t>(a)], batch.vertices[static_cast<std::size_t>(b)],
+                           batch.vertices[static_cast<std::size_t>(c)], 0);
     }
 }
 
@@ -347,8 +398,8 @@ bool SdlRenderBackend::readPixels(std::vector<std::uint8_t>& rgba, int& width, i
 }
 
 void SdlRenderBackend::releaseTextures() {
-    impl_->vertices.clear();
-    impl_->indices.clear();
+    impl_->open = 0;
+    impl_->cur = nullptr;
     impl_->batchPage = -1;
     impl_->atlas.clear();
     impl_->text.clear();

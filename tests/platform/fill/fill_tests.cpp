@@ -119,5 +119,29 @@ TEST_F(TrimmedFill, PagesNoFrameDrawsFromAreFreed) {
     (void)second;
 }
 
+TEST_F(TrimmedFill, PicturesOfAlternatingPagesShareCallsUnlessTheyOverlap) {
+    // 40 px pictures on 64 px pages: one to a page, drawn in alternating page order.
+    SdlOffscreen canvas(kW, kH, {.pageSize = 64});
+    ASSERT_TRUE(canvas.ok());
+    const Sprite* red = solid(40, 40, {220, 20, 20, 255});
+    const Sprite* blue = solid(40, 40, {20, 20, 220, 255});
+    for (int i = 0; i < 8; ++i)  // apart: red, blue, red, blue… (8 px each on screen)
+        spriteAt(i % 2 ? blue : red, {-4 + i * 1.0f, 3, 0}, {1, 1, 1, 1}, i);
+    renderOn(canvas);
+    EXPECT_EQ(canvas.backend().atlasPages(), 2);
+    EXPECT_EQ(canvas.backend().drawCalls(), 2) << "apart, each page is one call";
+
+    // Overlapping ones keep their order: blue over red over blue.
+    spriteAt(blue, {0, -2, 0}, {1, 1, 1, 1}, 10);
+    spriteAt(red, {0.2f, -2, 0}, {1, 1, 1, 1}, 11);
+    spriteAt(blue, {0.4f, -2, 0}, {1, 1, 1, 1}, 12);
+    renderOn(canvas);
+    EXPECT_EQ(canvas.backend().drawCalls(), 4);
+    // 8 px each at pixel x 100 + 20·x: blue 96..104, red 100..108, blue 104..112.
+    EXPECT_TRUE(near(at(108, 140), {20, 20, 220, 255}));
+    EXPECT_TRUE(near(at(102, 140), {220, 20, 20, 255}));
+    EXPECT_TRUE(near(at(97, 140), {20, 20, 220, 255}));
+}
+
 }  // namespace
 }  // namespace boo::test
