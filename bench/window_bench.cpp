@@ -231,6 +231,8 @@ int main(int argc, char** argv) {
         auto t3 = Clock::now();
         if (firstPresent < 0) firstPresent = ms(t3 - ready);
         lastCalls = window.backend() ? window.backend()->drawCalls() : 0;
+        if (lastCalls > 8 && std::getenv("BENCH_TELL_CALLS"))
+            std::cerr << "frame " << i << " in " << engine.activeScene().name() << ": " << lastCalls << " draw calls\n";
         if (switching) {
             switchFrameMs.push_back(ms(t3 - t0));
             rssAtSwitch.push_back(statusMiB("VmRSS:"));

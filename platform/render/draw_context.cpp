@@ -165,6 +165,8 @@ struct Renderer::Kept : RenderBackend {
     std::vector<int> indices;
     std::size_t used = 0;  // calls in this frame (the rest keep their strings' memory)
     bool pending = false;
+    bool newScene = false;  // the first frame of a scene
+    const Scene* scene = nullptr;
     std::uint64_t frame = 0, version = 0;
     int screenW = 0, screenH = 0;
 
@@ -203,6 +205,7 @@ struct Renderer::Kept : RenderBackend {
     void end() override {}
 
     void replay(RenderBackend& out, const std::vector<const Sprite*>& pictures) const {
+        if (newScene) out.sceneStarted();
         out.begin(w, h, clear);
         // The backend hears every picture of the frame before the first is drawn.
         if (!pictures.empty()) out.preload(pictures.data(), pictures.size());
@@ -299,6 +302,8 @@ void Renderer::keep() {
     Fingerprint fp(k);
     build(fp);
     fingerprint_ = fp.hash.h;
+    k.newScene = k.scene != &e.activeScene();
+    k.scene = &e.activeScene();
     k.frame = e.frameCount();
     k.version = e.structureVersion();
     k.screenW = e.screenWidth();

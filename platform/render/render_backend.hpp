@@ -39,6 +39,9 @@ public:
     /// The pictures this frame draws, in drawing order, named before it draws them, so
     /// a backend can get them ready together (several at once) instead of one by one.
     virtual void preload(const Sprite* const* /*sprites*/, std::size_t /*count*/) {}
+    /// The frame about to begin is a new scene's first: what the last scene alone drew
+    /// can go once this frame's pictures are known.
+    virtual void sceneStarted() {}
 };
 
 }  // namespace boo

@@ -18,7 +18,7 @@ namespace boo {
 namespace {
 Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 // One batch is flushed when it grows past this many vertices.
-constexpr std::size_t kMaxBatchVertices = 1u << 16;
+constexpr std::size_t kMaxBatchVertices = 1u << 18;
 
 bool isSoftware(SDL_Renderer* r) {
     SDL_RendererInfo info{};
@@ -109,6 +109,7 @@ struct SdlRenderBackend::Impl {
     Batch* cur = nullptr;
     int batchPage = -1;  // the last batch's page, where flat colour prefers its white
     bool trimmed = false;      // opaque pictures unblended, others inside their outline
+    bool sceneFresh = false;   // the next preload is a new scene's first frame
     int calls = 0;
     // SDL's software renderer turns pairs of triangles that form an upright rectangle
     // into rectangle copies and gets their texture coordinates wrong; there every
@@ -367,13 +368,22 @@ void SdlRenderBackend::drawText(const std::string& text, const ScreenRect& rect,
 }
 
 void SdlRenderBackend::end() {
+    impl_->sceneFresh = false;
     impl_->flush();
     impl_->batchPage = -1;
 }
 
 void SdlRenderBackend::preload(const Sprite* const* sprites, std::size_t count) {
+    if (impl_->sceneFresh) {
+        // A new scene: pages holding none of its first frame's pictures go before its own
+        // are placed, so its pictures pack together and the last scene's memory is freed.
+        impl_->sceneFresh = false;
+        impl_->atlas.keepOnly(sprites, count);
+    }
     impl_->atlas.preload(sprites, count);
 }
+
+void SdlRenderBackend::sceneStarted() { impl_->sceneFresh = true; }
 
 int SdlRenderBackend::drawCalls() const { return impl_->calls; }
 int SdlRenderBackend::atlasPages() const { return impl_->atlas.livePages(); }

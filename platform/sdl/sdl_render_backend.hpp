@@ -49,6 +49,7 @@ public:
                   TextAlign align) override;
     void end() override;
     void preload(const Sprite* const* sprites, std::size_t count) override;
+    void sceneStarted() override;
 
     /// Draw calls of the last finished frame (the current one while drawing).
     int drawCalls() const;

@@ -436,6 +436,16 @@ void TextureAtlas::preload(const Sprite* const* sprites, std::size_t count) {
     }
 }
 
+void TextureAtlas::keepOnly(const Sprite* const* sprites, std::size_t count) {
+    std::vector<bool> keep(pages_.size(), false);
+    for (std::size_t i = 0; i < count; ++i)
+        if (auto it = sprites[i] ? slots_.find(sprites[i]->id) : slots_.end(); it != slots_.end())
+            if (it->second.page >= 0 && static_cast<std::size_t>(it->second.page) < keep.size())
+                keep[static_cast<std::size_t>(it->second.page)] = true;
+    for (std::size_t i = 0; i < pages_.size(); ++i)
+        if (!keep[i]) freePage(i);
+}
+
 const AtlasSlot* TextureAtlas::white(int preferredPage) {
     if (preferredPage >= 0 && preferredPage < pageCount() && pages_[static_cast<std::size_t>(preferredPage)]->hasWhite)
         return &pages_[static_cast<std::size_t>(preferredPage)]->white;

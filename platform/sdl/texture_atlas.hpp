@@ -54,6 +54,8 @@ public:
     /// Decodes the sprites not yet placed, several at a time on worker threads, and
     /// places them in the order given.
     void preload(const Sprite* const* sprites, std::size_t count);
+    /// Frees every page that holds none of these sprites.
+    void keepOnly(const Sprite* const* sprites, std::size_t count);
     /// A white slot (du = dv = 0), on `preferredPage` when that page has one.
     const AtlasSlot* white(int preferredPage);
     /// Forgets a sprite; a page left with no sprite on it is freed.

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/core/scene.hpp"
+
 #include "tests/platform/sdl/offscreen_fixture.hpp"
 
 namespace boo::test {
@@ -117,6 +119,27 @@ TEST_F(TrimmedFill, PagesNoFrameDrawsFromAreFreed) {
     EXPECT_TRUE(near(at(60, 100), {200, 10, 30, 255}));
     EXPECT_TRUE(near(at(140, 100), {20, 10, 230, 255}));
     (void)second;
+}
+
+TEST_F(TrimmedFill, ANewSceneFreesThePagesOnlyTheLastOneDrewFrom) {
+    SdlOffscreen canvas(kW, kH, {.pageSize = 64});
+    ASSERT_TRUE(canvas.ok());
+    const Sprite* shared = solid(40, 40, {220, 20, 20, 255});
+    spriteAt(shared, {-2, 0, 0});
+    spriteAt(solid(40, 40, {20, 220, 20, 255}), {0, 0, 0});
+    spriteAt(solid(40, 40, {20, 20, 220, 255}), {2, 0, 0});
+    renderOn(canvas);
+    EXPECT_EQ(canvas.backend().atlasPages(), 3);
+
+    engine.replaceScene(std::make_unique<Scene>("Next"));
+    SceneNode& cam = engine.activeScene().createNode("Camera");
+    cam.addComponent<Camera>().orthographicSize = 5;
+    spriteAt(shared, {0, 2, 0});  // the one picture both scenes show stays where it is
+    spriteAt(solid(40, 40, {200, 200, 20, 255}), {0, -2, 0});
+    renderOn(canvas);
+    EXPECT_EQ(canvas.backend().atlasPages(), 2);
+    EXPECT_TRUE(near(at(100, 60), {220, 20, 20, 255}));
+    EXPECT_TRUE(near(at(100, 140), {200, 200, 20, 255}));
 }
 
 TEST_F(TrimmedFill, PicturesOfAlternatingPagesShareCallsUnlessTheyOverlap) {
