@@ -122,7 +122,7 @@ bool onDragLayer(Engine& e) {
 int main(int argc, char** argv) {
     std::string scene = "MainMenu", scenesDir, assetsDir, switchPair, size = "1280x720";
     int frames = 300, warmup = 60, switches = 50, switchEvery = 4;
-    bool drag = false, checkFill = false;
+    bool drag = false, checkFill = false, tellCalls = false;
     CLI::App cli{"Times frames of a scene in a window"};
     cli.add_option("--scene", scene);
     cli.add_option("--scenes", scenesDir, "folder of scene files");
@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
     cli.add_option("--warmup", warmup);
     cli.add_option("--size", size);
     cli.add_flag("--drag", drag, "drag a prop through the measured frames");
+    cli.add_flag("--tell-calls", tellCalls, "name every frame of more than 8 draw calls (on stderr)");
     cli.add_flag("--check-fill", checkFill, "compare the last frame drawn with whole and trimmed pictures");
     cli.add_option("--switch", switchPair, "A,B: switch between two scenes");
     cli.add_option("--switches", switches);
@@ -231,7 +232,7 @@ int main(int argc, char** argv) {
         auto t3 = Clock::now();
         if (firstPresent < 0) firstPresent = ms(t3 - ready);
         lastCalls = window.backend() ? window.backend()->drawCalls() : 0;
-        if (lastCalls > 8 && std::getenv("BENCH_TELL_CALLS"))
+        if (lastCalls > 8 && tellCalls)
             std::cerr << "frame " << i << " in " << engine.activeScene().name() << ": " << lastCalls << " draw calls\n";
         if (switching) {
             switchFrameMs.push_back(ms(t3 - t0));

@@ -3,6 +3,10 @@
 #include <SDL_image.h>
 #include <stb_rect_pack.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <deque>
 #include <future>
@@ -220,6 +224,14 @@ TextureAtlas::Pixels decodeJob(const DecodeJob& job, int maxTexture, int padding
 
 TextureAtlas::TextureAtlas(SDL_Renderer* renderer, const SdlRenderOptions& options)
     : renderer_(renderer), options_(options) {
+#if defined(__GLIBC__)
+    // Decoded pictures and textures are megabytes each and come and go with scenes.
+    // glibc's malloc would raise its threshold for mapping such blocks after the first
+    // is freed and then keep them in its heaps (one per decoding thread), so memory
+    // grew scene after scene; a fixed threshold hands every freed one straight back.
+    static const bool bigBlocksMapped = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
+    (void)bigBlocksMapped;
+#endif
     SDL_RendererInfo info{};
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
         maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
