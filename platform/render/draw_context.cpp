@@ -301,6 +301,8 @@ void Renderer::keep() {
     Kept& k = *kept_;
     Fingerprint fp(k);
     build(fp);
+    // While the backend still makes pictures ready, every frame counts as changed.
+    if (backendLoading_) fp.hash.word(++loadingBuilds_);
     fingerprint_ = fp.hash.h;
     k.newScene = k.scene != &e.activeScene();
     k.scene = &e.activeScene();
@@ -330,6 +332,7 @@ void Renderer::render(RenderBackend& backend) {
             last = s;
         }
     k.replay(backend, pictures_);
+    backendLoading_ = backend.loading();
 }
 
 }  // namespace boo

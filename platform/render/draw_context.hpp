@@ -73,6 +73,8 @@ private:
     std::uint64_t itemsVersion_ = ~0ull;
     std::unique_ptr<Kept> kept_;
     std::vector<const Sprite*> pictures_;
+    bool backendLoading_ = false;
+    std::uint64_t loadingBuilds_ = 0;
     std::size_t lastCount_ = 0;
     std::uint64_t fingerprint_ = 0;
 };

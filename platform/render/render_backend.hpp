@@ -42,6 +42,9 @@ public:
     /// The frame about to begin is a new scene's first: what the last scene alone drew
     /// can go once this frame's pictures are known.
     virtual void sceneStarted() {}
+    /// Pictures named by the last frame are still being made ready: the frame shown
+    /// is not yet the whole picture, so it must be drawn again.
+    virtual bool loading() const { return false; }
 };
 
 }  // namespace boo

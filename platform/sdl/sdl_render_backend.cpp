@@ -71,6 +71,7 @@ struct SdlRenderBackend::Impl {
         : renderer(r), options(resolved(r, o)), atlas(r, options), text(r, o.textCacheSize) {
         software = isSoftware(r);
         trimmed = options.analyse;
+        loadBudgetMs = o.loadBudgetMs ? *o.loadBudgetMs : software ? -1.0 : 20.0;
         // A released run-time sprite takes its atlas space (and a page left empty) with it.
         if (Engine* e = Engine::tryCurrent()) {
             engine = e;
@@ -110,6 +111,7 @@ struct SdlRenderBackend::Impl {
     int batchPage = -1;  // the last batch's page, where flat colour prefers its white
     bool trimmed = false;      // opaque pictures unblended, others inside their outline
     bool sceneFresh = false;   // the next preload is a new scene's first frame
+    double loadBudgetMs = -1;  // a frame's wait for new pictures (negative: no limit)
     int calls = 0;
     // SDL's software renderer turns pairs of triangles that form an upright rectangle
     // into rectangle copies and gets their texture coordinates wrong; there every
@@ -380,8 +382,10 @@ void SdlRenderBackend::preload(const Sprite* const* sprites, std::size_t count) 
         impl_->sceneFresh = false;
         impl_->atlas.keepOnly(sprites, count);
     }
-    impl_->atlas.preload(sprites, count);
+    impl_->atlas.preload(sprites, count, impl_->loadBudgetMs);
 }
+
+bool SdlRenderBackend::loading() const { return impl_->atlas.loading(); }
 
 void SdlRenderBackend::sceneStarted() { impl_->sceneFresh = true; }
 

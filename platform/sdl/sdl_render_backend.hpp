@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/render/render_backend.hpp"
@@ -28,6 +29,10 @@ struct SdlRenderOptions {
     /// Trimmed on GPU renderers and Whole on the software renderer, whose screenshots
     /// stay exactly as they were.
     enum class Fill { Auto, Whole, Trimmed } fill = Fill::Auto;
+    /// Time a frame may wait for its new pictures to be decoded (negative: all of them);
+    /// what is not ready by then appears in a later frame. Unset: 20 ms on GPU
+    /// renderers, no limit on the software renderer (a screenshot shows everything).
+    std::optional<double> loadBudgetMs;
     /// Atlas pages no frame drew from for this many frames are freed (0: kept).
     int idlePageFrames = 600;
     /// Set by the backend: whether the atlas finds each picture's outline and opacity.
@@ -50,6 +55,7 @@ public:
     void end() override;
     void preload(const Sprite* const* sprites, std::size_t count) override;
     void sceneStarted() override;
+    bool loading() const override;
 
     /// Draw calls of the last finished frame (the current one while drawing).
     int drawCalls() const;

@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <future>
 #include <string>
@@ -222,6 +223,13 @@ TextureAtlas::Pixels decodeJob(const DecodeJob& job, int maxTexture, int padding
 }
 }  // namespace
 
+struct TextureAtlas::Job {
+    std::uint64_t id = 0;
+    std::string name;
+    DecodeJob decode;
+    std::future<Pixels> result;
+};
+
 TextureAtlas::TextureAtlas(SDL_Renderer* renderer, const SdlRenderOptions& options)
     : renderer_(renderer), options_(options) {
 #if defined(__GLIBC__)
@@ -243,8 +251,6 @@ TextureAtlas::TextureAtlas(SDL_Renderer* renderer, const SdlRenderOptions& optio
     if (maxTexture_ > 0) options_.pageSize = std::min(options_.pageSize, maxTexture_);
     options_.padding = std::clamp(options_.padding, 0, 8);
 }
-
-TextureAtlas::~TextureAtlas() = default;
 
 void TextureAtlas::clear() {
     pages_.clear();
@@ -401,52 +407,82 @@ const AtlasSlot* TextureAtlas::placeholder() {
     return &placeholder_;
 }
 
-const AtlasSlot* TextureAtlas::store(const Sprite& sprite, const Pixels& px, bool ok) {
+const AtlasSlot* TextureAtlas::store(std::uint64_t id, const std::string& name, const Pixels& px) {
     AtlasSlot slot;
-    if (!ok && warnedSprites().insert(sprite.id).second)
-        logWarn("cannot draw sprite '{}' ({}): {}; drawing a placeholder", sprite.path, sprite.file.string(),
-                px.reason);
+    bool ok = !px.argb.empty();
+    if (!ok && warnedSprites().insert(id).second)
+        logWarn("cannot draw sprite {}: {}; drawing a placeholder", name, px.reason);
     if (!ok || !place(px, slot)) {
         const AtlasSlot* ph = placeholder();
         slot = ph ? *ph : AtlasSlot{};
     }
-    auto& stored = slots_[sprite.id] = slot;
+    auto& stored = slots_[id] = slot;
     return stored.page >= 0 ? &stored : nullptr;
 }
 
+namespace {
+std::string nameOf(const Sprite& s) { return "'" + s.path + "' (" + s.file.string() + ")"; }
+}  // namespace
+
 const AtlasSlot* TextureAtlas::slotOf(const Sprite& sprite) {
     if (auto it = slots_.find(sprite.id); it != slots_.end()) return it->second.page >= 0 ? &it->second : nullptr;
+    if (queued_.contains(sprite.id)) return nullptr;  // on its way: drawn once it is here
     Pixels px = decodeJob(jobOf(sprite), maxTexture_, options_.padding, options_.analyse);
-    return store(sprite, px, !px.argb.empty());
+    return store(sprite.id, nameOf(sprite), px);
 }
 
-void TextureAtlas::preload(const Sprite* const* sprites, std::size_t count) {
-    std::vector<const Sprite*> todo;
-    std::unordered_set<std::uint64_t> seen;
-    for (std::size_t i = 0; i < count; ++i)
-        if (const Sprite* s = sprites[i]; s && !slots_.contains(s->id) && seen.insert(s->id).second) todo.push_back(s);
-    if (todo.size() < 2) return;  // one picture is decoded where it is drawn
+
+TextureAtlas::~TextureAtlas() = default;
+
+void TextureAtlas::preload(const Sprite* const* sprites, std::size_t count, double budgetMs) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const Sprite* s = sprites[i];
+        if (!s || slots_.contains(s->id) || !queued_.insert(s->id).second) continue;
+        auto job = std::make_unique<Job>();
+        job->id = s->id;
+        job->name = nameOf(*s);
+        job->decode = jobOf(*s);
+        waiting_.push_back(std::move(job));
+    }
+    if (waiting_.empty() && running_.empty()) return;
     // SDL_image sets itself up on first use; do that here, not on several threads at once.
     static const bool pngReady = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     (void)pngReady;
     // A few pictures in flight at once: the workers keep ahead of the uploads, and no
     // more than that many decoded pictures wait in memory.
     const std::size_t inFlight = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 4);
-    std::deque<std::future<Pixels>> running;
-    std::size_t next = 0;
     auto launch = [&] {
-        running.push_back(std::async(std::launch::async, decodeJob, jobOf(*todo[next]), maxTexture_, options_.padding,
-                                     options_.analyse));
-        ++next;
+        while (!waiting_.empty() && running_.size() < inFlight) {
+            auto job = std::move(waiting_.front());
+            waiting_.pop_front();
+            job->result = std::async(std::launch::async, decodeJob, job->decode, maxTexture_, options_.padding,
+                                     options_.analyse);
+            running_.push_back(std::move(job));
+        }
     };
-    while (next < todo.size() && running.size() < inFlight) launch();
-    for (const Sprite* s : todo) {
-        Pixels px = running.front().get();
-        running.pop_front();
-        if (next < todo.size()) launch();
-        store(*s, px, !px.argb.empty());
+    launch();
+    using Clock = std::chrono::steady_clock;
+    auto deadline = budgetMs < 0 ? Clock::time_point::max()
+                                 : Clock::now() + std::chrono::microseconds(static_cast<long long>(budgetMs * 1000));
+    // Placed in the order the frame draws them, as long as the frame's time allows;
+    // the rest are placed in the frames that follow.
+    while (!running_.empty()) {
+        Job& front = *running_.front();
+        if (deadline != Clock::time_point::max() &&
+            front.result.wait_until(deadline) != std::future_status::ready)
+            break;
+        Pixels px = front.result.get();
+        std::uint64_t id = front.id;
+        std::string name = std::move(front.name);
+        running_.pop_front();
+        launch();
+        queued_.erase(id);
+        if (cancelled_.erase(id)) continue;  // released while it was decoded
+        store(id, name, px);
     }
 }
+
+bool TextureAtlas::loading() const { return !running_.empty() || !waiting_.empty(); }
 
 void TextureAtlas::keepOnly(const Sprite* const* sprites, std::size_t count) {
     std::vector<bool> keep(pages_.size(), false);
@@ -468,6 +504,7 @@ const AtlasSlot* TextureAtlas::white(int preferredPage) {
 }
 
 void TextureAtlas::release(std::uint64_t spriteId) {
+    if (queued_.contains(spriteId)) cancelled_.insert(spriteId);
     auto it = slots_.find(spriteId);
     if (it == slots_.end()) return;
     int page = it->second.page;

@@ -14,8 +14,11 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/sdl/sdl_render_backend.hpp"
@@ -52,8 +55,12 @@ public:
     /// the magenta placeholder (logged once). Null only when no texture can be made.
     const AtlasSlot* slotOf(const Sprite& sprite);
     /// Decodes the sprites not yet placed, several at a time on worker threads, and
-    /// places them in the order given.
-    void preload(const Sprite* const* sprites, std::size_t count);
+    /// places them in the order given, for at most `budgetMs` (< 0: until all are
+    /// placed). What is not ready by then goes on decoding and is placed by later
+    /// calls; slotOf() gives null for it meanwhile.
+    void preload(const Sprite* const* sprites, std::size_t count, double budgetMs = -1);
+    /// Pictures are still being decoded.
+    bool loading() const;
     /// Frees every page that holds none of these sprites.
     void keepOnly(const Sprite* const* sprites, std::size_t count);
     /// A white slot (du = dv = 0), on `preferredPage` when that page has one.
@@ -81,7 +88,7 @@ private:
     bool place(const Pixels& px, AtlasSlot& out);
     Page* newPage(int w, int h, bool packed);
     const AtlasSlot* placeholder();
-    const AtlasSlot* store(const Sprite& sprite, const Pixels& px, bool ok);
+    const AtlasSlot* store(std::uint64_t id, const std::string& name, const Pixels& px);
     void freePage(std::size_t index);
 
     SDL_Renderer* renderer_;
@@ -92,6 +99,10 @@ private:
     AtlasSlot placeholder_;
     bool hasPlaceholder_ = false;
     std::uint64_t frame_ = 0;
+    struct Job;
+    std::deque<std::unique_ptr<Job>> waiting_, running_;  // not yet started; decoding, in order
+    std::unordered_set<std::uint64_t> queued_;             // ids in either
+    std::unordered_set<std::uint64_t> cancelled_;          // released while queued
 };
 
 }  // namespace boo::sdl

@@ -121,6 +121,30 @@ TEST_F(TrimmedFill, PagesNoFrameDrawsFromAreFreed) {
     (void)second;
 }
 
+TEST_F(TrimmedFill, PicturesNotReadyInTheFramesTimeAppearInTheFramesAfter) {
+    for (int i = 0; i < 12; ++i)
+        spriteAt(disc(300, 300, {20 * i, 255 - 20 * i, 90, 255}), {-4.5f + (i % 4) * 3.0f, -3 + (i / 4) * 3.0f, 0});
+    auto whole = frameWith(Fill::Whole);
+
+    SdlOffscreen canvas(kW, kH, {.fill = Fill::Whole, .loadBudgetMs = 0.0});
+    ASSERT_TRUE(canvas.ok());
+    Renderer& r = engine.system<Renderer>();
+    int frames = 0;
+    std::uint64_t last = 0;
+    do {
+        renderOn(canvas);
+        r.prepare();
+        if (canvas.backend().loading()) {
+            EXPECT_NE(r.lastFingerprint(), last) << "a frame still loading is new";
+        }
+        last = r.lastFingerprint();
+        ASSERT_LT(++frames, 10000);
+    } while (canvas.backend().loading());
+    EXPECT_GT(frames, 1) << "nothing waited for a later frame";
+    renderOn(canvas);  // everything is in place now
+    EXPECT_EQ(pixels, whole);
+}
+
 TEST_F(TrimmedFill, ANewSceneFreesThePagesOnlyTheLastOneDrewFrom) {
     SdlOffscreen canvas(kW, kH, {.pageSize = 64});
     ASSERT_TRUE(canvas.ok());
