@@ -261,6 +261,9 @@ int main(int argc, char** argv) {
         o << ", \"switchFrameMaxMs\": " << *std::max_element(switchFrameMs.begin(), switchFrameMs.end());
         o << ", \"switchFrameMedianMs\": " << quantile(switchFrameMs, 0.5);
         o << ", \"rssFirstSwitchMiB\": " << rssAtSwitch.front() << ", \"rssLastSwitchMiB\": " << rssAtSwitch.back();
+        o << ", \"rssEveryTenthSwitchMiB\": [";
+        for (std::size_t k = 0; k < rssAtSwitch.size(); k += 10) o << (k ? ", " : "") << rssAtSwitch[k];
+        o << "]";
     }
     o << ", \"peakRssMiB\": " << statusMiB("VmHWM:");
     if (checkFill) compareFill(renderer, window.backend(), o);

@@ -479,7 +479,16 @@ void TextureAtlas::preload(const Sprite* const* sprites, std::size_t count, doub
         queued_.erase(id);
         if (cancelled_.erase(id)) continue;  // released while it was decoded
         store(id, name, px);
+        if (running_.empty()) trimHeaps();
     }
+}
+
+void TextureAtlas::trimHeaps() {
+#if defined(__GLIBC__)
+    // The decoding threads each left a heap holding what their pictures needed; the
+    // pictures are on their pages now, so that memory goes back to the system.
+    malloc_trim(0);
+#endif
 }
 
 bool TextureAtlas::loading() const { return !running_.empty() || !waiting_.empty(); }
@@ -490,8 +499,13 @@ void TextureAtlas::keepOnly(const Sprite* const* sprites, std::size_t count) {
         if (auto it = sprites[i] ? slots_.find(sprites[i]->id) : slots_.end(); it != slots_.end())
             if (it->second.page >= 0 && static_cast<std::size_t>(it->second.page) < keep.size())
                 keep[static_cast<std::size_t>(it->second.page)] = true;
+    bool freed = false;
     for (std::size_t i = 0; i < pages_.size(); ++i)
-        if (!keep[i]) freePage(i);
+        if (!keep[i] && pages_[i]->tex) {
+            freePage(i);
+            freed = true;
+        }
+    if (freed) trimHeaps();
 }
 
 const AtlasSlot* TextureAtlas::white(int preferredPage) {

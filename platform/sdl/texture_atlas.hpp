@@ -90,6 +90,7 @@ private:
     const AtlasSlot* placeholder();
     const AtlasSlot* store(std::uint64_t id, const std::string& name, const Pixels& px);
     void freePage(std::size_t index);
+    static void trimHeaps();
 
     SDL_Renderer* renderer_;
     SdlRenderOptions options_;
