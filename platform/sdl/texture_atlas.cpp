@@ -455,8 +455,12 @@ void TextureAtlas::preload(const Sprite* const* sprites, std::size_t count, doub
         while (!waiting_.empty() && running_.size() < inFlight) {
             auto job = std::move(waiting_.front());
             waiting_.pop_front();
-            job->result = std::async(std::launch::async, decodeJob, job->decode, maxTexture_, options_.padding,
-                                     options_.analyse);
+            job->result = std::async(std::launch::async, [d = job->decode, max = maxTexture_,
+                                                          pad = options_.padding, an = options_.analyse] {
+                Pixels px = decodeJob(d, max, pad, an);
+                SDL_TLSCleanup();  // SDL keeps an error text per thread; this one ends here
+                return px;
+            });
             running_.push_back(std::move(job));
         }
     };
