@@ -1,6 +1,7 @@
 // The frame in a real window: opens the game's window, loads a scene and times what a
 // player waits for. Prints one line of JSON per run:
 //   firstPresentMs   from the window being ready to the first frame shown
+//   firstCompleteMs  … to the first frame with every picture in place
 //   frame/present    per-frame times (median, p95) of the whole frame and of drawing it
 //   logic            Engine::frame alone (median)
 //   drawCalls        of the last frame, and the most of any measured frame
@@ -82,19 +83,19 @@ void drawFrame(R& renderer, SdlWindow& window) {
 
 // Draws the frame with whole pictures and with trimmed ones and counts the pixels that
 // differ (and by how much at most); builds without the choice report nothing.
-template <class B>
+template <class B, class O = SdlRenderOptions>
 void compareFill(Renderer& renderer, B* backend, std::ostringstream& o) {
     if constexpr (requires(B& b, std::vector<std::uint8_t>& px, int& w) {
-                      b.setFill(SdlRenderOptions::Fill::Whole);
+                      b.setFill(O::Fill::Whole);
                       b.readPixels(px, w, w);
                   }) {
         if (!backend) return;
         std::vector<std::uint8_t> whole, trimmed;
         int w = 0, h = 0;
-        backend->setFill(SdlRenderOptions::Fill::Whole);
+        backend->setFill(O::Fill::Whole);
         renderer.render(*backend);
         backend->readPixels(whole, w, h);
-        backend->setFill(SdlRenderOptions::Fill::Trimmed);
+        backend->setFill(O::Fill::Trimmed);
         renderer.render(*backend);
         backend->readPixels(trimmed, w, h);
         std::size_t differ = 0;
@@ -109,6 +110,24 @@ void compareFill(Renderer& renderer, B* backend, std::ostringstream& o) {
     }
 }
 
+// Chooses how pictures fill, where the build can (--fill whole|trimmed).
+template <class B, class O = SdlRenderOptions>
+void chooseFill(B* backend, const std::string& fill) {
+    if constexpr (requires(B& b) { b.setFill(O::Fill::Whole); }) {
+        if (backend && !fill.empty())
+            backend->setFill(fill == "whole" ? O::Fill::Whole : O::Fill::Trimmed);
+    }
+}
+
+// Whether the backend still makes pictures of the frame ready (older builds: never).
+template <class B>
+bool stillLoading(B* backend) {
+    if constexpr (requires(const B& b) { b.loading(); })
+        return backend && backend->loading();
+    else
+        return false;
+}
+
 bool onDragLayer(Engine& e) {
     for (SceneNode* n : e.treeOrder())
         if (n->activeInHierarchy())
@@ -120,6 +139,7 @@ bool onDragLayer(Engine& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string fill;
     std::string scene = "MainMenu", scenesDir, assetsDir, switchPair, size = "1280x720";
     int frames = 300, warmup = 60, switches = 50, switchEvery = 4;
     bool drag = false, checkFill = false, tellCalls = false;
@@ -131,6 +151,7 @@ int main(int argc, char** argv) {
     cli.add_option("--warmup", warmup);
     cli.add_option("--size", size);
     cli.add_flag("--drag", drag, "drag a prop through the measured frames");
+    cli.add_option("--fill", fill, "whole or trimmed pictures (builds that can choose)");
     cli.add_flag("--tell-calls", tellCalls, "name every frame of more than 8 draw calls (on stderr)");
     cli.add_flag("--check-fill", checkFill, "compare the last frame drawn with whole and trimmed pictures");
     cli.add_option("--switch", switchPair, "A,B: switch between two scenes");
@@ -156,6 +177,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Renderer& renderer = engine.system<Renderer>();
+    chooseFill(window.backend(), fill);
     Input& input = engine.system<Input>();
     std::string sceneA = scene, sceneB;
     if (!switchPair.empty()) {
@@ -170,7 +192,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<double> frameMs, presentMs, logicMs, switchFrameMs, rssAtSwitch;
-    double firstPresent = -1;
+    double firstPresent = -1, firstComplete = -1;  // the first frame shown; the first with every picture
     int maxCalls = 0, lastCalls = 0;
     const float dt = 1.0f / 60;
 
@@ -231,6 +253,7 @@ int main(int argc, char** argv) {
         drawFrame(renderer, window);
         auto t3 = Clock::now();
         if (firstPresent < 0) firstPresent = ms(t3 - ready);
+        if (firstComplete < 0 && !stillLoading(window.backend())) firstComplete = ms(t3 - ready);
         lastCalls = window.backend() ? window.backend()->drawCalls() : 0;
         if (lastCalls > 8 && tellCalls)
             std::cerr << "frame " << i << " in " << engine.activeScene().name() << ": " << lastCalls << " draw calls\n";
@@ -250,7 +273,7 @@ int main(int argc, char** argv) {
     o.setf(std::ios::fixed);
     o.precision(3);
     o << "{\"scene\": \"" << (switchPair.empty() ? scene : switchPair) << "\"";
-    o << ", \"firstPresentMs\": " << firstPresent;
+    o << ", \"firstPresentMs\": " << firstPresent << ", \"firstCompleteMs\": " << firstComplete;
     o << ", \"frameMedianMs\": " << quantile(frameMs, 0.5) << ", \"frameP95Ms\": " << quantile(frameMs, 0.95);
     o << ", \"presentMedianMs\": " << quantile(presentMs, 0.5) << ", \"presentP95Ms\": " << quantile(presentMs, 0.95);
     o << ", \"logicMedianMs\": " << quantile(logicMs, 0.5);

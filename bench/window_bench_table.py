@@ -5,7 +5,7 @@ import json
 import statistics
 import sys
 
-FIGURES = ["frameMedianMs", "frameP95Ms", "presentMedianMs", "logicMedianMs", "firstPresentMs", "maxDrawCalls",
+FIGURES = ["frameMedianMs", "frameP95Ms", "presentMedianMs", "logicMedianMs", "firstPresentMs", "firstCompleteMs", "maxDrawCalls",
            "peakRssMiB", "switchFrameMaxMs", "rssFirstSwitchMiB", "rssLastSwitchMiB"]
 
 

@@ -155,12 +155,15 @@ void outlineOf(TextureAtlas::Pixels& px) {
     auto cut = [](float over) { return over > 0 ? over * over * 0.5f : 0.0f; };
     float box = (x1 - x0) * (y1 - y0);
     float area = box - cut(s0 - (x0 + y0)) - cut((x1 + y1) - s1) - cut((x1 - y0) - d1) - cut(d0 - (x0 - y1));
-    if (area > 0.85f * static_cast<float>(w) * static_cast<float>(h)) return;  // too little to win
+    // The rectangle keeps a quad two triangles; the octagon's six cost the rasteriser
+    // more at their shared edges, so it is taken only where it leaves out much more.
+    bool octagon = area < 0.7f * box;
+    if ((octagon ? area : box) > 0.9f * static_cast<float>(w) * static_cast<float>(h)) return;  // too little to win
     // Pixel X = u·w, Y = v·h.
     float fw = static_cast<float>(w), fh = static_cast<float>(h);
     px.outline = {UvPlane{-fw, 0, -x0}, UvPlane{fw, 0, x1}, UvPlane{0, -fh, -y0}, UvPlane{0, fh, y1},
                   UvPlane{-fw, -fh, -s0}, UvPlane{fw, fh, s1}, UvPlane{-fw, fh, -d0}, UvPlane{fw, -fh, d1}};
-    px.planes = 8;
+    px.planes = octagon ? 8 : 4;
 }
 
 TextureAtlas::Pixels decodeJob(const DecodeJob& job, int maxTexture, int padding, bool analyse) {
