@@ -13,6 +13,7 @@
 //
 // Press and trigger moments are delivered to scripts only (see Script).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -43,8 +44,14 @@ public:
     /// Called when this node's world transform changed (only if listensToTransform).
     virtual void onTransformChanged() {}
 
+    /// The kinds the engine keeps lists of, so that a frame never has to ask every
+    /// component what it is. Set once by the base class's constructor.
+    enum Kind : std::uint8_t { kScript = 1, kDrawable = 2 };
+    bool isKind(Kind k) const { return (kinds_ & k) != 0; }
+
 protected:
     Component() = default;
+    void addKind(Kind k) { kinds_ = static_cast<std::uint8_t>(kinds_ | k); }
     /// Engine components that cache world-space data ask to hear about moves.
     bool listensToTransform = false;
 
@@ -57,12 +64,14 @@ private:
     bool awoken_ = false;
     bool enableDelivered_ = false;  // onEnable sent without a matching onDisable
     bool destroyDelivered_ = false;
+    std::uint8_t kinds_ = 0;
 };
 
 /// A game script. Scripts opt in to the per-frame update and to presses on their
 /// node's own collision shapes by setting the flags in their constructor.
 class Script : public Component {
 public:
+    Script() { addKind(kScript); }
     virtual void start() {}
     virtual void update() {}
     /// A press began on this node's shape (this node is the press's receiver).

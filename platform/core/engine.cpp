@@ -108,30 +108,40 @@ void Engine::runStarts() {
 }
 
 void Engine::runUpdates() {
+    // A copy: an update may add or remove scripts (the list is rebuilt after that).
+    updateOrder_.clear();
+    for (Script* s : scriptsInTreeOrder())
+        if (s->receivesUpdate_) updateOrder_.push_back(s);
     std::vector<Script*> order;
-    for (SceneNode* n : treeOrder())
-        for (auto& c : n->components())
-            if (auto* s = dynamic_cast<Script*>(c.get()); s && s->receivesUpdate_) order.push_back(s);
+    order.swap(updateOrder_);
     for (Script* s : order) {
         // Destroyed objects keep their memory until the frame's end, so the pointer is
         // still good; alive() tells whether it may still be called.
         if (!s->alive() || !s->started_ || !s->isActiveAndEnabled()) continue;
         guarded("update", [s] { s->update(); });
     }
+    order.clear();
+    updateOrder_.swap(order);
 }
 
 const std::vector<SceneNode*>& Engine::treeOrder() {
     if (treeCacheVersion_ != structureVersion_) {
         treeCache_.clear();
+        scriptList_.clear();
+        drawableList_.clear();
         struct Walk {
-            static void run(SceneNode& n, std::vector<SceneNode*>& out) {
-                n.treeIndex_ = static_cast<std::uint32_t>(out.size());
-                out.push_back(&n);
-                for (auto& ch : n.children()) run(*ch, out);
+            static void run(SceneNode& n, Engine& e) {
+                n.treeIndex_ = static_cast<std::uint32_t>(e.treeCache_.size());
+                e.treeCache_.push_back(&n);
+                for (auto& c : n.components()) {
+                    if (c->isKind(Component::kScript)) e.scriptList_.push_back(static_cast<Script*>(c.get()));
+                    if (c->isKind(Component::kDrawable)) e.drawableList_.push_back(c.get());
+                }
+                for (auto& ch : n.children()) run(*ch, e);
             }
         };
-        for (auto& r : active_->roots()) Walk::run(*r, treeCache_);
-        for (auto& r : persistent_->roots()) Walk::run(*r, treeCache_);
+        for (auto& r : active_->roots()) Walk::run(*r, *this);
+        for (auto& r : persistent_->roots()) Walk::run(*r, *this);
         treeCacheVersion_ = structureVersion_;
     }
     return treeCache_;

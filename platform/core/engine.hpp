@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/random.hpp"
@@ -142,20 +143,27 @@ public:
     SceneNode* find(std::string_view name);
     std::vector<SceneNode*> findAllWithTag(std::string_view tag);
     SceneNode* findWithTag(std::string_view tag);
+    /// Scripts and drawables of the whole tree (any state), in tree order and component
+    /// order within a node, kept from one structural change to the next.
+    const std::vector<Script*>& scriptsInTreeOrder() {
+        treeOrder();
+        return scriptList_;
+    }
+    const std::vector<Component*>& drawablesInTreeOrder() {
+        treeOrder();
+        return drawableList_;
+    }
     template <class T>
     T* findObjectOfType() {
-        for (SceneNode* n : treeOrder())
-            if (n->alive() && n->activeInHierarchy())
-                if (auto* c = n->getComponent<T>(); c && c->alive()) return c;
+        for (void* p : typeList<T>())
+            if (T* c = static_cast<T*>(p); live(*c)) return c;
         return nullptr;
     }
     template <class T>
     std::vector<T*> findObjectsOfType() {
         std::vector<T*> out;
-        for (SceneNode* n : treeOrder())
-            if (n->alive() && n->activeInHierarchy())
-                for (T* c : n->getComponents<T>())
-                    if (c->alive()) out.push_back(c);
+        for (void* p : typeList<T>())
+            if (T* c = static_cast<T*>(p); live(*c)) out.push_back(c);
         return out;
     }
     /// Bumped by every change of the tree's shape, activation or components.
@@ -216,6 +224,37 @@ private:
     };
     std::vector<RunningTask> tasks_;
 
+    // Alive, on an active node, not destroyed (what the finds report).
+    template <class T>
+    static bool live(const T& c) {
+        const SceneNode& n = c.node();
+        return n.alive() && n.activeInHierarchy() && c.alive();
+    }
+    struct TypeList {
+        std::vector<void*> items;
+        std::uint64_t version = 0;
+        bool valid = false;
+    };
+    std::unordered_map<std::type_index, TypeList> typeLists_;
+    // Every component of type T (or a subclass) in the tree, any state, in tree order,
+    // as T*; looked up once per structural change.
+    template <class T>
+    const std::vector<void*>& typeList() {
+        const auto& nodes = treeOrder();
+        TypeList& slot = typeLists_[typeid(T)];
+        if (slot.version != structureVersion_ || !slot.valid) {
+            slot.items.clear();
+            for (SceneNode* n : nodes)
+                for (auto& c : n->components())
+                    if (auto* p = dynamic_cast<T*>(c.get())) slot.items.push_back(p);
+            slot.version = structureVersion_;
+            slot.valid = true;
+        }
+        return slot.items;
+    }
+    std::vector<Script*> scriptList_;
+    std::vector<Script*> updateOrder_;  // reused each frame
+    std::vector<Component*> drawableList_;
     std::vector<SceneNode*> treeCache_;
     std::uint64_t treeCacheVersion_ = ~0ull;
     std::uint64_t structureVersion_ = 0;

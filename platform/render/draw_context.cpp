@@ -99,26 +99,43 @@ void DrawContext::screenQuad(const Sprite* sprite, float x0, float y0, float x1,
 }
 
 namespace {
+
+// A fast running hash of what a frame draws, a word at a time.
+struct FrameHash {
+    std::uint64_t h = 1469598103934665603ull;
+    void word(std::uint64_t w) {
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 31;
+    }
+    void bytes(const void* p, std::size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            word(w);
+        }
+        std::uint64_t tail = n;
+        for (; i < n; ++i) tail = (tail << 8) | b[i];
+        word(tail);
+    }
+};
+
 // Wraps the real backend to fingerprint what a frame draws.
 class Fingerprint : public RenderBackend {
 public:
     explicit Fingerprint(RenderBackend& inner) : inner_(inner) {}
-    std::uint64_t hash = 1469598103934665603ull;
-    void mix(const void* p, std::size_t n) {
-        auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
-    }
+    FrameHash hash;
     void begin(int w, int h, Color clear) override { inner_.begin(w, h, clear); }
     void drawTriangles(const Sprite* s, const Vertex* v, int n, const int* idx, int ni) override {
-        std::uint64_t id = s ? s->id : 0;
-        mix(&id, sizeof id);
-        mix(v, sizeof(Vertex) * static_cast<std::size_t>(n));
+        hash.word(s ? s->id : 0);
+        hash.bytes(v, sizeof(Vertex) * static_cast<std::size_t>(n));
         inner_.drawTriangles(s, v, n, idx, ni);
     }
     void drawText(const std::string& t, const ScreenRect& r, float px, Color c, TextAlign a) override {
-        mix(t.data(), t.size());
-        mix(&r, sizeof r);
-        mix(&c, sizeof c);
+        hash.bytes(t.data(), t.size());
+        hash.bytes(&r, sizeof r);
+        hash.bytes(&c, sizeof c);
         inner_.drawText(t, r, px, c, a);
     }
     void end() override { inner_.end(); }
@@ -126,42 +143,196 @@ public:
 private:
     RenderBackend& inner_;
 };
+
 }  // namespace
 
-void Renderer::render(RenderBackend& backend) {
-    Engine& e = Engine::current();
-    Camera* cam = Camera::main();
-    Fingerprint fp(backend);
-    fp.begin(e.screenWidth(), e.screenHeight(), cam ? cam->background : Color{0, 0, 0, 1});
-    struct Item {
-        const Drawable* d;
-        int layer, order;
-        std::uint32_t tree;
+// A frame's draw list kept by prepare(): every backend call in order, to send again.
+struct Renderer::Kept : RenderBackend {
+    struct Call {
+        const Sprite* sprite = nullptr;
+        int firstVertex = 0, vertices = 0, firstIndex = 0, indexCount = 0;  // vertices < 0: text
+        bool hasIndices = false;
+        ScreenRect rect;
+        float pixelHeight = 0;
+        Color color;
+        TextAlign align = TextAlign::Left;
+        std::string text;
     };
-    std::vector<Item> items;
-    for (SceneNode* n : e.treeOrder()) {
-        if (!n->alive() || !n->activeInHierarchy()) continue;
-        for (auto& c : n->components())
-            if (auto* d = dynamic_cast<const Drawable*>(c.get()); d && d->enabled() && d->alive())
-                items.push_back({d, d->sortingLayerIndex(), d->sortingOrder, n->treeIndex()});
+    int w = 0, h = 0;
+    Color clear;
+    std::vector<Call> calls;
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    std::size_t used = 0;  // calls in this frame (the rest keep their strings' memory)
+    bool pending = false;
+    bool newScene = false;  // the first frame of a scene
+    const Scene* scene = nullptr;
+    std::uint64_t frame = 0, version = 0;
+    int screenW = 0, screenH = 0;
+
+    void begin(int width, int height, Color c) override {
+        w = width;
+        h = height;
+        clear = c;
+        used = 0;
+        vertices.clear();
+        indices.clear();
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    Call& next() {
+        if (used == calls.size()) calls.emplace_back();
+        return calls[used++];
+    }
+    void drawTriangles(const Sprite* s, const Vertex* v, int n, const int* idx, int ni) override {
+        Call& c = next();
+        c.sprite = s;
+        c.firstVertex = static_cast<int>(vertices.size());
+        c.vertices = n;
+        c.firstIndex = static_cast<int>(indices.size());
+        c.indexCount = ni;
+        c.hasIndices = idx != nullptr;
+        if (n > 0) vertices.insert(vertices.end(), v, v + n);
+        if (idx && ni > 0) indices.insert(indices.end(), idx, idx + ni);
+    }
+    void drawText(const std::string& t, const ScreenRect& r, float px, Color col, TextAlign a) override {
+        Call& c = next();
+        c.vertices = -1;
+        c.text = t;
+        c.rect = r;
+        c.pixelHeight = px;
+        c.color = col;
+        c.align = a;
+    }
+    void end() override {}
+
+    void replay(RenderBackend& out, const std::vector<const Sprite*>& pictures) const {
+        if (newScene) out.sceneStarted();
+        out.begin(w, h, clear);
+        // The backend hears every picture of the frame before the first is drawn.
+        if (!pictures.empty()) out.preload(pictures.data(), pictures.size());
+        for (std::size_t i = 0; i < used; ++i) {
+            const Call& c = calls[i];
+            if (c.vertices < 0) {
+                out.drawText(c.text, c.rect, c.pixelHeight, c.color, c.align);
+                continue;
+            }
+            out.drawTriangles(c.sprite, vertices.data() + c.firstVertex, c.vertices,
+                              c.hasIndices ? indices.data() + c.firstIndex : nullptr, c.indexCount);
+        }
+        out.end();
+    }
+};
+
+Renderer::Renderer(Engine&) : kept_(std::make_unique<Kept>()) {}
+Renderer::~Renderer() = default;
+
+void Renderer::sortItems() {
+    Engine& e = Engine::current();
+    const auto& list = e.drawablesInTreeOrder();
+    bool fresh = itemsVersion_ != e.structureVersion() || items_.size() != list.size();
+    if (fresh) {
+        items_.clear();
+        items_.reserve(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            items_.push_back({static_cast<const Drawable*>(list[i]), 0, 0, static_cast<std::uint32_t>(i)});
+        itemsVersion_ = e.structureVersion();
+    }
+    for (Item& it : items_) {
+        it.layer = it.d->sortingLayerIndex();
+        it.order = it.d->sortingOrder;
+    }
+    auto less = [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
-        return a.tree < b.tree;
-    });
-    DrawContext ctx(fp, cam, e.screenWidth(), e.screenHeight());
-    for (auto& it : items) it.d->draw(ctx);
+        return a.seq < b.seq;
+    };
+    // The keys are unique, so any sort gives the one order. Last frame's order is
+    // usually right or nearly so: an insertion sort finishes it in one pass, and gives
+    // way to a full sort when too much moved.
+    if (!fresh) {
+        std::size_t budget = items_.size() * 4 + 64, moves = 0;
+        bool done = true;
+        for (std::size_t i = 1; i < items_.size(); ++i) {
+            if (!less(items_[i], items_[i - 1])) continue;
+            Item x = items_[i];
+            std::size_t j = i;
+            while (j > 0 && less(x, items_[j - 1])) {
+                items_[j] = items_[j - 1];
+                --j;
+                if (++moves > budget) break;
+            }
+            items_[j] = x;
+            if (moves > budget) {
+                done = false;
+                break;
+            }
+        }
+        if (done) return;
+    }
+    std::sort(items_.begin(), items_.end(), less);
+}
+
+void Renderer::build(RenderBackend& out) {
+    Engine& e = Engine::current();
+    Camera* cam = Camera::main();
+    out.begin(e.screenWidth(), e.screenHeight(), cam ? cam->background : Color{0, 0, 0, 1});
+    sortItems();
+    DrawContext ctx(out, cam, e.screenWidth(), e.screenHeight());
+    std::size_t count = 0;
+    for (const Item& it : items_) {
+        const Drawable* d = it.d;
+        const SceneNode& n = d->node();
+        if (!n.alive() || !n.activeInHierarchy() || !d->enabled() || !d->alive()) continue;
+        d->draw(ctx);
+        ++count;
+    }
     if (BloomVolume* b = BloomVolume::active(); b && b->intensity > 0) {
         // A faint veil of light stands in for the glow; its strength follows intensity.
         float a = std::clamp(b->intensity * 0.04f, 0.0f, 0.25f);
         ctx.screenQuad(nullptr, 0, 0, static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight()),
                        {0, 0}, {1, 1}, {1, 0.95f, 0.8f, a});
     }
-    lastCount_ = items.size();
+    lastCount_ = count;
     for (auto& pass : overlays_) pass(ctx);
-    fp.end();
-    fingerprint_ = fp.hash;
+    out.end();
+}
+
+void Renderer::keep() {
+    Engine& e = Engine::current();
+    Kept& k = *kept_;
+    Fingerprint fp(k);
+    build(fp);
+    // While the backend still makes pictures ready, every frame counts as changed.
+    if (backendLoading_) fp.hash.word(++loadingBuilds_);
+    fingerprint_ = fp.hash.h;
+    k.newScene = k.scene != &e.activeScene();
+    k.scene = &e.activeScene();
+    k.frame = e.frameCount();
+    k.version = e.structureVersion();
+    k.screenW = e.screenWidth();
+    k.screenH = e.screenHeight();
+}
+
+void Renderer::prepare() {
+    keep();
+    kept_->pending = true;
+}
+
+void Renderer::render(RenderBackend& backend) {
+    Engine& e = Engine::current();
+    Kept& k = *kept_;
+    bool reuse = k.pending && k.frame == e.frameCount() && k.version == e.structureVersion() &&
+                 k.screenW == e.screenWidth() && k.screenH == e.screenHeight();
+    if (!reuse) keep();
+    k.pending = false;
+    pictures_.clear();
+    const Sprite* last = nullptr;
+    for (std::size_t i = 0; i < k.used; ++i)
+        if (const Sprite* s = k.calls[i].vertices >= 0 ? k.calls[i].sprite : nullptr; s && s != last) {
+            pictures_.push_back(s);
+            last = s;
+        }
+    k.replay(backend, pictures_);
+    backendLoading_ = backend.loading();
 }
 
 }  // namespace boo

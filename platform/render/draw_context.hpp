@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/engine.hpp"
@@ -12,6 +13,7 @@
 namespace boo {
 
 class Camera;
+class Drawable;
 
 class DrawContext {
 public:
@@ -41,8 +43,13 @@ private:
 /// Draws the running scene: world drawables sorted, then the overlays (UI) in order.
 class Renderer : public System {
 public:
-    explicit Renderer(Engine&) {}
+    explicit Renderer(Engine&);
+    ~Renderer() override;
     void render(RenderBackend& backend);
+    /// Builds this frame's draw list and keeps it, so lastFingerprint() tells whether the
+    /// picture changed before anything is drawn. The next render() in the same frame at
+    /// the same screen size sends the kept list instead of building it again.
+    void prepare();
     /// Screen-space passes drawn after the world, in the order added (the UI).
     void addOverlay(std::function<void(DrawContext&)> pass) { overlays_.push_back(std::move(pass)); }
     /// Number of world drawables in the last frame (for tests and benchmarks).
@@ -51,7 +58,23 @@ public:
     std::uint64_t lastFingerprint() const { return fingerprint_; }
 
 private:
+    struct Item {
+        const Drawable* d;
+        int layer, order;
+        std::uint32_t seq;  // place in the tree's drawable list: the final tie-break
+    };
+    struct Kept;
+    void build(RenderBackend& out);
+    void keep();
+    void sortItems();
+
     std::vector<std::function<void(DrawContext&)>> overlays_;
+    std::vector<Item> items_;
+    std::uint64_t itemsVersion_ = ~0ull;
+    std::unique_ptr<Kept> kept_;
+    std::vector<const Sprite*> pictures_;
+    bool backendLoading_ = false;
+    std::uint64_t loadingBuilds_ = 0;
     std::size_t lastCount_ = 0;
     std::uint64_t fingerprint_ = 0;
 };

@@ -13,11 +13,25 @@ class DrawContext;
 
 class Drawable : public Component {
 public:
+    Drawable() { addKind(kDrawable); }
+
     std::string sortingLayer = "Default";
     int sortingOrder = 0;
 
-    int sortingLayerIndex() const { return sorting::layerIndex(sortingLayer); }
+    /// The layer's place in the project's list. The name is looked up again only when
+    /// it changed, so the per-frame sort compares numbers.
+    int sortingLayerIndex() const {
+        if (sortingLayer != layerName_) {
+            layerName_ = sortingLayer;
+            layerIndex_ = sorting::layerIndex(sortingLayer);
+        }
+        return layerIndex_;
+    }
     virtual void draw(DrawContext& ctx) const = 0;
+
+private:
+    mutable std::string layerName_ = "Default";
+    mutable int layerIndex_ = 1;
 };
 
 }  // namespace boo

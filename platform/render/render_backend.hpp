@@ -3,6 +3,7 @@
 // (origin top-left, as windows count) and text. The SDL binding fills it with the
 // GPU renderer; screenshots use the same code on SDL's software renderer.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -35,6 +36,15 @@ public:
     virtual void drawText(const std::string& text, const ScreenRect& rect, float pixelHeight, Color color,
                           TextAlign align) = 0;
     virtual void end() = 0;
+    /// The pictures this frame draws, in drawing order, named before it draws them, so
+    /// a backend can get them ready together (several at once) instead of one by one.
+    virtual void preload(const Sprite* const* /*sprites*/, std::size_t /*count*/) {}
+    /// The frame about to begin is a new scene's first: what the last scene alone drew
+    /// can go once this frame's pictures are known.
+    virtual void sceneStarted() {}
+    /// Pictures named by the last frame are still being made ready: the frame shown
+    /// is not yet the whole picture, so it must be drawn again.
+    virtual bool loading() const { return false; }
 };
 
 }  // namespace boo

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/engine.hpp"
+#include "platform/core/event.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/sdl/text_cache.hpp"
@@ -16,23 +18,100 @@ namespace boo {
 namespace {
 Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 // One batch is flushed when it grows past this many vertices.
-constexpr std::size_t kMaxBatchVertices = 1u << 16;
+constexpr std::size_t kMaxBatchVertices = 1u << 18;
+
+bool isSoftware(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+bool trims(SDL_Renderer* r, SdlRenderOptions::Fill f) {
+    using Fill = SdlRenderOptions::Fill;
+    return f == Fill::Trimmed || (f == Fill::Auto && !isSoftware(r));
+}
+
+SdlRenderOptions resolved(SDL_Renderer* r, SdlRenderOptions o) {
+    o.analyse = trims(r, o.fill);
+    return o;
+}
+
+// Clips a convex polygon (as many as 32 corners) to a·u + b·v ≤ c, carrying every
+// attribute along: inside a triangle a picture's uv is affine in the screen position,
+// so the pixels kept sample exactly what they did before.
+int clipUv(Vertex* poly, int n, const sdl::UvPlane& pl, Vertex* out) {
+    int m = 0;
+    for (int i = 0; i < n && m < 31; ++i) {
+        const Vertex& p = poly[i];
+        const Vertex& q = poly[(i + 1) % n];
+        float dp = pl.c - (pl.a * p.u + pl.b * p.v), dq = pl.c - (pl.a * q.u + pl.b * q.v);
+        if (dp >= 0) out[m++] = p;
+        if ((dp >= 0) != (dq >= 0)) {
+            float t = dp / (dp - dq);
+            auto mix = [t](float x, float y) { return x + (y - x) * t; };
+            out[m++] = Vertex{mix(p.x, q.x), mix(p.y, q.y), mix(p.u, q.u), mix(p.v, q.v),
+                              Color{mix(p.color.r, q.color.r), mix(p.color.g, q.color.g), mix(p.color.b, q.color.b),
+                                    mix(p.color.a, q.color.a)}};
+        }
+    }
+    return m;
+}
+
+// True when the indices are a fan around vertex 0 through every vertex in order (a
+// quad, or a convex polygon clipped to the screen).
+bool isFan(const int* idx, int indexCount, int count) {
+    if (!idx || count < 3 || indexCount != 3 * (count - 2)) return false;
+    for (int k = 0; k < count - 2; ++k)
+        if (idx[3 * k] != 0 || idx[3 * k + 1] != k + 1 || idx[3 * k + 2] != k + 2) return false;
+    return true;
+}
 }  // namespace
 
 struct SdlRenderBackend::Impl {
     Impl(SDL_Renderer* r, const SdlRenderOptions& o)
-        : renderer(r), options(o), atlas(r, o), text(r, o.textCacheSize) {
-        SDL_RendererInfo info{};
-        software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        : renderer(r), options(resolved(r, o)), atlas(r, options), text(r, o.textCacheSize) {
+        software = isSoftware(r);
+        trimmed = options.analyse;
+        loadBudgetMs = o.loadBudgetMs ? *o.loadBudgetMs : software ? -1.0 : 20.0;
+        // A released run-time sprite takes its atlas space (and a page left empty) with it.
+        if (Engine* e = Engine::tryCurrent()) {
+            engine = e;
+            e->system<SpriteLibrary>().released.subscribe(
+                Callback<std::uint64_t>([this](std::uint64_t id) { atlas.release(id); }, this));
+        }
+    }
+    ~Impl() {
+        if (engine && Engine::tryCurrent() == engine)
+            engine->system<SpriteLibrary>().released.unsubscribe(Callback<std::uint64_t>({}, this));
     }
 
     SDL_Renderer* renderer;
     SdlRenderOptions options;
     sdl::TextureAtlas atlas;
     sdl::TextCache text;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    int batchPage = -1;
+    Engine* engine = nullptr;
+    // The frame's batches since the last text: one per page (and blending), in drawing
+    // order. A picture joins an earlier batch of its page when nothing drawn after that
+    // batch overlaps it (the same pixels come out, in fewer calls); otherwise it starts
+    // a new batch. Text is drawn in between, so it ends them all.
+    struct Box {
+        float x0, y0, x1, y1;
+        bool meets(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+    };
+    struct Batch {
+        int page = -1;
+        bool opaque = false;  // drawn without blending
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        std::vector<Box> boxes;
+        Box bounds{0, 0, 0, 0};
+    };
+    std::vector<Batch> batches;
+    std::size_t open = 0;  // batches in use this frame (the rest keep their memory)
+    Batch* cur = nullptr;
+    int batchPage = -1;  // the last batch's page, where flat colour prefers its white
+    bool trimmed = false;      // opaque pictures unblended, others inside their outline
+    bool sceneFresh = false;   // the next preload is a new scene's first frame
+    double loadBudgetMs = -1;  // a frame's wait for new pictures (negative: no limit)
     int calls = 0;
     // SDL's software renderer turns pairs of triangles that form an upright rectangle
     // into rectangle copies and gets their texture coordinates wrong; there every
@@ -40,15 +119,56 @@ struct SdlRenderBackend::Impl {
     bool software = false;
     bool warnedBadGeometry = false;
 
-    void flush() {
-        if (!indices.empty()) {
-            if (SDL_RenderGeometry(renderer, atlas.texture(batchPage), vertices.data(),
-                                   static_cast<int>(vertices.size()), indices.data(),
-                                   static_cast<int>(indices.size())) == 0)
-                ++calls;
+    static constexpr std::size_t kSearch = 8;  // earlier batches looked at, at most
+
+    // The batch a picture with screen box `box` joins, or a new one.
+    Batch& batchFor(int page, bool opaque, Box box, std::size_t vertexCount) {
+        for (std::size_t k = open, looked = 0; k-- > 0 && looked < kSearch; ++looked) {
+            Batch& b = batches[k];
+            if (b.page == page && b.opaque == opaque) {
+                if (b.vertices.size() + vertexCount <= kMaxBatchVertices) return grow(b, box);
+                break;
+            }
+            if (b.bounds.meets(box) &&
+                std::any_of(b.boxes.begin(), b.boxes.end(), [&](const Box& o) { return o.meets(box); }))
+                break;  // drawn over by it: must stay after it
         }
-        vertices.clear();
-        indices.clear();
+        if (open == batches.size()) batches.emplace_back();
+        Batch& b = batches[open++];
+        b.page = page;
+        b.opaque = opaque;
+        b.vertices.clear();
+        b.indices.clear();
+        b.boxes.clear();
+        b.bounds = box;
+        return grow(b, box);
+    }
+    static Batch& grow(Batch& b, Box box) {
+        b.boxes.push_back(box);
+        b.bounds = {std::min(b.bounds.x0, box.x0), std::min(b.bounds.y0, box.y0), std::max(b.bounds.x1, box.x1),
+                    std::max(b.bounds.y1, box.y1)};
+        return b;
+    }
+
+    void flush() {
+        for (std::size_t k = 0; k < open; ++k) {
+            Batch& b = batches[k];
+            if (b.indices.empty()) continue;
+            SDL_Texture* tex = atlas.texture(b.page);
+            // Pages blend; an opaque batch switches that off for its own call. Some of SDL's
+            // renderers read the mode when the queue runs, so that call runs at once.
+            bool unblended = b.opaque && tex;
+            if (unblended) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+            if (SDL_RenderGeometry(renderer, tex, b.vertices.data(), static_cast<int>(b.vertices.size()),
+                                   b.indices.data(), static_cast<int>(b.indices.size())) == 0)
+                ++calls;
+            if (unblended) {
+                SDL_RenderFlush(renderer);
+                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            }
+        }
+        open = 0;
+        cur = nullptr;
     }
 
     // The software filler overflows its arithmetic on big triangles, and turns pairs
@@ -88,12 +208,12 @@ struct SdlRenderBackend::Impl {
         centre.position = {(a.position.x + b.position.x + c.position.x) / 3, (a.position.y + b.position.y + c.position.y) / 3};
         centre.tex_coord = {(a.tex_coord.x + b.tex_coord.x + c.tex_coord.x) / 3,
                             (a.tex_coord.y + b.tex_coord.y + c.tex_coord.y) / 3};
-        int first = static_cast<int>(vertices.size());
-        vertices.push_back(a);
-        vertices.push_back(b);
-        vertices.push_back(c);
-        vertices.push_back(centre);
-        for (int e : {0, 1, 3, 1, 2, 3, 2, 0, 3}) indices.push_back(first + e);
+        int first = static_cast<int>(cur->vertices.size());
+        cur->vertices.push_back(a);
+        cur->vertices.push_back(b);
+        cur->vertices.push_back(c);
+        cur->vertices.push_back(centre);
+        for (int e : {0, 1, 3, 1, 2, 3, 2, 0, 3}) cur->indices.push_back(first + e);
     }
 
     void badGeometry(const char* why) {
@@ -109,11 +229,12 @@ SdlRenderBackend::~SdlRenderBackend() = default;
 
 void SdlRenderBackend::begin(int, int, Color clear) {
     Impl& m = *impl_;
-    if (m.atlas.pageCount() > m.options.maxPages) m.atlas.clear();
+    if (m.atlas.livePages() > m.options.maxPages) m.atlas.clear();
+    m.atlas.frameStarted(m.options.idlePageFrames);
     m.calls = 0;
     m.batchPage = -1;
-    m.vertices.clear();
-    m.indices.clear();
+    m.open = 0;
+    m.cur = nullptr;
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m.renderer, channel(clear.r), channel(clear.g), channel(clear.b), channel(clear.a));
     SDL_RenderClear(m.renderer);
@@ -138,28 +259,87 @@ void SdlRenderBackend::drawTriangles(const Sprite* sprite, const Vertex* v, int 
 
     const sdl::AtlasSlot* slot = sprite ? m.atlas.slotOf(*sprite) : m.atlas.white(m.batchPage);
     if (!slot) return;
-    if (slot->page != m.batchPage || m.vertices.size() + static_cast<std::size_t>(count) > kMaxBatchVertices) {
-        m.flush();
-        m.batchPage = slot->page;
+    bool opaque = false;
+    Vertex clipped[64];
+    int clippedIdx[192];
+    if (sprite && m.trimmed && m.options.analyse) {
+        if (slot->empty) return;  // nothing visible to fill
+        opaque = slot->opaque;
+        for (int i = 0; i < count && opaque; ++i) opaque = v[i].color.a >= 1.0f;
+        if (slot->planes > 0) {
+            // Only the part of the picture with anything visible in it is filled.
+            auto clipPolygon = [&](Vertex* poly, int n) {
+                Vertex tmp[32];
+                for (int k = 0; k < slot->planes && n >= 3; ++k) {
+                    n = clipUv(poly, n, slot->outline[static_cast<std::size_t>(k)], tmp);
+                    std::copy(tmp, tmp + n, poly);
+                }
+                return n >= 3 ? n : 0;
+            };
+            int outV = 0, outI = 0;
+            auto emit = [&](Vertex* poly, int n) {
+                if (outV + n > 64 || outI + 3 * (n - 2) > 192) return false;
+                for (int i = 1; i + 1 < n; ++i) {
+                    clippedIdx[outI++] = outV;
+                    clippedIdx[outI++] = outV + i;
+                    clippedIdx[outI++] = outV + i + 1;
+                }
+                std::copy(poly, poly + n, clipped + outV);
+                outV += n;
+                return true;
+            };
+            bool fits = true;
+            if (isFan(indices, indexCount, count) && count <= 16) {
+                Vertex poly[32];
+                std::copy(v, v + count, poly);
+                int n = clipPolygon(poly, count);
+                if (n) fits = emit(poly, n);
+            } else {
+                for (int t = 0; t + 2 < indexCount && fits; t += 3) {
+                    Vertex poly[32] = {v[indices ? indices[t] : t], v[indices ? indices[t + 1] : t + 1],
+                                       v[indices ? indices[t + 2] : t + 2]};
+                    int n = clipPolygon(poly, 3);
+                    if (n) fits = emit(poly, n);
+                }
+            }
+            if (fits) {
+                if (outV == 0) return;  // wholly outside what is visible
+                v = clipped;
+                count = outV;
+                indices = clippedIdx;
+                indexCount = outI;
+            }
+        }
     }
-    int base = static_cast<int>(m.vertices.size());
+    Impl::Box box{v[0].x, v[0].y, v[0].x, v[0].y};
+    for (int i = 1; i < count; ++i)
+        box = {std::min(box.x0, v[i].x), std::min(box.y0, v[i].y), std::max(box.x1, v[i].x), std::max(box.y1, v[i].y)};
+    // A pixel of slack all round: what a rasteriser may touch beside the exact edges.
+    box = {box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1};
+    std::size_t extra = m.software ? static_cast<std::size_t>(count) + static_cast<std::size_t>(indexCount) * 8
+                                   : static_cast<std::size_t>(count);
+    Impl::Batch& batch = m.batchFor(slot->page, opaque, box, extra);
+    m.cur = &batch;
+    m.batchPage = slot->page;
+    m.atlas.used(slot->page);
+    int base = static_cast<int>(batch.vertices.size());
     for (int i = 0; i < count; ++i) {
         const Vertex& p = v[i];
         SDL_Vertex q;
         q.position = {p.x, p.y};
         q.color = {channel(p.color.r), channel(p.color.g), channel(p.color.b), channel(p.color.a)};
         q.tex_coord = {slot->u0 + p.u * slot->du, slot->v0 + p.v * slot->dv};
-        m.vertices.push_back(q);
+        batch.vertices.push_back(q);
     }
     if (!m.software) {
-        for (int i = 0; i < indexCount; ++i) m.indices.push_back(base + (indices ? indices[i] : i));
+        for (int i = 0; i < indexCount; ++i) batch.indices.push_back(base + (indices ? indices[i] : i));
         return;
     }
     for (int t = 0; t + 2 < indexCount; t += 3) {
         int a = base + (indices ? indices[t] : t), b = base + (indices ? indices[t + 1] : t + 1),
             c = base + (indices ? indices[t + 2] : t + 2);
-        m.softwareTriangle(m.vertices[static_cast<std::size_t>(a)], m.vertices[static_cast<std::size_t>(b)],
-                           m.vertices[static_cast<std::size_t>(c)], 0);
+        m.softwareTriangle(batch.vertices[static_cast<std::size_t>(a)], batch.vertices[static_cast<std::size_t>(b)],
+                           batch.vertices[static_cast<std::size_t>(c)], 0);
     }
 }
 
@@ -190,17 +370,50 @@ void SdlRenderBackend::drawText(const std::string& text, const ScreenRect& rect,
 }
 
 void SdlRenderBackend::end() {
+    impl_->sceneFresh = false;
     impl_->flush();
     impl_->batchPage = -1;
 }
 
+void SdlRenderBackend::preload(const Sprite* const* sprites, std::size_t count) {
+    if (impl_->sceneFresh) {
+        // A new scene: pages holding none of its first frame's pictures go before its own
+        // are placed, so its pictures pack together and the last scene's memory is freed.
+        impl_->sceneFresh = false;
+        impl_->atlas.keepOnly(sprites, count);
+    }
+    impl_->atlas.preload(sprites, count, impl_->loadBudgetMs);
+}
+
+bool SdlRenderBackend::loading() const { return impl_->atlas.loading(); }
+
+void SdlRenderBackend::sceneStarted() { impl_->sceneFresh = true; }
+
 int SdlRenderBackend::drawCalls() const { return impl_->calls; }
-int SdlRenderBackend::atlasPages() const { return impl_->atlas.pageCount(); }
+int SdlRenderBackend::atlasPages() const { return impl_->atlas.livePages(); }
 bool SdlRenderBackend::hasFont() const { return impl_->text.hasFont(); }
 
+void SdlRenderBackend::setFill(SdlRenderOptions::Fill fill) {
+    // Outlines are found as pictures are placed: a change to Trimmed starts them afresh.
+    bool on = trims(impl_->renderer, fill);
+    if (on && !impl_->options.analyse) {
+        impl_->options.analyse = true;
+        impl_->atlas.clear();
+        impl_->atlas.setAnalyse(true);
+    }
+    impl_->trimmed = on;
+}
+
+bool SdlRenderBackend::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    impl_->flush();
+    if (SDL_GetRendererOutputSize(impl_->renderer, &width, &height) != 0) return false;
+    rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    return SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+}
+
 void SdlRenderBackend::releaseTextures() {
-    impl_->vertices.clear();
-    impl_->indices.clear();
+    impl_->open = 0;
+    impl_->cur = nullptr;
     impl_->batchPage = -1;
     impl_->atlas.clear();
     impl_->text.clear();

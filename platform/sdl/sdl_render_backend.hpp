@@ -5,7 +5,10 @@
 // the game's font and kept in a small cache.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/render/render_backend.hpp"
 
@@ -20,6 +23,20 @@ struct SdlRenderOptions {
     /// leaves the last scene's sprites behind).
     int maxPages = 6;
     std::size_t textCacheSize = 64;
+    /// How pictures fill: `Trimmed` draws an opaque picture without blending and any
+    /// other only inside the outline of its visible texels (the same pixels, far fewer
+    /// of them filled); `Whole` draws every picture's whole rectangle blended. `Auto` is
+    /// Trimmed on GPU renderers and Whole on the software renderer, whose screenshots
+    /// stay exactly as they were.
+    enum class Fill { Auto, Whole, Trimmed } fill = Fill::Auto;
+    /// Time a frame may wait for its new pictures to be decoded (negative: all of them);
+    /// what is not ready by then appears in a later frame. Unset: 20 ms on GPU
+    /// renderers, no limit on the software renderer (a screenshot shows everything).
+    std::optional<double> loadBudgetMs;
+    /// Atlas pages no frame drew from for this many frames are freed (0: kept).
+    int idlePageFrames = 600;
+    /// Set by the backend: whether the atlas finds each picture's outline and opacity.
+    bool analyse = false;
 };
 
 class SdlRenderBackend : public RenderBackend {
@@ -36,12 +53,20 @@ public:
     void drawText(const std::string& text, const ScreenRect& rect, float pixelHeight, Color color,
                   TextAlign align) override;
     void end() override;
+    void preload(const Sprite* const* sprites, std::size_t count) override;
+    void sceneStarted() override;
+    bool loading() const override;
 
     /// Draw calls of the last finished frame (the current one while drawing).
     int drawCalls() const;
+    /// Atlas pages held now.
     int atlasPages() const;
     /// False when neither font could be loaded: text is then skipped.
     bool hasFont() const;
+    /// Switches how pictures fill from the next frame on (for comparing the two).
+    void setFill(SdlRenderOptions::Fill fill);
+    /// The frame drawn so far, as RGBA bytes, top row first.
+    bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
     /// Forgets every texture (after the GPU lost them, or to start a scene's atlas afresh).
     void releaseTextures();
 

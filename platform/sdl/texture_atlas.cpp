@@ -3,7 +3,16 @@
 #include <SDL_image.h>
 #include <stb_rect_pack.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <chrono>
+#include <deque>
+#include <future>
+#include <string>
+#include <thread>
 #include <unordered_set>
 
 #include "platform/core/log.hpp"
@@ -65,6 +74,10 @@ void bleedColour(std::vector<std::uint32_t>& px, int w, int h) {
 struct TextureAtlas::Pixels {
     int w = 0, h = 0;
     std::vector<std::uint32_t> argb;
+    std::string reason;  // why it could not be decoded
+    bool opaque = false, empty = false;
+    int planes = 0;
+    std::array<UvPlane, 8> outline{};
 };
 
 struct TextureAtlas::Page {
@@ -75,21 +88,161 @@ struct TextureAtlas::Page {
     std::vector<stbrp_node> nodes;
     AtlasSlot white;
     bool hasWhite = false;
+    int sprites = 0;             // live slots on it
+    std::uint64_t lastUsed = 0;  // frame it was last drawn from
 
     ~Page() {
         if (tex) SDL_DestroyTexture(tex);
     }
 };
 
+
 namespace {
 std::unordered_set<std::uint64_t>& warnedSprites() {
     static std::unordered_set<std::uint64_t> warned;
     return warned;
 }
+
+// What a worker needs of a sprite: copies, so the decode never touches shared state.
+struct DecodeJob {
+    std::uint64_t id = 0;
+    int width = 0, height = 0;
+    std::shared_ptr<const std::vector<std::uint8_t>> pixels;
+    std::filesystem::path file;
+};
+
+DecodeJob jobOf(const Sprite& s) { return {s.id, s.width, s.height, s.pixels, s.file}; }
+
+// Finds the fully opaque and fully transparent pictures, and for the others the
+// octagon around every visible texel grown by a texel and a half (what bilinear
+// filtering can reach), kept only when it leaves out much of the rectangle.
+void outlineOf(TextureAtlas::Pixels& px) {
+    const int w = px.w, h = px.h;
+    int minX = w, maxX = -1, minY = h, maxY = -1;
+    int minS = 1 << 30, maxS = -(1 << 30), minD = 1 << 30, maxD = -(1 << 30);
+    bool opaque = true;
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* row = px.argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        int first = -1, last = -1;
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t a = row[x] >> 24;
+            if (a != 255) opaque = false;
+            if (a == 0) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first < 0) continue;
+        minX = std::min(minX, first);
+        maxX = std::max(maxX, last);
+        minY = std::min(minY, y);
+        maxY = y;
+        // Along a row the sums and differences are extreme at its ends.
+        minS = std::min(minS, first + y);
+        maxS = std::max(maxS, last + y);
+        minD = std::min(minD, first - y);
+        maxD = std::max(maxD, last - y);
+    }
+    px.opaque = opaque;
+    px.empty = maxX < 0;
+    px.planes = 0;
+    if (opaque || px.empty) return;
+    // Texel (x, y) covers [x, x+1] × [y, y+1]; grown, [x-1, x+2] × [y-1, y+2].
+    float x0 = static_cast<float>(std::max(minX - 1, 0)), x1 = static_cast<float>(std::min(maxX + 2, w));
+    float y0 = static_cast<float>(std::max(minY - 1, 0)), y1 = static_cast<float>(std::min(maxY + 2, h));
+    float s0 = static_cast<float>(minS - 2), s1 = static_cast<float>(maxS + 4);
+    float d0 = static_cast<float>(minD - 3), d1 = static_cast<float>(maxD + 3);
+    // Area of the octagon: the box less the four corner triangles the diagonals cut.
+    auto cut = [](float over) { return over > 0 ? over * over * 0.5f : 0.0f; };
+    float box = (x1 - x0) * (y1 - y0);
+    float area = box - cut(s0 - (x0 + y0)) - cut((x1 + y1) - s1) - cut((x1 - y0) - d1) - cut(d0 - (x0 - y1));
+    // The rectangle keeps a quad two triangles; the octagon's six cost the rasteriser
+    // more at their shared edges, so it is taken only where it leaves out much more.
+    bool octagon = area < 0.7f * box;
+    if ((octagon ? area : box) > 0.9f * static_cast<float>(w) * static_cast<float>(h)) return;  // too little to win
+    // Pixel X = u·w, Y = v·h.
+    float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    px.outline = {UvPlane{-fw, 0, -x0}, UvPlane{fw, 0, x1}, UvPlane{0, -fh, -y0}, UvPlane{0, fh, y1},
+                  UvPlane{-fw, -fh, -s0}, UvPlane{fw, fh, s1}, UvPlane{-fw, fh, -d0}, UvPlane{fw, -fh, d1}};
+    px.planes = octagon ? 8 : 4;
+}
+
+TextureAtlas::Pixels decodeJob(const DecodeJob& job, int maxTexture, int padding, bool analyse) {
+    TextureAtlas::Pixels out;
+    SurfacePtr src;
+    if (job.pixels) {
+        std::size_t want = static_cast<std::size_t>(std::max(job.width, 0)) *
+                           static_cast<std::size_t>(std::max(job.height, 0)) * 4;
+        if (job.width <= 0 || job.height <= 0 || job.pixels->size() != want) {
+            out.reason = "run-time pixels do not match the sprite's size";
+        } else {
+            // SDL only reads through this pointer here.
+            void* data = const_cast<std::uint8_t*>(job.pixels->data());
+            src.reset(SDL_CreateRGBSurfaceWithFormatFrom(data, job.width, job.height, 32, job.width * 4,
+                                                         SDL_PIXELFORMAT_RGBA32));
+            if (!src) out.reason = SDL_GetError();
+        }
+    } else if (!job.file.empty()) {
+        src.reset(IMG_Load(job.file.string().c_str()));
+        if (!src) out.reason = IMG_GetError();
+    } else {
+        out.reason = "no file and no pixels";
+    }
+    SurfacePtr argb;
+    if (src) {
+        argb.reset(SDL_ConvertSurfaceFormat(src.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!argb) out.reason = SDL_GetError();
+        src.reset();  // a big picture is not kept twice
+    }
+    if (argb && maxTexture > 0) {
+        // Too big for this GPU: shrink it; uv 0..1 still spans the whole picture.
+        int limit = maxTexture - 2 * padding;
+        if (argb->w > limit || argb->h > limit) {
+            float f = std::min(static_cast<float>(limit) / static_cast<float>(argb->w),
+                               static_cast<float>(limit) / static_cast<float>(argb->h));
+            int nw = std::max(1, static_cast<int>(static_cast<float>(argb->w) * f));
+            int nh = std::max(1, static_cast<int>(static_cast<float>(argb->h) * f));
+            SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, nw, nh, 32, SDL_PIXELFORMAT_ARGB8888));
+            if (small && SDL_SoftStretchLinear(argb.get(), nullptr, small.get(), nullptr) == 0)
+                argb = std::move(small);
+            else
+                argb.reset();
+            if (!argb) out.reason = SDL_GetError();
+        }
+    }
+    if (!argb) return out;
+    out.w = argb->w;
+    out.h = argb->h;
+    out.argb.resize(static_cast<std::size_t>(out.w) * static_cast<std::size_t>(out.h));
+    SDL_LockSurface(argb.get());
+    for (int y = 0; y < out.h; ++y)
+        SDL_memcpy(out.argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.w),
+                   static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->pitch),
+                   static_cast<std::size_t>(out.w) * 4);
+    SDL_UnlockSurface(argb.get());
+    argb.reset();
+    bleedColour(out.argb, out.w, out.h);
+    if (analyse) outlineOf(out);
+    return out;
+}
 }  // namespace
+
+struct TextureAtlas::Job {
+    std::uint64_t id = 0;
+    std::string name;
+    DecodeJob decode;
+    std::future<Pixels> result;
+};
 
 TextureAtlas::TextureAtlas(SDL_Renderer* renderer, const SdlRenderOptions& options)
     : renderer_(renderer), options_(options) {
+#if defined(__GLIBC__)
+    // Decoded pictures and textures are megabytes each and come and go with scenes.
+    // glibc's malloc would raise its threshold for mapping such blocks after the first
+    // is freed and then keep them in its heaps (one per decoding thread), so memory
+    // grew scene after scene; a fixed threshold hands every freed one straight back.
+    static const bool bigBlocksMapped = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
+    (void)bigBlocksMapped;
+#endif
     SDL_RendererInfo info{};
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
         maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
@@ -102,8 +255,6 @@ TextureAtlas::TextureAtlas(SDL_Renderer* renderer, const SdlRenderOptions& optio
     options_.padding = std::clamp(options_.padding, 0, 8);
 }
 
-TextureAtlas::~TextureAtlas() = default;
-
 void TextureAtlas::clear() {
     pages_.clear();
     slots_.clear();
@@ -112,6 +263,10 @@ void TextureAtlas::clear() {
 
 SDL_Texture* TextureAtlas::texture(int page) const {
     return page >= 0 && page < pageCount() ? pages_[static_cast<std::size_t>(page)]->tex : nullptr;
+}
+
+int TextureAtlas::livePages() const {
+    return static_cast<int>(std::count_if(pages_.begin(), pages_.end(), [](const auto& p) { return p->tex; }));
 }
 
 TextureAtlas::Page* TextureAtlas::newPage(int w, int h, bool packed) {
@@ -123,10 +278,10 @@ TextureAtlas::Page* TextureAtlas::newPage(int w, int h, bool packed) {
     }
     page->w = w;
     page->h = h;
+    page->lastUsed = frame_;
     SDL_SetTextureBlendMode(page->tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(page->tex, SDL_ScaleModeLinear);
-    std::vector<std::uint32_t> zero(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-    SDL_UpdateTexture(page->tex, nullptr, zero.data(), w * 4);
+    // Only what is placed is ever uploaded: filtering never reads past a sprite's padding.
     page->packed = packed;
     if (packed) {
         page->nodes.resize(static_cast<std::size_t>(w));
@@ -144,8 +299,24 @@ TextureAtlas::Page* TextureAtlas::newPage(int w, int h, bool packed) {
             page->hasWhite = true;
         }
     }
+    // A freed page's place is taken again, so indices stay small and valid.
+    for (std::size_t i = 0; i < pages_.size(); ++i)
+        if (!pages_[i]->tex) {
+            if (page->hasWhite) page->white.page = static_cast<int>(i);
+            pages_[i] = std::move(page);
+            return pages_[i].get();
+        }
     pages_.push_back(std::move(page));
     return pages_.back().get();
+}
+
+void TextureAtlas::freePage(std::size_t index) {
+    auto& p = pages_[index];
+    if (!p->tex) return;
+    for (auto it = slots_.begin(); it != slots_.end();)
+        it = it->second.page == static_cast<int>(index) ? slots_.erase(it) : std::next(it);
+    if (hasPlaceholder_ && placeholder_.page == static_cast<int>(index)) hasPlaceholder_ = false;
+    p = std::make_unique<Page>();  // the texture goes with the old one
 }
 
 bool TextureAtlas::place(const Pixels& px, AtlasSlot& out) {
@@ -157,7 +328,7 @@ bool TextureAtlas::place(const Pixels& px, AtlasSlot& out) {
         target = newPage(pw, ph, false);  // a picture bigger than a page gets its own
     } else {
         auto tryPack = [&](Page& p) {
-            if (!p.packed) return false;
+            if (!p.packed || !p.tex) return false;
             stbrp_rect r{};
             r.w = pw;
             r.h = ph;
@@ -178,91 +349,53 @@ bool TextureAtlas::place(const Pixels& px, AtlasSlot& out) {
     }
     if (!target) return false;
 
-    // The picture with its padding, the padding repeating the picture's edge.
-    std::vector<std::uint32_t> buf(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph));
-    for (int by = 0; by < ph; ++by) {
-        int sy = std::clamp(by - pad, 0, px.h - 1);
-        for (int bx = 0; bx < pw; ++bx) {
-            int sx = std::clamp(bx - pad, 0, px.w - 1);
-            buf[static_cast<std::size_t>(by) * static_cast<std::size_t>(pw) + static_cast<std::size_t>(bx)] =
-                px.argb[static_cast<std::size_t>(sy) * static_cast<std::size_t>(px.w) + static_cast<std::size_t>(sx)];
-        }
-    }
-    SDL_Rect dst{x, y, pw, ph};
-    if (SDL_UpdateTexture(target->tex, &dst, buf.data(), pw * 4) != 0) {
+    // The picture straight from its pixels, then the padding around it repeating its
+    // edge: no padded copy of a big picture is made.
+    const int pitch = px.w * 4;
+    SDL_Rect dst{x + pad, y + pad, px.w, px.h};
+    if (SDL_UpdateTexture(target->tex, &dst, px.argb.data(), pitch) != 0) {
         logError("cannot upload a sprite to its atlas page: {}", SDL_GetError());
         return false;
+    }
+    if (pad > 0) {
+        auto at = [&](int sx, int sy) {
+            return px.argb[static_cast<std::size_t>(std::clamp(sy, 0, px.h - 1)) * static_cast<std::size_t>(px.w) +
+                           static_cast<std::size_t>(std::clamp(sx, 0, px.w - 1))];
+        };
+        std::vector<std::uint32_t> strip;
+        // Top and bottom rows across the whole padded width.
+        for (int side = 0; side < 2; ++side) {
+            strip.resize(static_cast<std::size_t>(pw) * static_cast<std::size_t>(pad));
+            for (int by = 0; by < pad; ++by)
+                for (int bx = 0; bx < pw; ++bx)
+                    strip[static_cast<std::size_t>(by) * static_cast<std::size_t>(pw) + static_cast<std::size_t>(bx)] =
+                        at(bx - pad, side == 0 ? 0 : px.h - 1);
+            SDL_Rect r{x, side == 0 ? y : y + pad + px.h, pw, pad};
+            SDL_UpdateTexture(target->tex, &r, strip.data(), pw * 4);
+        }
+        // Left and right columns beside the picture.
+        for (int side = 0; side < 2; ++side) {
+            strip.resize(static_cast<std::size_t>(pad) * static_cast<std::size_t>(px.h));
+            for (int by = 0; by < px.h; ++by)
+                for (int bx = 0; bx < pad; ++bx)
+                    strip[static_cast<std::size_t>(by) * static_cast<std::size_t>(pad) + static_cast<std::size_t>(bx)] =
+                        at(side == 0 ? 0 : px.w - 1, by);
+            SDL_Rect r{side == 0 ? x : x + pad + px.w, y + pad, pad, px.h};
+            SDL_UpdateTexture(target->tex, &r, strip.data(), pad * 4);
+        }
     }
     int pageIndex = 0;
     for (std::size_t i = 0; i < pages_.size(); ++i)
         if (pages_[i].get() == target) pageIndex = static_cast<int>(i);
     float fw = static_cast<float>(target->w), fh = static_cast<float>(target->h);
     out = {pageIndex, (x + pad) / fw, (y + pad) / fh, px.w / fw, px.h / fh};
+    out.opaque = px.opaque;
+    out.empty = px.empty;
+    out.planes = px.planes;
+    out.outline = px.outline;
+    ++target->sprites;
+    target->lastUsed = frame_;
     return true;
-}
-
-TextureAtlas::Pixels TextureAtlas::decode(const Sprite& sprite, bool& ok) {
-    ok = false;
-    Pixels out;
-    SurfacePtr src;
-    std::string reason;
-    if (sprite.pixels) {
-        std::size_t want = static_cast<std::size_t>(std::max(sprite.width, 0)) *
-                           static_cast<std::size_t>(std::max(sprite.height, 0)) * 4;
-        if (sprite.width <= 0 || sprite.height <= 0 || sprite.pixels->size() != want) {
-            reason = "run-time pixels do not match the sprite's size";
-        } else {
-            // SDL only reads through this pointer here.
-            void* data = const_cast<std::uint8_t*>(sprite.pixels->data());
-            src.reset(SDL_CreateRGBSurfaceWithFormatFrom(data, sprite.width, sprite.height, 32, sprite.width * 4,
-                                                         SDL_PIXELFORMAT_RGBA32));
-            if (!src) reason = SDL_GetError();
-        }
-    } else if (!sprite.file.empty()) {
-        src.reset(IMG_Load(sprite.file.string().c_str()));
-        if (!src) reason = IMG_GetError();
-    } else {
-        reason = "no file and no pixels";
-    }
-    SurfacePtr argb;
-    if (src) {
-        argb.reset(SDL_ConvertSurfaceFormat(src.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-        if (!argb) reason = SDL_GetError();
-    }
-    if (argb && maxTexture_ > 0) {
-        // Too big for this GPU: shrink it; uv 0..1 still spans the whole picture.
-        int limit = maxTexture_ - 2 * options_.padding;
-        if (argb->w > limit || argb->h > limit) {
-            float f = std::min(static_cast<float>(limit) / static_cast<float>(argb->w),
-                               static_cast<float>(limit) / static_cast<float>(argb->h));
-            int nw = std::max(1, static_cast<int>(static_cast<float>(argb->w) * f));
-            int nh = std::max(1, static_cast<int>(static_cast<float>(argb->h) * f));
-            SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, nw, nh, 32, SDL_PIXELFORMAT_ARGB8888));
-            if (small && SDL_SoftStretchLinear(argb.get(), nullptr, small.get(), nullptr) == 0)
-                argb = std::move(small);
-            else
-                argb.reset();
-            if (!argb) reason = SDL_GetError();
-        }
-    }
-    if (!argb) {
-        if (warnedSprites().insert(sprite.id).second)
-            logWarn("cannot draw sprite '{}' ({}): {}; drawing a placeholder", sprite.path, sprite.file.string(),
-                    reason);
-        return out;
-    }
-    out.w = argb->w;
-    out.h = argb->h;
-    out.argb.resize(static_cast<std::size_t>(out.w) * static_cast<std::size_t>(out.h));
-    SDL_LockSurface(argb.get());
-    for (int y = 0; y < out.h; ++y)
-        SDL_memcpy(out.argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.w),
-                   static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->pitch),
-                   static_cast<std::size_t>(out.w) * 4);
-    SDL_UnlockSurface(argb.get());
-    bleedColour(out.argb, out.w, out.h);
-    ok = true;
-    return out;
 }
 
 const AtlasSlot* TextureAtlas::placeholder() {
@@ -270,23 +403,116 @@ const AtlasSlot* TextureAtlas::placeholder() {
         Pixels px;
         px.w = px.h = kPlaceholderSize;
         px.argb.assign(kPlaceholderSize * kPlaceholderSize, kMagenta);
+        px.opaque = true;
         if (!place(px, placeholder_)) return nullptr;
         hasPlaceholder_ = true;
     }
     return &placeholder_;
 }
 
-const AtlasSlot* TextureAtlas::slotOf(const Sprite& sprite) {
-    if (auto it = slots_.find(sprite.id); it != slots_.end()) return it->second.page >= 0 ? &it->second : nullptr;
-    bool ok = false;
-    Pixels px = decode(sprite, ok);
+const AtlasSlot* TextureAtlas::store(std::uint64_t id, const std::string& name, const Pixels& px) {
     AtlasSlot slot;
+    bool ok = !px.argb.empty();
+    if (!ok && warnedSprites().insert(id).second)
+        logWarn("cannot draw sprite {}: {}; drawing a placeholder", name, px.reason);
     if (!ok || !place(px, slot)) {
         const AtlasSlot* ph = placeholder();
         slot = ph ? *ph : AtlasSlot{};
     }
-    auto& stored = slots_[sprite.id] = slot;
+    auto& stored = slots_[id] = slot;
     return stored.page >= 0 ? &stored : nullptr;
+}
+
+namespace {
+std::string nameOf(const Sprite& s) { return "'" + s.path + "' (" + s.file.string() + ")"; }
+}  // namespace
+
+const AtlasSlot* TextureAtlas::slotOf(const Sprite& sprite) {
+    if (auto it = slots_.find(sprite.id); it != slots_.end()) return it->second.page >= 0 ? &it->second : nullptr;
+    if (queued_.contains(sprite.id)) return nullptr;  // on its way: drawn once it is here
+    Pixels px = decodeJob(jobOf(sprite), maxTexture_, options_.padding, options_.analyse);
+    return store(sprite.id, nameOf(sprite), px);
+}
+
+
+TextureAtlas::~TextureAtlas() = default;
+
+void TextureAtlas::preload(const Sprite* const* sprites, std::size_t count, double budgetMs) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const Sprite* s = sprites[i];
+        if (!s || slots_.contains(s->id) || !queued_.insert(s->id).second) continue;
+        auto job = std::make_unique<Job>();
+        job->id = s->id;
+        job->name = nameOf(*s);
+        job->decode = jobOf(*s);
+        waiting_.push_back(std::move(job));
+    }
+    if (waiting_.empty() && running_.empty()) return;
+    // SDL_image sets itself up on first use; do that here, not on several threads at once.
+    static const bool pngReady = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    (void)pngReady;
+    // A few pictures in flight at once: the workers keep ahead of the uploads, and no
+    // more than that many decoded pictures wait in memory.
+    const std::size_t inFlight = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 4);
+    auto launch = [&] {
+        while (!waiting_.empty() && running_.size() < inFlight) {
+            auto job = std::move(waiting_.front());
+            waiting_.pop_front();
+            job->result = std::async(std::launch::async, [d = job->decode, max = maxTexture_,
+                                                          pad = options_.padding, an = options_.analyse] {
+                Pixels px = decodeJob(d, max, pad, an);
+                SDL_TLSCleanup();  // SDL keeps an error text per thread; this one ends here
+                return px;
+            });
+            running_.push_back(std::move(job));
+        }
+    };
+    launch();
+    using Clock = std::chrono::steady_clock;
+    auto deadline = budgetMs < 0 ? Clock::time_point::max()
+                                 : Clock::now() + std::chrono::microseconds(static_cast<long long>(budgetMs * 1000));
+    // Placed in the order the frame draws them, as long as the frame's time allows;
+    // the rest are placed in the frames that follow.
+    while (!running_.empty()) {
+        Job& front = *running_.front();
+        if (deadline != Clock::time_point::max() &&
+            front.result.wait_until(deadline) != std::future_status::ready)
+            break;
+        Pixels px = front.result.get();
+        std::uint64_t id = front.id;
+        std::string name = std::move(front.name);
+        running_.pop_front();
+        launch();
+        queued_.erase(id);
+        if (cancelled_.erase(id)) continue;  // released while it was decoded
+        store(id, name, px);
+        if (running_.empty()) trimHeaps();
+    }
+}
+
+void TextureAtlas::trimHeaps() {
+#if defined(__GLIBC__)
+    // The decoding threads each left a heap holding what their pictures needed; the
+    // pictures are on their pages now, so that memory goes back to the system.
+    malloc_trim(0);
+#endif
+}
+
+bool TextureAtlas::loading() const { return !running_.empty() || !waiting_.empty(); }
+
+void TextureAtlas::keepOnly(const Sprite* const* sprites, std::size_t count) {
+    std::vector<bool> keep(pages_.size(), false);
+    for (std::size_t i = 0; i < count; ++i)
+        if (auto it = sprites[i] ? slots_.find(sprites[i]->id) : slots_.end(); it != slots_.end())
+            if (it->second.page >= 0 && static_cast<std::size_t>(it->second.page) < keep.size())
+                keep[static_cast<std::size_t>(it->second.page)] = true;
+    bool freed = false;
+    for (std::size_t i = 0; i < pages_.size(); ++i)
+        if (!keep[i] && pages_[i]->tex) {
+            freePage(i);
+            freed = true;
+        }
+    if (freed) trimHeaps();
 }
 
 const AtlasSlot* TextureAtlas::white(int preferredPage) {
@@ -296,6 +522,30 @@ const AtlasSlot* TextureAtlas::white(int preferredPage) {
         if (p->hasWhite) return &p->white;
     Page* p = newPage(options_.pageSize, options_.pageSize, true);
     return p && p->hasWhite ? &p->white : nullptr;
+}
+
+void TextureAtlas::release(std::uint64_t spriteId) {
+    if (queued_.contains(spriteId)) cancelled_.insert(spriteId);
+    auto it = slots_.find(spriteId);
+    if (it == slots_.end()) return;
+    int page = it->second.page;
+    bool isPlaceholder = hasPlaceholder_ && page == placeholder_.page && it->second.u0 == placeholder_.u0 &&
+                         it->second.v0 == placeholder_.v0;
+    slots_.erase(it);
+    if (page < 0 || page >= pageCount() || isPlaceholder) return;
+    Page& p = *pages_[static_cast<std::size_t>(page)];
+    if (--p.sprites <= 0) freePage(static_cast<std::size_t>(page));
+}
+
+void TextureAtlas::frameStarted(int idleFrames) {
+    ++frame_;
+    if (idleFrames <= 0) return;
+    for (std::size_t i = 0; i < pages_.size(); ++i)
+        if (pages_[i]->tex && frame_ - pages_[i]->lastUsed > static_cast<std::uint64_t>(idleFrames)) freePage(i);
+}
+
+void TextureAtlas::used(int page) {
+    if (page >= 0 && page < pageCount()) pages_[static_cast<std::size_t>(page)]->lastUsed = frame_;
 }
 
 }  // namespace boo::sdl

@@ -2,12 +2,23 @@
 // Internal to the SDL binding: atlas pages of sprites keyed by Sprite::id, packed
 // as sprites first appear. Each regular page keeps a white block so flat-coloured
 // triangles can share a batch with the sprites around them.
+//
+// A page's texture is never filled as a whole: only the sprites placed on it are
+// uploaded. Pictures are decoded on worker threads when a frame names several new
+// ones at once (preload), in the order the frame draws them. Each slot knows whether
+// its picture is fully opaque and, for pictures with wide transparent margins, the
+// outline (in the sprite's uv) outside which every texel is transparent, so the
+// GPU path can draw opaque pictures without blending and skip the empty margins.
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/sdl/sdl_render_backend.hpp"
@@ -18,10 +29,19 @@ struct Sprite;
 
 namespace boo::sdl {
 
+/// a·u + b·v ≤ c in the sprite's uv (u to the right, v down the picture).
+struct UvPlane {
+    float a = 0, b = 0, c = 0;
+};
+
 /// Where a picture lives: atlas uv = (u0 + u·du, v0 + v·dv) for sprite uv (u, v).
 struct AtlasSlot {
     int page = -1;
     float u0 = 0, v0 = 0, du = 0, dv = 0;
+    bool opaque = false;  // every texel fully opaque
+    bool empty = false;   // every texel fully transparent: nothing to draw
+    int planes = 0;       // the outline of the visible texels, when it saves much
+    std::array<UvPlane, 8> outline{};
 };
 
 class TextureAtlas {
@@ -34,21 +54,43 @@ public:
     /// The sprite's slot, uploading it on first use. A sprite that cannot be read gets
     /// the magenta placeholder (logged once). Null only when no texture can be made.
     const AtlasSlot* slotOf(const Sprite& sprite);
+    /// Decodes the sprites not yet placed, several at a time on worker threads, and
+    /// places them in the order given, for at most `budgetMs` (< 0: until all are
+    /// placed). What is not ready by then goes on decoding and is placed by later
+    /// calls; slotOf() gives null for it meanwhile.
+    void preload(const Sprite* const* sprites, std::size_t count, double budgetMs = -1);
+    /// Pictures are still being decoded.
+    bool loading() const;
+    /// Frees every page that holds none of these sprites.
+    void keepOnly(const Sprite* const* sprites, std::size_t count);
     /// A white slot (du = dv = 0), on `preferredPage` when that page has one.
     const AtlasSlot* white(int preferredPage);
+    /// Forgets a sprite; a page left with no sprite on it is freed.
+    void release(std::uint64_t spriteId);
+    /// Counts frames, and frees pages no frame has drawn from for `idleFrames` frames.
+    void frameStarted(int idleFrames);
+    /// The page was drawn from this frame.
+    void used(int page);
 
     SDL_Texture* texture(int page) const;
+    /// Pages ever made (indices stay valid); livePages() counts those still held.
     int pageCount() const { return static_cast<int>(pages_.size()); }
+    int livePages() const;
     void clear();
+    /// Whether pictures placed from now on get their outline and opacity found.
+    void setAnalyse(bool on) { options_.analyse = on; }
+
+    struct Pixels;
 
 private:
     struct Page;
-    struct Pixels;
 
     bool place(const Pixels& px, AtlasSlot& out);
     Page* newPage(int w, int h, bool packed);
     const AtlasSlot* placeholder();
-    Pixels decode(const Sprite& sprite, bool& ok);
+    const AtlasSlot* store(std::uint64_t id, const std::string& name, const Pixels& px);
+    void freePage(std::size_t index);
+    static void trimHeaps();
 
     SDL_Renderer* renderer_;
     SdlRenderOptions options_;
@@ -57,6 +99,11 @@ private:
     std::unordered_map<std::uint64_t, AtlasSlot> slots_;
     AtlasSlot placeholder_;
     bool hasPlaceholder_ = false;
+    std::uint64_t frame_ = 0;
+    struct Job;
+    std::deque<std::unique_ptr<Job>> waiting_, running_;  // not yet started; decoding, in order
+    std::unordered_set<std::uint64_t> queued_;             // ids in either
+    std::unordered_set<std::uint64_t> cancelled_;          // released while queued
 };
 
 }  // namespace boo::sdl
