@@ -53,14 +53,6 @@ bool parseSize(const std::string& s, int& w, int& h) {
     return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w >= 160 && h >= 120 && w <= 8192 && h <= 8192;
 }
 
-// Draws nothing: the renderer's fingerprint of a frame tells whether it changed.
-struct NullBackend : RenderBackend {
-    void begin(int, int, Color) override {}
-    void drawTriangles(const Sprite*, const Vertex*, int, const int*, int) override {}
-    void drawText(const std::string&, const ScreenRect&, float, Color, TextAlign) override {}
-    void end() override {}
-};
-
 int fail(const std::string& msg, int code = 1) {
     std::cerr << "boohouse: " << msg << "\n";
     return code;
@@ -211,7 +203,6 @@ int main(int argc, char** argv) {
         auto last = Clock::now();
         auto lastPresent = Clock::time_point{};
         std::uint64_t presented = 0;
-        NullBackend probe;
         for (int i = 0; frames == 0 || i < frames; ++i) {
             auto frameStart = Clock::now();
             int w0 = engine.screenWidth(), h0 = engine.screenHeight();
@@ -227,7 +218,8 @@ int main(int argc, char** argv) {
             // Draw only when the picture changed (or now and then, for the window
             // system's sake); otherwise sleep until something happens instead of
             // drawing the same picture sixty times a second.
-            renderer.render(probe);
+            // One draw list a frame: built here with its fingerprint, replayed by the present.
+            renderer.prepare();
             bool changed = renderer.lastFingerprint() != presented || resized;
             if (changed || frameStart - lastPresent > std::chrono::seconds(1)) {
                 window->present(renderer);
