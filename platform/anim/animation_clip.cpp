@@ -108,11 +108,8 @@ bool readKeyValue(AnimTrack& tr, AnimKey& k, const Json& j, std::string& err) {
                 err = "expected a sprite path or null";
                 return false;
             }
-            k.sprite = Engine::current().system<SpriteLibrary>().get(j.get<std::string>());
-            if (!k.sprite) {
-                err = "missing sprite '" + j.get<std::string>() + "'";
-                return false;
-            }
+            // A missing picture shows as the placeholder; the loader reports it.
+            k.sprite = Engine::current().system<SpriteLibrary>().getOrPlaceholder(j.get<std::string>());
             break;
         case AnimProperty::Active:
             if (!j.is_boolean()) {

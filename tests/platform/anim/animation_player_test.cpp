@@ -272,8 +272,6 @@ TEST_F(ClipFiles, BadClipsGiveErrorsNamingWhatIsWrong) {
         {R"([{"name": "A", "tracks": [{"property": "scale", "keys": [{"t": 0, "value": 1}, {"t": 1, "value": [1, 2, 3]}]}]}])",
          "key 1: every key of a track needs a value of the same shape"},
         {R"([{"name": "A", "tracks": [{"property": "active", "keys": [{"value": true}]}]}])", "key 0 needs a time"},
-        {R"([{"name": "A", "tracks": [{"property": "sprite", "keys": [{"t": 0, "value": "nope"}]}]}])",
-         "missing sprite 'nope'"},
         {R"([{"name": "A", "events": [{"t": 1}]}])", "clip 'A': event 0: needs the name of the operation"},
         {R"([{"name": "A", "length": -1}])", "clip 'A': length"},
         {R"([{"name": "A", "lenght": 1}])", "unknown clip field 'lenght'"},
@@ -287,6 +285,21 @@ TEST_F(ClipFiles, BadClipsGiveErrorsNamingWhatIsWrong) {
         EXPECT_FALSE(readClips(c.json, clips, err));
         EXPECT_NE(err.find(c.expected), std::string::npos) << err;
     }
+}
+
+TEST_F(ClipFiles, AMissingFramePictureShowsThePlaceholderAndIsReported) {
+    std::vector<std::string> faults;
+    engine.system<SpriteLibrary>().setFaultSink(&faults);
+    std::vector<AnimationClip> clips;
+    std::string err;
+    ASSERT_TRUE(readClips(R"([{"name": "A", "tracks": [{"property": "sprite", "keys": [{"t": 0, "value": "nope"}]}]}])",
+                          clips, err))
+        << err;
+    const Sprite* shown = clips[0].tracks[0].keys[0].sprite;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, engine.system<SpriteLibrary>().getOrPlaceholder("nope"));
+    EXPECT_FALSE(faults.empty()) << "the loader still hears of it";
+    engine.system<SpriteLibrary>().setFaultSink(nullptr);
 }
 
 TEST_F(ClipFiles, LengthDefaultsToTheLastKeyOrEvent) {
