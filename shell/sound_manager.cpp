@@ -9,6 +9,12 @@ namespace boo {
 void SoundManager::awake() { instance = this; }
 
 void SoundManager::PlayEffect(const SoundClip* clip) {
+    // One press can reach two scripts that both click (the clock ticks and leads on):
+    // the same clip started twice in one frame sounds once, not twice as loud.
+    std::uint64_t frame = Engine::current().frameCount();
+    if (clip && clip == lastEffect_ && frame == lastEffectFrame_) return;
+    lastEffect_ = clip;
+    lastEffectFrame_ = frame;
     if (SoundChannel* ch = effectSource.get()) ch->playOneShot(clip);
 }
 

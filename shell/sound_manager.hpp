@@ -2,6 +2,7 @@
 // The scene's one sound manager: one-shot effects on the effect channel and eight
 // independent loop channels, each carrying at most one repeating sound.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/audio/sound_channel.hpp"
@@ -80,6 +81,10 @@ public:
     static void startLoop(SoundChannel* ch, const SoundClip* clip);
     /// Stop step of every loop: stop, then clear the clip.
     static void stopLoop(SoundChannel* ch);
+
+private:
+    const SoundClip* lastEffect_ = nullptr;
+    std::uint64_t lastEffectFrame_ = 0;
 };
 
 }  // namespace boo

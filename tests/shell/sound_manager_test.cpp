@@ -55,6 +55,16 @@ TEST(SoundManagerTest, EffectsOverlapAndLeaveTheChannelAlone) {
     }
 }
 
+TEST(SoundManagerTest, TheSameClipTwiceInOneFrameSoundsOnceButAgainNextFrame) {
+    Sounds s;
+    s.sm->PlayEffect(s.tap);
+    s.sm->PlayEffect(s.tap);  // two scripts answering one press
+    EXPECT_EQ(s.audio().started(), (std::vector<std::string>{"sounds/tap"}));
+    s.frames();
+    s.sm->PlayEffect(s.tap);
+    EXPECT_EQ(s.audio().started(), (std::vector<std::string>{"sounds/tap", "sounds/tap"}));
+}
+
 TEST(SoundManagerTest, LoopStartReplacesADifferentClipButNeverRestartsTheSame) {
     Sounds s;
     s.sm->PlayLoop(s.fire);
