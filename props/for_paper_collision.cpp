@@ -45,5 +45,6 @@ void ForPaperCollision::onTriggerStay(CollisionShape& other) {
 }
 
 BOO_COMPONENT(ForPaperCollision, (myChangingImages, myRenderer), ())
+BOO_DATA_CHECK(ForPaperCollision, dataFault)
 
 }  // namespace boo

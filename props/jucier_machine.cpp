@@ -173,5 +173,6 @@ BOO_COMPONENT(JucierMachine,
               (myCollider, myChild, JucierChild, button, Cap, juiceLayer, JUG, JUGCollider, jucieLayeimages,
                jucieGlassLayerimages, ParticleColor, setLayer, isEmpty, pouring, JucierSound),
               (StartFilling, StopFilling, EmptyMe))
+BOO_DATA_CHECK(JucierMachine, dataFault)
 
 }  // namespace boo

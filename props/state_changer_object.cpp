@@ -100,5 +100,6 @@ BOO_COMPONENT(StateChangerObject,
               (isSpriteBased, arrayOfSpritesToChangeWith, mySpriteRenderer, arrayOfAnimatioinClips, myAnimator,
                tappingSound, isLopping, myAudio, isPlaying, touchCount, isFirstTime),
               ())
+BOO_DATA_CHECK(StateChangerObject, dataFault)
 
 }  // namespace boo

@@ -123,5 +123,6 @@ BOO_COMPONENT(SwitcherObject,
               (isParticleSystemBased, arrayOfToTurnOn, isAlreadyOn, arrayOfParticleSystems, isParticleLoopBased,
                tappingSound, audioSourceObject, touchCount, isTapped),
               (CustomCallFromOthers))
+BOO_DATA_CHECK(SwitcherObject, dataFault)
 
 }  // namespace boo

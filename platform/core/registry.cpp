@@ -131,6 +131,16 @@ const TypeDesc* Registry::find(std::string_view name) const {
     return it == types_.end() ? nullptr : it->second.get();
 }
 
+bool Registry::setCheck(std::string_view name, std::function<std::string(const Component&)> check) {
+    auto it = types_.find(name);
+    if (it == types_.end()) {
+        logWarn("data check for unregistered type {}", name);
+        return false;
+    }
+    it->second->check = std::move(check);
+    return true;
+}
+
 const TypeDesc* Registry::typeOf(const Component& c) const {
     auto it = byType_.find(typeid(c));
     return it == byType_.end() ? nullptr : it->second;

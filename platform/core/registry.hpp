@@ -217,6 +217,9 @@ struct TypeDesc {
     std::function<bool(const Component&)> isInstance;
     /// Registered name of the base type whose fields and operations this one inherits.
     std::string baseName;
+    /// A fault of the fields taken together (an empty list the script indexes), or "" when
+    /// they are sound; asked once every field is read. Set with BOO_DATA_CHECK.
+    std::function<std::string(const Component&)> check;
 
     /// Own fields first, then the base chain's.
     const FieldDesc* field(std::string_view n) const;
@@ -232,6 +235,8 @@ public:
 
     TypeDesc& add(TypeDesc d);
     const TypeDesc* find(std::string_view name) const;
+    /// Gives a registered type its data check (BOO_DATA_CHECK); false if no such type.
+    bool setCheck(std::string_view name, std::function<std::string(const Component&)> check);
     /// The most derived registered type of a component.
     const TypeDesc* typeOf(const Component& c) const;
     const std::vector<const TypeDesc*>& all() const { return order_; }
@@ -324,6 +329,17 @@ inline TypeDesc withBase(TypeDesc d, std::string_view baseName) {
         ::boo::Registry::instance().add(std::move(d));                                 \
         return true;                                                                   \
     }();                                                                               \
+    }
+
+/// After BOO_COMPONENT(T, …) in the same file: `--check` and the loader ask
+/// `T::method()` (a const member returning std::string, "" when sound) of every T
+/// a scene builds, and report what it says as a warning.
+#define BOO_DATA_CHECK(T, method)                                                          \
+    namespace {                                                                          \
+    [[maybe_unused]] const bool booChecked_##T = [] {                                    \
+        return ::boo::Registry::instance().setCheck(                                     \
+            #T, [](const ::boo::Component& c) { return static_cast<const T&>(c).method(); }); \
+    }();                                                                                 \
     }
 
 #define BOO_COMPONENT(T, FIELDS, OPS) BOO_REGISTER_IMPL(T, #T, "", FIELDS, OPS)

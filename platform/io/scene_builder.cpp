@@ -506,6 +506,13 @@ void SceneBuilder::readFields() {
                     warnings_.add({s.scope->file, p.node->path(), label, bound.why});
             }
         }
+        // Fields that are each fine can still be unusable together (a cycler with no looks).
+        for (const TypeDesc* t = p.type; t; t = t->base())
+            if (t->check) {
+                if (std::string why = t->check(*p.comp); !why.empty() && !p.sources.empty())
+                    warnings_.add({p.sources.back().scope->file, p.node->path(), p.type->name, why});
+                break;
+            }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/io/scene_loader.hpp"
 #include "platform/ui/ui.hpp"
 #include "props/state_changer_object.hpp"
 #include "props/switcher_object.hpp"
@@ -266,6 +267,17 @@ TEST(Switchers, ScriptedToggleAndEmptyListsAreSafe) {
     EXPECT_EQ(sc.touchCount, 0);
     sw.CustomCallFromOthers();
     EXPECT_FALSE(sw.isTapped) << "a scripted toggle is not a tap";
+}
+
+TEST(SceneData, TheCheckReportsAStateChangerWithNothingToCycle) {
+    test::World w;
+    auto& loader = w.engine.system<SceneLoader>();
+    loader.setSceneDir(std::filesystem::path(BOO_FIXTURES_DIR) / "datacheck");
+    std::vector<SceneError> warnings;
+    EXPECT_TRUE(loader.validateAll(&warnings).empty()) << "a warning, not a load error: the room still opens";
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].node, "Room/Frame");
+    EXPECT_NE(warnings[0].text().find("StateChangerObject"), std::string::npos) << warnings[0].text();
 }
 
 TEST(SceneData, EverySwitchAndStateChangerOfEveryRoomHasWhatItCycles) {
