@@ -130,8 +130,7 @@ struct Probe : Script {
 };
 
 TEST(RoomPress, TheItemMoverHearsPressesFirstInEveryRoom) {
-    // The hall has nothing to pick up until its characters can be dragged.
-    for (const char* scene : {"ToyandKitchenScene", "WashroomScene", "PlayGroundScene", "HouseOutDoor"}) {
+    for (const char* scene : {"ToyandKitchenScene", "WashroomScene", "PlayGroundScene", "HouseOutDoor", "HallScene"}) {
         SCOPED_TRACE(scene);
         RealRoom r(scene);
         ASSERT_TRUE(ItemMover::instance);
