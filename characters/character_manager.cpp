@@ -251,17 +251,7 @@ void CharacterManager::standOnGround(bool onGround) {
         standOnGround(false);
         return;
     }
-    SceneNode* best = nullptr;
-    float bestDistance = kGroundReach;
-    for (const RayHit& h : physics.raycastAll(n.position().xy(), kDown)) {
-        SceneNode& g = h.shape->node();
-        if (!g.compareTag(kGroundTag) || within(g, n)) continue;
-        float d = Vec3::distance(n.position(), g.position());
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = &g;
-        }
-    }
+    SceneNode* best = nearestGroundBelow(kDown);
     if (!best) {
         ResetMyCharacter();
         if (!holdsPressLock()) ItemMover::stop = false;

@@ -275,17 +275,7 @@ void ClothAttacherObjects::DetectNearestGround(bool onGround) {
         DetectNearestGround(false);
         return;
     }
-    SceneNode* best = nullptr;
-    float bestDistance = kGroundReach;
-    for (const RayHit& h : physics.raycastAll(n.position().xy(), {0, -3})) {
-        SceneNode& g = h.shape->node();
-        if (!g.compareTag(kGroundTag) || within(g, n)) continue;
-        float d = Vec3::distance(n.position(), g.position());
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = &g;
-        }
-    }
+    SceneNode* best = nearestGroundBelow({0, -3});
     if (!best) {
         // No floor below: back where the room started it, which frees the press lock.
         ResetMe();

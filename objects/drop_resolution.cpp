@@ -23,6 +23,22 @@ bool within(const SceneNode& n, const SceneNode& root) { return &n == &root || n
 
 }  // namespace
 
+SceneNode* Interactable::nearestGroundBelow(Vec2 down) const {
+    const SceneNode& n = node();
+    SceneNode* best = nullptr;
+    float bestDistance = kGroundReach;
+    for (const RayHit& h : Engine::current().system<Physics>().raycastAll(n.position().xy(), down)) {
+        SceneNode& g = h.shape->node();
+        if (!g.compareTag(kGroundTag) || within(g, n)) continue;
+        float d = Vec3::distance(n.position(), g.position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &g;
+        }
+    }
+    return best;
+}
+
 void Interactable::InteractedWith() {
     Physics& physics = Engine::current().system<Physics>();
     SceneNode& n = node();
@@ -281,17 +297,7 @@ void Interactable::DetectNearestGround(bool onGround) {
         return;
     }
     debugLog("Raycasting Ground");
-    SceneNode* best = nullptr;
-    float bestDistance = kGroundReach;
-    for (const RayHit& h : physics.raycastAll(n.position().xy(), {0, -1})) {
-        SceneNode& g = h.shape->node();
-        if (!g.compareTag(kGroundTag) || within(g, n)) continue;
-        float d = Vec3::distance(n.position(), g.position());
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = &g;
-        }
-    }
+    SceneNode* best = nearestGroundBelow();
     if (!best) {
         // No floor within reach below: back to where the room started it, which
         // also frees the press lock and takes the object off the drag layer.

@@ -107,6 +107,10 @@ public:
     SceneNode* initialParent() const { return initParent.get(); }
 
 protected:
+    /// The nearest floor line ("Ground") that a ray straight down from the object hits
+    /// within kGroundReach, leaving out the object's own shapes; nullptr when none.
+    SceneNode* nearestGroundBelow(Vec2 down = {0, -1}) const;
+
     Ref<SceneNode> initParent;
     int initSortingOrder = 0;
     bool initAllowToDrag = true;
