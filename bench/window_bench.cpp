@@ -289,6 +289,9 @@ int main(int argc, char** argv) {
         o << "]";
     }
     o << ", \"peakRssMiB\": " << statusMiB("VmHWM:");
+    o << ", \"rssMiB\": " << statusMiB("VmRSS:");
+    if constexpr (requires(SdlRenderBackend& b) { b.atlasPages(); })
+        if (window.backend()) o << ", \"atlasPages\": " << window.backend()->atlasPages();
     if (checkFill) compareFill(renderer, window.backend(), o);
     o << "}";
     std::cout << o.str() << std::endl;

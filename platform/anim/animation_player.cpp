@@ -75,6 +75,7 @@ void AnimationPlayer::onDisable() {
 
 SceneNode* AnimationPlayer::targetOf(std::size_t track) {
     const AnimationClip& c = clips[static_cast<std::size_t>(current_)];
+    if (c.tracks[track].target.empty()) return &node();  // the player's own node
     if (targets_.size() != c.tracks.size()) targets_.assign(c.tracks.size(), Ref<SceneNode>());
     Ref<SceneNode>& r = targets_[track];
     if (!r) r = node().findChild(c.tracks[track].target);
@@ -129,7 +130,12 @@ void AnimationPlayer::sample(const AnimationClip& c, float t) {
                 break;
             }
             case AnimProperty::Rotation:
-                if (tr.count == 1) {
+                if (tr.count == 1 && n->localRotation().x == 0 && n->localRotation().y == 0) {
+                    // Turning about z alone, as nearly every 2D prop does: the angles about x
+                    // and y are zero, so there is nothing to read back (the same rotation as
+                    // the general way, without its inverse trigonometry).
+                    n->setLocalRotation(Quat::axisAngle({0, 0, 1}, m.v[0]));
+                } else if (tr.count == 1) {
                     Vec3 e = n->localEulerAngles();
                     e.z = m.v[0];
                     n->setLocalEulerAngles(e);

@@ -40,20 +40,31 @@ void bleedColour(std::vector<std::uint32_t>& px, int w, int h) {
         anyHidden |= !known[i];
     }
     if (!anyHidden) return;
+    const std::size_t uw = static_cast<std::size_t>(w);
+    // Per row: which texels have a known texel among their eight neighbours (or are
+    // known). Most hidden texels of a picture lie far from anything visible; these
+    // masks let a pass skip them with a few byte operations each.
+    std::vector<std::uint8_t> column(uw + 2), near(uw);
     std::vector<std::pair<std::size_t, std::uint32_t>> updates;
     for (int pass = 0; pass < 2; ++pass) {
         updates.clear();
-        for (int y = 0; y < h; ++y)
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* up = y > 0 ? known.data() + (static_cast<std::size_t>(y) - 1) * uw : nullptr;
+            const std::uint8_t* mid = known.data() + static_cast<std::size_t>(y) * uw;
+            const std::uint8_t* down = y + 1 < h ? known.data() + (static_cast<std::size_t>(y) + 1) * uw : nullptr;
+            for (std::size_t x = 0; x < uw; ++x)
+                column[x + 1] = static_cast<std::uint8_t>(mid[x] | (up ? up[x] : 0) | (down ? down[x] : 0));
+            for (std::size_t x = 0; x < uw; ++x)
+                near[x] = static_cast<std::uint8_t>((column[x] | column[x + 1] | column[x + 2]) & ~mid[x]);
             for (int x = 0; x < w; ++x) {
-                std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
-                if (known[i]) continue;
+                if (!near[static_cast<std::size_t>(x)]) continue;
+                std::size_t i = static_cast<std::size_t>(y) * uw + static_cast<std::size_t>(x);
                 std::uint32_t r = 0, g = 0, b = 0, n = 0;
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
                         int nx = x + dx, ny = y + dy;
                         if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                        std::size_t j = static_cast<std::size_t>(ny) * static_cast<std::size_t>(w) +
-                                        static_cast<std::size_t>(nx);
+                        std::size_t j = static_cast<std::size_t>(ny) * uw + static_cast<std::size_t>(nx);
                         if (!known[j]) continue;
                         r += (px[j] >> 16) & 0xff;
                         g += (px[j] >> 8) & 0xff;
@@ -62,6 +73,7 @@ void bleedColour(std::vector<std::uint32_t>& px, int w, int h) {
                     }
                 if (n) updates.emplace_back(i, ((r / n) << 16) | ((g / n) << 8) | (b / n));
             }
+        }
         if (updates.empty()) break;
         for (auto& [i, c] : updates) {
             px[i] = c;
@@ -453,7 +465,8 @@ void TextureAtlas::preload(const Sprite* const* sprites, std::size_t count, doub
     (void)pngReady;
     // A few pictures in flight at once: the workers keep ahead of the uploads, and no
     // more than that many decoded pictures wait in memory.
-    const std::size_t inFlight = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 4);
+    // A core is left to the game; past six the biggest picture's own decode is what waits.
+    const std::size_t inFlight = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 3, 7) - 1;
     auto launch = [&] {
         while (!waiting_.empty() && running_.size() < inFlight) {
             auto job = std::move(waiting_.front());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -89,6 +90,23 @@ TEST_F(PlayerTest, PlayingTheCurrentStateDoesNotRestartIt) {
     player->restart();
     run(1);
     EXPECT_NEAR(player->time(), 0.1f, 1e-4f);
+}
+
+// A turn about z alone sets only z: a card tilted about y (half flipped) keeps its
+// tilt, and an upright prop gets exactly the rotation the angles name.
+TEST_F(PlayerTest, ATurnAboutZKeepsTheOtherAngles) {
+    for (float tilt : {0.0f, 35.0f}) {
+        SCOPED_TRACE(tilt);
+        root.setLocalEulerAngles({0, tilt, 0});
+        player->play("Walk");
+        player->restart();
+        run(5);
+        Vec3 e = root.localEulerAngles();
+        EXPECT_NEAR(e.y, tilt, 1e-3f);
+        EXPECT_NEAR(e.z, 22.5f, 1e-3f);
+        Quat want = Quat::euler(0, tilt, 22.5f);
+        EXPECT_NEAR(std::fabs(Quat::dotq(root.localRotation(), want)), 1.0f, 1e-6f);
+    }
 }
 
 TEST_F(PlayerTest, UnknownStateIsIgnored) {
