@@ -110,6 +110,21 @@ void compareFill(Renderer& renderer, B* backend, std::ostringstream& o) {
     }
 }
 
+// Writes the last frame as drawn in the window to a binary PPM file (--picture).
+template <class B>
+void savePicture(Renderer& renderer, B* backend, const std::string& path) {
+    if constexpr (requires(B& b, std::vector<std::uint8_t>& px, int& w) { b.readPixels(px, w, w); }) {
+        if (!backend) return;
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        renderer.render(*backend);
+        if (!backend->readPixels(rgba, w, h)) return;
+        std::ofstream out(path, std::ios::binary);
+        out << "P6\n" << w << " " << h << "\n255\n";
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) out.write(reinterpret_cast<const char*>(&rgba[i]), 3);
+    }
+}
+
 // Chooses how pictures fill, where the build can (--fill whole|trimmed).
 template <class B, class O = SdlRenderOptions>
 void chooseFill(B* backend, const std::string& fill) {
@@ -152,6 +167,8 @@ int main(int argc, char** argv) {
     cli.add_option("--size", size);
     cli.add_flag("--drag", drag, "drag a prop through the measured frames");
     cli.add_option("--fill", fill, "whole or trimmed pictures (builds that can choose)");
+    std::string picture;
+    cli.add_option("--picture", picture, "write the last frame to this PPM file");
     cli.add_flag("--tell-calls", tellCalls, "name every frame of more than 8 draw calls (on stderr)");
     cli.add_flag("--check-fill", checkFill, "compare the last frame drawn with whole and trimmed pictures");
     cli.add_option("--switch", switchPair, "A,B: switch between two scenes");
@@ -293,6 +310,7 @@ int main(int argc, char** argv) {
     if constexpr (requires(SdlRenderBackend& b) { b.atlasPages(); })
         if (window.backend()) o << ", \"atlasPages\": " << window.backend()->atlasPages();
     if (checkFill) compareFill(renderer, window.backend(), o);
+    if (!picture.empty()) savePicture(renderer, window.backend(), picture);
     o << "}";
     std::cout << o.str() << std::endl;
     return 0;

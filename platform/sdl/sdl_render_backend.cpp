@@ -4,14 +4,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/event.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/sprite.hpp"
+#include "platform/sdl/gl_api.hpp"
+#include "platform/sdl/gl_texture_store.hpp"
 #include "platform/sdl/text_cache.hpp"
 #include "platform/sdl/texture_atlas.hpp"
+#include "platform/sdl/texture_store.hpp"
 
 namespace boo {
 
@@ -27,7 +33,7 @@ bool isSoftware(SDL_Renderer* r) {
 
 bool trims(SDL_Renderer* r, SdlRenderOptions::Fill f) {
     using Fill = SdlRenderOptions::Fill;
-    return f == Fill::Trimmed || (f == Fill::Auto && !isSoftware(r));
+    return f == Fill::Trimmed || (f == Fill::Auto && (!r || !isSoftware(r)));
 }
 
 SdlRenderOptions resolved(SDL_Renderer* r, SdlRenderOptions o) {
@@ -66,10 +72,144 @@ bool isFan(const int* idx, int indexCount, int count) {
 }
 }  // namespace
 
+// The window's own OpenGL renderer. Every batch gets a depth by its place in the
+// frame, front batches nearer. Opaque texels (whole opaque pictures, and the opaque
+// inner rectangle of the others) are drawn first, front to back, writing depth and
+// without blending; then every batch in drawing order, blended and tested against
+// that depth, so texels hidden behind something opaque are never filtered or
+// blended. The pixels come out as the painter's order gives them.
+struct GlState {
+    sdl::GlApi api;
+    bool es = false;
+    bool depth = false;  // the framebuffer has a depth buffer to sort with
+    // Sorting by depth pays only where much is drawn over (SdlRenderOptions::sortFrom).
+    bool sorting = false;   // this frame
+    double covered = 0;     // box area drawn so far this frame, in pixels
+    float overdraw = 0;     // the last frame's, in screens
+    GLuint program = 0, vbo = 0, ibo = 0;
+    GLint uScreen = -1, uTex = -1;
+    int width = 1, height = 1;                     // the frame's size in pixels
+    int vx = 0, vy = 0, vw = 1, vh = 1;            // its viewport, GL coordinates
+    struct Vert {
+        float x, y, z, u, v;
+        Uint8 r, g, b, a;
+    };
+    std::vector<Vert> verts;
+    std::vector<GLuint> idx;
+
+    ~GlState() {
+        if (program) api.glDeleteProgram(program);
+        if (vbo) api.glDeleteBuffers(1, &vbo);
+        if (ibo) api.glDeleteBuffers(1, &ibo);
+    }
+
+    bool hasExtension(const char* name) const {
+        const char* all = reinterpret_cast<const char*>(api.glGetString(GL_EXTENSIONS));
+        return all && std::strstr(all, name) != nullptr;
+    }
+
+    GLuint compile(GLenum kind, const std::string& src, std::string& error) {
+        GLuint sh = api.glCreateShader(kind);
+        const char* text = src.c_str();
+        api.glShaderSource(sh, 1, &text, nullptr);
+        api.glCompileShader(sh);
+        GLint ok = 0;
+        api.glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[512] = {};
+            api.glGetShaderInfoLog(sh, sizeof log - 1, nullptr, log);
+            error = std::string("shader did not compile: ") + log;
+            api.glDeleteShader(sh);
+            return 0;
+        }
+        return sh;
+    }
+
+    bool build(std::string& error) {
+        const char* version = reinterpret_cast<const char*>(api.glGetString(GL_VERSION));
+        es = version && std::strncmp(version, "OpenGL ES", 9) == 0;
+        std::string head = es ? "#version 100\nprecision mediump float;\n" : "#version 110\n";
+        GLuint vs = compile(GL_VERTEX_SHADER,
+                            head + "attribute vec3 aPos; attribute vec2 aUv; attribute vec4 aColor;\n"
+                                   "uniform vec2 uScreen; varying vec2 vUv; varying vec4 vColor;\n"
+                                   "void main() { vUv = aUv; vColor = aColor;\n"
+                                   "  gl_Position = vec4(aPos.x * 2.0 / uScreen.x - 1.0, 1.0 - aPos.y * 2.0 / uScreen.y,\n"
+                                   "                     aPos.z * 2.0 - 1.0, 1.0); }\n",
+                            error);
+        if (!vs) return false;
+        GLuint fs = compile(GL_FRAGMENT_SHADER,
+                            head + "uniform sampler2D uTex; varying vec2 vUv; varying vec4 vColor;\n"
+                                   "void main() { gl_FragColor = texture2D(uTex, vUv) * vColor; }\n",
+                            error);
+        if (!fs) {
+            api.glDeleteShader(vs);
+            return false;
+        }
+        program = api.glCreateProgram();
+        api.glAttachShader(program, vs);
+        api.glAttachShader(program, fs);
+        api.glBindAttribLocation(program, 0, "aPos");
+        api.glBindAttribLocation(program, 1, "aUv");
+        api.glBindAttribLocation(program, 2, "aColor");
+        api.glLinkProgram(program);
+        api.glDeleteShader(vs);
+        api.glDeleteShader(fs);
+        GLint ok = 0;
+        api.glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[512] = {};
+            api.glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
+            error = std::string("shaders did not link: ") + log;
+            return false;
+        }
+        uScreen = api.glGetUniformLocation(program, "uScreen");
+        uTex = api.glGetUniformLocation(program, "uTex");
+        api.glGenBuffers(1, &vbo);
+        api.glGenBuffers(1, &ibo);
+        if (!vbo || !ibo) {
+            error = "no vertex buffers";
+            return false;
+        }
+        return true;
+    }
+
+    // Sends the gathered vertices and indices and draws them with `tex`.
+    bool draw(GLuint tex) {
+        if (idx.empty()) return false;
+        api.glBindTexture(GL_TEXTURE_2D, tex);
+        api.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vert)), verts.data(),
+                         GL_STREAM_DRAW);
+        api.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLuint)), idx.data(),
+                         GL_STREAM_DRAW);
+        api.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);
+        verts.clear();
+        idx.clear();
+        return true;
+    }
+    // Adds vertices with the depth of their place in the frame (`total` places, the
+    // later nearer); returns the index of the first.
+    GLuint add(const std::vector<SDL_Vertex>& v, const std::vector<std::uint32_t>& order, std::uint32_t total) {
+        GLuint base = static_cast<GLuint>(verts.size());
+        const float step = 1.0f / static_cast<float>(total + 1);
+        for (std::size_t k = 0; k < v.size(); ++k) {
+            const SDL_Vertex& p = v[k];
+            float z = 1.0f - static_cast<float>(order[k] + 1) * step;
+            verts.push_back({p.position.x, p.position.y, z, p.tex_coord.x, p.tex_coord.y, p.color.r, p.color.g,
+                             p.color.b, p.color.a});
+        }
+        return base;
+    }
+};
+
 struct SdlRenderBackend::Impl {
-    Impl(SDL_Renderer* r, const SdlRenderOptions& o)
-        : renderer(r), options(resolved(r, o)), atlas(r, options), text(r, o.textCacheSize) {
-        software = isSoftware(r);
+    Impl(SDL_Renderer* r, std::unique_ptr<sdl::TextureStore> s, std::unique_ptr<GlState> g, const SdlRenderOptions& o)
+        : renderer(r),
+          options(resolved(r, o)),
+          store(std::move(s)),
+          gl(std::move(g)),
+          atlas(*store, options),
+          text(*store, o.textCacheSize) {
+        software = r && isSoftware(r);
         trimmed = options.analyse;
         loadBudgetMs = o.loadBudgetMs ? *o.loadBudgetMs : software ? -1.0 : 20.0;
         // A released run-time sprite takes its atlas space (and a page left empty) with it.
@@ -84,8 +224,10 @@ struct SdlRenderBackend::Impl {
             engine->system<SpriteLibrary>().released.unsubscribe(Callback<std::uint64_t>({}, this));
     }
 
-    SDL_Renderer* renderer;
+    SDL_Renderer* renderer;  // null on the window's own OpenGL
     SdlRenderOptions options;
+    std::unique_ptr<sdl::TextureStore> store;
+    std::unique_ptr<GlState> gl;
     sdl::TextureAtlas atlas;
     sdl::TextCache text;
     Engine* engine = nullptr;
@@ -97,11 +239,20 @@ struct SdlRenderBackend::Impl {
         float x0, y0, x1, y1;
         bool meets(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
     };
+    static constexpr int kTextPage = -2;  // a batch of one text, with its own texture
     struct Batch {
         int page = -1;
         bool opaque = false;  // drawn without blending
+        sdl::TextureId tex = nullptr;  // a text batch's texture
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
+        // Own OpenGL only: each vertex's place in the frame's drawing order, and the
+        // batch's opaque texels (drawn first to fill the depth buffer), by picture.
+        std::vector<std::uint32_t> order;
+        std::vector<SDL_Vertex> inner;
+        std::vector<int> innerIndices;
+        std::vector<std::uint32_t> innerOrder;
+        std::vector<std::size_t> innerStarts;  // where each picture's indices begin
         std::vector<Box> boxes;
         Box bounds{0, 0, 0, 0};
     };
@@ -113,6 +264,7 @@ struct SdlRenderBackend::Impl {
     bool sceneFresh = false;   // the next preload is a new scene's first frame
     double loadBudgetMs = -1;  // a frame's wait for new pictures (negative: no limit)
     int calls = 0;
+    std::uint32_t drawn = 0;  // pictures and texts drawn so far this frame (own OpenGL)
     // SDL's software renderer turns pairs of triangles that form an upright rectangle
     // into rectangle copies and gets their texture coordinates wrong; there every
     // triangle goes down as three around its centre, which never pair up.
@@ -123,7 +275,7 @@ struct SdlRenderBackend::Impl {
 
     // The batch a picture with screen box `box` joins, or a new one.
     Batch& batchFor(int page, bool opaque, Box box, std::size_t vertexCount) {
-        for (std::size_t k = open, looked = 0; k-- > 0 && looked < kSearch; ++looked) {
+        for (std::size_t k = page == kTextPage ? 0 : open, looked = 0; k-- > 0 && looked < kSearch; ++looked) {
             Batch& b = batches[k];
             if (b.page == page && b.opaque == opaque) {
                 if (b.vertices.size() + vertexCount <= kMaxBatchVertices) return grow(b, box);
@@ -137,8 +289,14 @@ struct SdlRenderBackend::Impl {
         Batch& b = batches[open++];
         b.page = page;
         b.opaque = opaque;
+        b.tex = nullptr;
         b.vertices.clear();
         b.indices.clear();
+        b.order.clear();
+        b.inner.clear();
+        b.innerIndices.clear();
+        b.innerOrder.clear();
+        b.innerStarts.clear();
         b.boxes.clear();
         b.bounds = box;
         return grow(b, box);
@@ -151,10 +309,11 @@ struct SdlRenderBackend::Impl {
     }
 
     void flush() {
+        if (gl) return flushGl();
         for (std::size_t k = 0; k < open; ++k) {
             Batch& b = batches[k];
             if (b.indices.empty()) continue;
-            SDL_Texture* tex = atlas.texture(b.page);
+            auto* tex = static_cast<SDL_Texture*>(atlas.texture(b.page));
             // Pages blend; an opaque batch switches that off for its own call. Some of SDL's
             // renderers read the mode when the queue runs, so that call runs at once.
             bool unblended = b.opaque && tex;
@@ -216,6 +375,83 @@ struct SdlRenderBackend::Impl {
         for (int e : {0, 1, 3, 1, 2, 3, 2, 0, 3}) cur->indices.push_back(first + e);
     }
 
+    GLuint textureOf(const Batch& b) const {
+        return sdl::GlTextureStore::name(b.page == kTextPage ? b.tex : atlas.texture(b.page));
+    }
+
+    void flushGl() {
+        GlState& g = *gl;
+        auto& api = g.api;
+        api.glUseProgram(g.program);
+        api.glUniform2f(g.uScreen, static_cast<float>(g.width), static_cast<float>(g.height));
+        api.glUniform1i(g.uTex, 0);
+        api.glActiveTexture(GL_TEXTURE0);
+        api.glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        api.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        for (GLuint a = 0; a < 3; ++a) api.glEnableVertexAttribArray(a);
+        using V = GlState::Vert;
+        api.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<const void*>(offsetof(V, x)));
+        api.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<const void*>(offsetof(V, u)));
+        api.glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), reinterpret_cast<const void*>(offsetof(V, r)));
+        const std::size_t count = open;
+        const std::uint32_t total = drawn;
+        g.overdraw = static_cast<float>(g.covered / (static_cast<double>(g.width) * static_cast<double>(g.height)));
+        g.covered = 0;
+        if (g.sorting) {
+            // Opaque texels, front to back: one call per page.
+            api.glEnable(GL_DEPTH_TEST);
+            api.glDepthFunc(GL_LESS);
+            api.glDepthMask(GL_TRUE);
+            api.glDisable(GL_BLEND);
+            std::vector<int> pages;
+            for (std::size_t k = 0; k < count; ++k)
+                if (!batches[k].innerIndices.empty() &&
+                    std::find(pages.begin(), pages.end(), batches[k].page) == pages.end())
+                    pages.push_back(batches[k].page);
+            for (int page : pages) {
+                for (std::size_t k = count; k-- > 0;) {
+                    Batch& b = batches[k];
+                    if (b.page != page || b.innerIndices.empty()) continue;
+                    GLuint base = g.add(b.inner, b.innerOrder, total);
+                    // The nearest pictures first: what they hide is never shaded.
+                    std::size_t end = b.innerIndices.size();
+                    for (std::size_t p = b.innerStarts.size(); p-- > 0;) {
+                        for (std::size_t i = b.innerStarts[p]; i < end; ++i)
+                            g.idx.push_back(base + static_cast<GLuint>(b.innerIndices[i]));
+                        end = b.innerStarts[p];
+                    }
+                }
+                if (g.draw(sdl::GlTextureStore::name(atlas.texture(page)))) ++calls;
+            }
+            api.glDepthMask(GL_FALSE);
+        } else {
+            api.glDisable(GL_DEPTH_TEST);
+        }
+        // Then everything in drawing order, blended, behind nothing opaque.
+        bool blending = false;
+        for (std::size_t k = 0; k < count; ++k) {
+            Batch& b = batches[k];
+            if (b.indices.empty()) continue;
+            bool blend = !b.opaque;
+            if (blend != blending || k == 0) {
+                if (blend) {
+                    api.glEnable(GL_BLEND);
+                    api.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                } else {
+                    api.glDisable(GL_BLEND);
+                }
+                blending = blend;
+            }
+            GLuint base = g.add(b.vertices, b.order, total);
+            for (int i : b.indices) g.idx.push_back(base + static_cast<GLuint>(i));
+            if (g.draw(textureOf(b))) ++calls;
+        }
+        api.glDepthMask(GL_TRUE);
+        open = 0;
+        cur = nullptr;
+        drawn = 0;
+    }
+
     void badGeometry(const char* why) {
         if (!warnedBadGeometry) logWarn("skipped triangles: {}", why);
         warnedBadGeometry = true;
@@ -223,18 +459,69 @@ struct SdlRenderBackend::Impl {
 };
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SdlRenderOptions options)
-    : impl_(std::make_unique<Impl>(renderer, options)) {}
+    : impl_(std::make_unique<Impl>(renderer, std::make_unique<sdl::SdlTextureStore>(renderer), nullptr, options)) {}
+
+SdlRenderBackend::SdlRenderBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::openGl(SdlRenderOptions options, std::string& error) {
+    auto gl = std::make_unique<GlState>();
+    std::string missing;
+    if (!gl->api.load(missing)) {
+        error = "the OpenGL call " + missing + " is missing";
+        return nullptr;
+    }
+    if (!gl->build(error)) return nullptr;
+    if (gl->es && !gl->hasExtension("GL_OES_element_index_uint")) {
+        error = "OpenGL ES without 32-bit indices";
+        return nullptr;
+    }
+    int depthBits = 0;
+    if (SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits) != 0) depthBits = 0;
+    // Every picture of a frame gets a depth of its own: 16 bits would run out.
+    gl->depth = depthBits >= 24;
+    bool bgra = !gl->es || gl->hasExtension("GL_EXT_texture_format_BGRA8888");
+    auto store = std::make_unique<sdl::GlTextureStore>(gl->api, bgra, gl->es);
+    logInfo("window renderer: own OpenGL{} ({}), {} depth bits", gl->es ? " ES" : "",
+            reinterpret_cast<const char*>(gl->api.glGetString(GL_RENDERER)), depthBits);
+    return std::unique_ptr<SdlRenderBackend>(
+        new SdlRenderBackend(std::make_unique<Impl>(nullptr, std::move(store), std::move(gl), options)));
+}
+
+void SdlRenderBackend::setViewport(int x, int y, int w, int h, int drawableHeight) {
+    if (!impl_->gl) return;
+    GlState& g = *impl_->gl;
+    g.vx = x;
+    g.vy = drawableHeight - y - h;
+    g.vw = std::max(w, 1);
+    g.vh = std::max(h, 1);
+}
+
+bool SdlRenderBackend::ownGl() const { return impl_->gl != nullptr; }
 
 SdlRenderBackend::~SdlRenderBackend() = default;
 
-void SdlRenderBackend::begin(int, int, Color clear) {
+void SdlRenderBackend::begin(int width, int height, Color clear) {
     Impl& m = *impl_;
     if (m.atlas.livePages() > m.options.maxPages) m.atlas.clear();
     m.atlas.frameStarted(m.options.idlePageFrames);
     m.calls = 0;
+    m.drawn = 0;
     m.batchPage = -1;
     m.open = 0;
     m.cur = nullptr;
+    if (m.gl) {
+        GlState& g = *m.gl;
+        g.width = std::max(width, 1);
+        g.height = std::max(height, 1);
+        g.api.glViewport(g.vx, g.vy, g.vw, g.vh);
+        g.api.glDepthMask(GL_TRUE);
+        g.api.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        g.api.glClearColor(clear.r, clear.g, clear.b, clear.a);
+        float from = m.options.sortFrom;
+        g.sorting = g.depth && from >= 0 && g.overdraw >= from;
+        g.api.glClear(GL_COLOR_BUFFER_BIT | (g.sorting ? GL_DEPTH_BUFFER_BIT : 0));
+        return;
+    }
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m.renderer, channel(clear.r), channel(clear.g), channel(clear.b), channel(clear.a));
     SDL_RenderClear(m.renderer);
@@ -322,15 +609,64 @@ void SdlRenderBackend::drawTriangles(const Sprite* sprite, const Vertex* v, int 
     m.cur = &batch;
     m.batchPage = slot->page;
     m.atlas.used(slot->page);
-    int base = static_cast<int>(batch.vertices.size());
-    for (int i = 0; i < count; ++i) {
-        const Vertex& p = v[i];
-        SDL_Vertex q;
-        q.position = {p.x, p.y};
-        q.color = {channel(p.color.r), channel(p.color.g), channel(p.color.b), channel(p.color.a)};
-        q.tex_coord = {slot->u0 + p.u * slot->du, slot->v0 + p.v * slot->dv};
-        batch.vertices.push_back(q);
+    auto append = [&](std::vector<SDL_Vertex>& out, std::vector<int>& outIdx, const Vertex* pv, int n, const int* pi,
+                      int ni) {
+        int first = static_cast<int>(out.size());
+        for (int i = 0; i < n; ++i) {
+            const Vertex& p = pv[i];
+            SDL_Vertex q;
+            q.position = {p.x, p.y};
+            q.color = {channel(p.color.r), channel(p.color.g), channel(p.color.b), channel(p.color.a)};
+            q.tex_coord = {slot->u0 + p.u * slot->du, slot->v0 + p.v * slot->dv};
+            out.push_back(q);
+        }
+        for (int i = 0; i < ni; ++i) outIdx.push_back(first + (pi ? pi[i] : i));
+    };
+    const std::uint32_t place = m.drawn;
+    if (m.gl) ++m.drawn;
+    auto appendInner = [&](const Vertex* pv, int n, const int* pi, int ni) {
+        batch.innerStarts.push_back(batch.innerIndices.size());
+        append(batch.inner, batch.innerIndices, pv, n, pi, ni);
+        batch.innerOrder.resize(batch.inner.size(), place);
+    };
+    if (m.gl) m.gl->covered += static_cast<double>(box.x1 - box.x0) * static_cast<double>(box.y1 - box.y0);
+    if (m.gl && m.gl->sorting && sprite) {
+        if (opaque) {
+            // Wholly opaque: drawn only in the opaque pass, where depth sorts it.
+            appendInner(v, count, indices, indexCount);
+            return;
+        }
+        bool solid = slot->hasInner;
+        for (int i = 0; i < count && solid; ++i) solid = v[i].color.a >= 1.0f;
+        if (solid) {
+            // The opaque rectangle inside the picture also goes into the opaque pass.
+            const auto& r = slot->inner;
+            const sdl::UvPlane planes[4] = {{-1, 0, -r[0]}, {1, 0, r[2]}, {0, -1, -r[1]}, {0, 1, r[3]}};
+            for (int t = 0; t + 2 < indexCount; t += 3) {
+                Vertex poly[32] = {v[indices ? indices[t] : t], v[indices ? indices[t + 1] : t + 1],
+                                   v[indices ? indices[t + 2] : t + 2]};
+                Vertex tmp[32];
+                int n = 3;
+                for (const auto& pl : planes) {
+                    if (n < 3) break;
+                    n = clipUv(poly, n, pl, tmp);
+                    std::copy(tmp, tmp + n, poly);
+                }
+                if (n < 3) continue;
+                int fan[90];
+                int fi = 0;
+                for (int i = 1; i + 1 < n && fi + 3 <= 90; ++i) {
+                    fan[fi++] = 0;
+                    fan[fi++] = i;
+                    fan[fi++] = i + 1;
+                }
+                appendInner(poly, n, fan, fi);
+            }
+        }
     }
+    int base = static_cast<int>(batch.vertices.size());
+    append(batch.vertices, batch.indices, v, count, nullptr, 0);
+    if (m.gl) batch.order.resize(batch.vertices.size(), place);
     if (!m.software) {
         for (int i = 0; i < indexCount; ++i) batch.indices.push_back(base + (indices ? indices[i] : i));
         return;
@@ -353,7 +689,7 @@ void SdlRenderBackend::drawText(const std::string& text, const ScreenRect& rect,
     const sdl::TextCache::Entry* e =
         m.text.get(text, static_cast<int>(std::lround(pixelHeight)), color, wrap, align);
     if (!e || e->w <= 0 || e->h <= 0) return;
-    m.flush();  // text goes on top of what came before it
+    if (!m.gl) m.flush();  // text goes on top of what came before it
     float w = static_cast<float>(e->w), h = static_cast<float>(e->h);
     // Text too big for its box shrinks to fit rather than spill over its neighbours.
     float scale = 1;
@@ -365,8 +701,23 @@ void SdlRenderBackend::drawText(const std::string& text, const ScreenRect& rect,
               : align == TextAlign::Right ? rect.x + rect.w - w
                                           : rect.x + (rect.w - w) * 0.5f;
     SDL_FRect dst{x, rect.y + (rect.h - h) * 0.5f, w, h};
-    SDL_SetTextureAlphaMod(e->tex, channel(color.a));
-    if (SDL_RenderCopyF(m.renderer, e->tex, nullptr, &dst) == 0) ++m.calls;
+    if (m.gl) {
+        // Its own batch in drawing order; the colour's alpha fades it.
+        Impl::Batch& b = m.batchFor(Impl::kTextPage, false, {dst.x - 1, dst.y - 1, dst.x + dst.w + 1, dst.y + dst.h + 1}, 4);
+        b.tex = e->tex;
+        Uint8 a = channel(color.a);
+        SDL_Color c{255, 255, 255, a};
+        b.vertices = {SDL_Vertex{{dst.x, dst.y}, c, {0, 0}}, SDL_Vertex{{dst.x + dst.w, dst.y}, c, {1, 0}},
+                      SDL_Vertex{{dst.x + dst.w, dst.y + dst.h}, c, {1, 1}}, SDL_Vertex{{dst.x, dst.y + dst.h}, c, {0, 1}}};
+        b.indices = {0, 1, 2, 0, 2, 3};
+        b.order.assign(4, m.drawn++);
+        m.cur = nullptr;
+        m.batchPage = -1;
+        return;
+    }
+    auto* tex = static_cast<SDL_Texture*>(e->tex);
+    SDL_SetTextureAlphaMod(tex, channel(color.a));
+    if (SDL_RenderCopyF(m.renderer, tex, nullptr, &dst) == 0) ++m.calls;
 }
 
 void SdlRenderBackend::end() {
@@ -406,6 +757,25 @@ void SdlRenderBackend::setFill(SdlRenderOptions::Fill fill) {
 
 bool SdlRenderBackend::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     impl_->flush();
+    if (impl_->gl) {
+        GlState& g = *impl_->gl;
+        width = g.vw;
+        height = g.vh;
+        rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+        g.api.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        g.api.glReadPixels(g.vx, g.vy, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        // GL rows run bottom up.
+        std::size_t row = static_cast<std::size_t>(width) * 4;
+        std::vector<std::uint8_t> tmp(row);
+        for (int y = 0; y < height / 2; ++y) {
+            std::uint8_t* a = rgba.data() + static_cast<std::size_t>(y) * row;
+            std::uint8_t* b = rgba.data() + static_cast<std::size_t>(height - 1 - y) * row;
+            std::memcpy(tmp.data(), a, row);
+            std::memcpy(a, b, row);
+            std::memcpy(b, tmp.data(), row);
+        }
+        return g.api.glGetError() == GL_NO_ERROR;
+    }
     if (SDL_GetRendererOutputSize(impl_->renderer, &width, &height) != 0) return false;
     rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
     return SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;

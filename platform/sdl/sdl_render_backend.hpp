@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/render/render_backend.hpp"
@@ -35,6 +36,10 @@ struct SdlRenderOptions {
     std::optional<double> loadBudgetMs;
     /// Atlas pages no frame drew from for this many frames are freed (0: kept).
     int idlePageFrames = 600;
+    /// Own OpenGL only: a frame is drawn with opaque texels sorted by depth (so those
+    /// they hide are never shaded) when the frame before covered the screen this many
+    /// times over; 0 sorts every frame, a negative value none.
+    float sortFrom = 3.0f;
     /// Set by the backend: whether the atlas finds each picture's outline and opacity.
     bool analyse = false;
 };
@@ -43,6 +48,9 @@ class SdlRenderBackend : public RenderBackend {
 public:
     /// Draws with `renderer`, which must outlive the backend.
     explicit SdlRenderBackend(SDL_Renderer* renderer, SdlRenderOptions options = {});
+    /// Draws with OpenGL on the context current now (the window's own), which must
+    /// outlive the backend; null with a one-line `error` when it cannot.
+    static std::unique_ptr<SdlRenderBackend> openGl(SdlRenderOptions options, std::string& error);
     ~SdlRenderBackend() override;
     SdlRenderBackend(const SdlRenderBackend&) = delete;
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
@@ -69,9 +77,14 @@ public:
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
     /// Forgets every texture (after the GPU lost them, or to start a scene's atlas afresh).
     void releaseTextures();
+    /// Own OpenGL only: the part of the drawable the frame goes to (from its top left).
+    void setViewport(int x, int y, int w, int h, int drawableHeight);
+    /// Drawing with its own OpenGL rather than an SDL renderer.
+    bool ownGl() const;
 
 private:
     struct Impl;
+    explicit SdlRenderBackend(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
 

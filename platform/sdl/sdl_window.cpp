@@ -29,8 +29,10 @@ struct SdlWindow::Impl {
     Engine& engine;
     std::unique_ptr<sdl::Subsystem> video;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SDL_Renderer* renderer = nullptr;  // null when drawing with our own OpenGL
+    SDL_GLContext context = nullptr;
     std::unique_ptr<SdlRenderBackend> backend;
+    SdlRenderOptions options;
     bool software = false;
     bool quit = false;
     FingerIds fingers;
@@ -40,17 +42,21 @@ struct SdlWindow::Impl {
     SDL_Rect band{0, 0, 1, 1};
 
     void close() {
-        backend.reset();  // its textures belong to the renderer
+        backend.reset();  // its textures belong to the renderer or the context
         if (renderer) SDL_DestroyRenderer(renderer);
+        if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         renderer = nullptr;
+        context = nullptr;
         window = nullptr;
         video.reset();
     }
 
     void updateSize() {
         SDL_GetWindowSize(window, &winW, &winH);
-        if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) {
+        if (context) {
+            SDL_GL_GetDrawableSize(window, &outW, &outH);
+        } else if (SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) {
             outW = winW;
             outH = winH;
         }
@@ -68,6 +74,7 @@ struct SdlWindow::Impl {
     }
 
     void applyBand() {
+        if (context && backend) backend->setViewport(band.x, band.y, band.w, band.h, outH);
         if (!renderer) return;
         bool whole = band.x == 0 && band.y == 0 && band.w == outW && band.h == outH;
         SDL_RenderSetViewport(renderer, whole ? nullptr : &band);
@@ -189,6 +196,8 @@ SdlWindow::~SdlWindow() = default;
 
 bool SdlWindow::isOpen() const { return impl_->window != nullptr; }
 
+void SdlWindow::setRenderOptions(const SdlRenderOptions& options) { impl_->options = options; }
+
 bool SdlWindow::open(const std::string& title, int width, int height, bool fullscreen, std::string& error) {
     Impl& m = *impl_;
     if (m.window) return true;
@@ -216,8 +225,36 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
     logInfo("video driver: {}", name);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::clamp(width, 1, 16384), std::clamp(height, 1, 16384), flags);
+    auto makeWindow = [&](Uint32 extra) {
+        return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::clamp(width, 1, 16384), std::clamp(height, 1, 16384), flags | extra);
+    };
+    // Our own OpenGL renderer first (it sorts opaque texels by depth, so hidden ones
+    // cost little); SDL's renderers when there is no OpenGL or BOO_RENDERER=sdl.
+    const char* choice = SDL_getenv("BOO_RENDERER");
+    if (!(choice && SDL_strcasecmp(choice, "sdl") == 0) && name != "dummy" && name != "offscreen") {
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        std::string why;
+        if ((m.window = makeWindow(SDL_WINDOW_OPENGL)) && (m.context = SDL_GL_CreateContext(m.window)) &&
+            SDL_GL_MakeCurrent(m.window, m.context) == 0) {
+            SDL_GL_SetSwapInterval(SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_TRUE) ? 1 : 0);
+            m.backend = SdlRenderBackend::openGl(m.options, why);
+        } else {
+            why = SDL_GetError();
+        }
+        if (m.backend) {
+            m.updateSize();
+            return true;
+        }
+        logInfo("no own OpenGL renderer ({}); using SDL's", why);
+        if (m.context) SDL_GL_DeleteContext(m.context);
+        if (m.window) SDL_DestroyWindow(m.window);
+        m.context = nullptr;
+        m.window = nullptr;
+    }
+    m.window = makeWindow(0);
     if (!m.window) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         m.close();
@@ -239,7 +276,7 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
         m.software = m.software || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         logInfo("window renderer: {}", info.name ? info.name : "?");
     }
-    m.backend = std::make_unique<SdlRenderBackend>(m.renderer);
+    m.backend = std::make_unique<SdlRenderBackend>(m.renderer, m.options);
     m.updateSize();
     return true;
 }
@@ -262,7 +299,10 @@ void SdlWindow::present(Renderer& renderer) {
     if (!m.backend) return;
     m.applyBand();  // SDL forgets the viewport when the window changes
     renderer.render(*m.backend);
-    SDL_RenderPresent(m.renderer);
+    if (m.context)
+        SDL_GL_SwapWindow(m.window);
+    else
+        SDL_RenderPresent(m.renderer);
 }
 
 void SdlWindow::waitForEvent(int timeoutMs) {

@@ -20,6 +20,8 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
+    /// How the window's renderer draws; takes effect at open().
+    void setRenderOptions(const SdlRenderOptions& options);
     /// Opens a resizable window. False with a one-line `error` when there is no
     /// display or no window can be made.
     bool open(const std::string& title, int width, int height, bool fullscreen, std::string& error);

@@ -17,8 +17,8 @@ constexpr const char* kFonts[] = {
 Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, std::size_t capacity)
-    : renderer_(renderer), capacity_(std::max<std::size_t>(capacity, 1)) {
+TextCache::TextCache(TextureStore& store, std::size_t capacity)
+    : store_(store), capacity_(std::max<std::size_t>(capacity, 1)) {
     if (!ttf_.ok()) {
         logWarn("text is off: the font library did not start ({})", TTF_GetError());
         return;
@@ -34,7 +34,7 @@ TextCache::~TextCache() {
 }
 
 void TextCache::clear() {
-    for (auto& n : entries_) SDL_DestroyTexture(n.entry.tex);
+    for (auto& n : entries_) store_.destroy(n.entry.tex);
     entries_.clear();
     index_.clear();
 }
@@ -58,19 +58,29 @@ const TextCache::Entry* TextCache::get(const std::string& text, int pixelSize, C
                                    : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                : TTF_WRAPPED_ALIGN_CENTER);
     SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(font_, text.c_str(), c, static_cast<Uint32>(wrapWidth));
-    SDL_Texture* tex = surf ? SDL_CreateTextureFromSurface(renderer_, surf) : nullptr;
-    Entry e{tex, surf ? surf->w : 0, surf ? surf->h : 0};
+    // The store takes ARGB words, as the font's blended text mostly comes already.
+    SDL_Surface* argb = surf ? SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (surf) SDL_FreeSurface(surf);
+    TextureId tex = argb ? store_.create(argb->w, argb->h) : nullptr;
+    Entry e{tex, argb ? argb->w : 0, argb ? argb->h : 0};
+    if (tex) {
+        SDL_LockSurface(argb);
+        if (!store_.update(tex, SDL_Rect{0, 0, argb->w, argb->h}, static_cast<const std::uint32_t*>(argb->pixels),
+                           argb->pitch)) {
+            store_.destroy(tex);
+            tex = e.tex = nullptr;
+        }
+        SDL_UnlockSurface(argb);
+    }
+    if (argb) SDL_FreeSurface(argb);
     if (!tex) {
-        if (!warnedRender_) logWarn("cannot draw text '{}': {}", text, SDL_GetError());
+        if (!warnedRender_) logWarn("cannot draw text '{}': {}", text, store_.lastError());
         warnedRender_ = true;
         return nullptr;
     }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
 
     if (entries_.size() >= capacity_) {
-        SDL_DestroyTexture(entries_.back().entry.tex);
+        store_.destroy(entries_.back().entry.tex);
         index_.erase(entries_.back().key);
         entries_.pop_back();
     }

@@ -12,6 +12,7 @@
 #include "platform/core/math.hpp"
 #include "platform/render/render_backend.hpp"
 #include "platform/sdl/sdl_init.hpp"
+#include "platform/sdl/texture_store.hpp"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -19,13 +20,14 @@ namespace boo::sdl {
 
 class TextCache {
 public:
-    TextCache(SDL_Renderer* renderer, std::size_t capacity);
+    /// Text textures are made in `store`, which must outlive the cache.
+    TextCache(TextureStore& store, std::size_t capacity);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
     struct Entry {
-        SDL_Texture* tex = nullptr;
+        TextureId tex = nullptr;
         int w = 0, h = 0;
     };
     /// White-to-colour text in the font at `pixelSize`, wrapped at `wrapWidth` pixels
@@ -41,7 +43,7 @@ private:
         std::string key;
         Entry entry;
     };
-    SDL_Renderer* renderer_;
+    TextureStore& store_;
     std::size_t capacity_;
     TtfLibrary ttf_;
     TTF_Font* font_ = nullptr;

@@ -90,10 +90,13 @@ struct TextureAtlas::Pixels {
     bool opaque = false, empty = false;
     int planes = 0;
     std::array<UvPlane, 8> outline{};
+    bool hasInner = false;
+    std::array<float, 4> inner{};
 };
 
 struct TextureAtlas::Page {
-    SDL_Texture* tex = nullptr;
+    TextureStore* store = nullptr;
+    TextureId tex = nullptr;
     int w = 0, h = 0;
     bool packed = false;
     stbrp_context ctx{};
@@ -104,7 +107,7 @@ struct TextureAtlas::Page {
     std::uint64_t lastUsed = 0;  // frame it was last drawn from
 
     ~Page() {
-        if (tex) SDL_DestroyTexture(tex);
+        if (tex) store->destroy(tex);
     }
 };
 
@@ -124,6 +127,47 @@ struct DecodeJob {
 };
 
 DecodeJob jobOf(const Sprite& s) { return {s.id, s.width, s.height, s.pixels, s.file}; }
+
+// The biggest upright rectangle of fully opaque texels, less a texel all round (what
+// linear filtering reads beyond a sample), in the picture's uv; kept when it covers a
+// tenth of the picture or more.
+void innerOf(TextureAtlas::Pixels& px) {
+    const int w = px.w, h = px.h;
+    if (w < 8 || h < 8) return;
+    std::vector<int> height(static_cast<std::size_t>(w) + 1, 0), stack;
+    stack.reserve(static_cast<std::size_t>(w) + 1);
+    long best = 0;
+    int bx0 = 0, bx1 = 0, by0 = 0, by1 = 0;
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* row = px.argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        for (int x = 0; x < w; ++x) height[static_cast<std::size_t>(x)] = (row[x] >> 24) == 255 ? height[static_cast<std::size_t>(x)] + 1 : 0;
+        // Largest rectangle under the histogram of opaque runs ending at this row.
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            int hx = height[static_cast<std::size_t>(x)];  // the sentinel at w is 0
+            while (!stack.empty() && height[static_cast<std::size_t>(stack.back())] >= hx) {
+                int top = height[static_cast<std::size_t>(stack.back())];
+                stack.pop_back();
+                int left = stack.empty() ? 0 : stack.back() + 1;
+                long area = static_cast<long>(top) * (x - left);
+                if (area > best) {
+                    best = area;
+                    bx0 = left;
+                    bx1 = x;
+                    by0 = y - top + 1;
+                    by1 = y + 1;
+                }
+            }
+            stack.push_back(x);
+        }
+    }
+    if (bx1 - bx0 < 4 || by1 - by0 < 4) return;
+    long kept = static_cast<long>(bx1 - bx0 - 2) * (by1 - by0 - 2);
+    if (kept * 10 < static_cast<long>(w) * h) return;
+    float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    px.inner = {(bx0 + 1) / fw, (by0 + 1) / fh, (bx1 - 1) / fw, (by1 - 1) / fh};
+    px.hasInner = true;
+}
 
 // Finds the fully opaque and fully transparent pictures, and for the others the
 // octagon around every visible texel grown by a texel and a half (what bilinear
@@ -158,6 +202,7 @@ void outlineOf(TextureAtlas::Pixels& px) {
     px.empty = maxX < 0;
     px.planes = 0;
     if (opaque || px.empty) return;
+    innerOf(px);
     // Texel (x, y) covers [x, x+1] × [y, y+1]; grown, [x-1, x+2] × [y-1, y+2].
     float x0 = static_cast<float>(std::max(minX - 1, 0)), x1 = static_cast<float>(std::min(maxX + 2, w));
     float y0 = static_cast<float>(std::max(minY - 1, 0)), y1 = static_cast<float>(std::min(maxY + 2, h));
@@ -245,8 +290,8 @@ struct TextureAtlas::Job {
     std::future<Pixels> result;
 };
 
-TextureAtlas::TextureAtlas(SDL_Renderer* renderer, const SdlRenderOptions& options)
-    : renderer_(renderer), options_(options) {
+TextureAtlas::TextureAtlas(TextureStore& store, const SdlRenderOptions& options)
+    : store_(store), options_(options) {
 #if defined(__GLIBC__)
     // Decoded pictures and textures are megabytes each and come and go with scenes.
     // glibc's malloc would raise its threshold for mapping such blocks after the first
@@ -255,13 +300,10 @@ TextureAtlas::TextureAtlas(SDL_Renderer* renderer, const SdlRenderOptions& optio
     static const bool bigBlocksMapped = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
     (void)bigBlocksMapped;
 #endif
-    SDL_RendererInfo info{};
-    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
-        maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
-        // The software renderer reports no limit, but its triangle filler wraps texture
-        // coordinates on textures much wider than 2048: keep its textures that size.
-        if (info.flags & SDL_RENDERER_SOFTWARE) maxTexture_ = maxTexture_ > 0 ? std::min(maxTexture_, 2048) : 2048;
-    }
+    maxTexture_ = store_.maxSize();
+    // The software renderer reports no limit, but its triangle filler wraps texture
+    // coordinates on textures much wider than 2048: keep its textures that size.
+    if (store_.software()) maxTexture_ = maxTexture_ > 0 ? std::min(maxTexture_, 2048) : 2048;
     options_.pageSize = std::max(options_.pageSize, 16);
     if (maxTexture_ > 0) options_.pageSize = std::min(options_.pageSize, maxTexture_);
     options_.padding = std::clamp(options_.padding, 0, 8);
@@ -273,7 +315,7 @@ void TextureAtlas::clear() {
     hasPlaceholder_ = false;
 }
 
-SDL_Texture* TextureAtlas::texture(int page) const {
+TextureId TextureAtlas::texture(int page) const {
     return page >= 0 && page < pageCount() ? pages_[static_cast<std::size_t>(page)]->tex : nullptr;
 }
 
@@ -283,16 +325,15 @@ int TextureAtlas::livePages() const {
 
 TextureAtlas::Page* TextureAtlas::newPage(int w, int h, bool packed) {
     auto page = std::make_unique<Page>();
-    page->tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    page->store = &store_;
+    page->tex = store_.create(w, h);
     if (!page->tex) {
-        logError("cannot make a {}x{} atlas page: {}", w, h, SDL_GetError());
+        logError("cannot make a {}x{} atlas page: {}", w, h, store_.lastError());
         return nullptr;
     }
     page->w = w;
     page->h = h;
     page->lastUsed = frame_;
-    SDL_SetTextureBlendMode(page->tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(page->tex, SDL_ScaleModeLinear);
     // Only what is placed is ever uploaded: filtering never reads past a sprite's padding.
     page->packed = packed;
     if (packed) {
@@ -304,7 +345,7 @@ TextureAtlas::Page* TextureAtlas::newPage(int w, int h, bool packed) {
         if (stbrp_pack_rects(&page->ctx, &r, 1) && r.was_packed) {
             std::vector<std::uint32_t> white(kWhiteBlock * kWhiteBlock, 0xffffffffu);
             SDL_Rect dst{r.x, r.y, kWhiteBlock, kWhiteBlock};
-            SDL_UpdateTexture(page->tex, &dst, white.data(), kWhiteBlock * 4);
+            store_.update(page->tex, dst, white.data(), kWhiteBlock * 4);
             // The block's centre: every filter reads only white there.
             page->white = {static_cast<int>(pages_.size()), (r.x + kWhiteBlock * 0.5f) / static_cast<float>(w),
                            (r.y + kWhiteBlock * 0.5f) / static_cast<float>(h), 0, 0};
@@ -365,8 +406,8 @@ bool TextureAtlas::place(const Pixels& px, AtlasSlot& out) {
     // edge: no padded copy of a big picture is made.
     const int pitch = px.w * 4;
     SDL_Rect dst{x + pad, y + pad, px.w, px.h};
-    if (SDL_UpdateTexture(target->tex, &dst, px.argb.data(), pitch) != 0) {
-        logError("cannot upload a sprite to its atlas page: {}", SDL_GetError());
+    if (!store_.update(target->tex, dst, px.argb.data(), pitch)) {
+        logError("cannot upload a sprite to its atlas page: {}", store_.lastError());
         return false;
     }
     if (pad > 0) {
@@ -383,7 +424,7 @@ bool TextureAtlas::place(const Pixels& px, AtlasSlot& out) {
                     strip[static_cast<std::size_t>(by) * static_cast<std::size_t>(pw) + static_cast<std::size_t>(bx)] =
                         at(bx - pad, side == 0 ? 0 : px.h - 1);
             SDL_Rect r{x, side == 0 ? y : y + pad + px.h, pw, pad};
-            SDL_UpdateTexture(target->tex, &r, strip.data(), pw * 4);
+            store_.update(target->tex, r, strip.data(), pw * 4);
         }
         // Left and right columns beside the picture.
         for (int side = 0; side < 2; ++side) {
@@ -393,7 +434,7 @@ bool TextureAtlas::place(const Pixels& px, AtlasSlot& out) {
                     strip[static_cast<std::size_t>(by) * static_cast<std::size_t>(pad) + static_cast<std::size_t>(bx)] =
                         at(side == 0 ? 0 : px.w - 1, by);
             SDL_Rect r{side == 0 ? x : x + pad + px.w, y + pad, pad, px.h};
-            SDL_UpdateTexture(target->tex, &r, strip.data(), pad * 4);
+            store_.update(target->tex, r, strip.data(), pad * 4);
         }
     }
     int pageIndex = 0;
@@ -405,6 +446,8 @@ bool TextureAtlas::place(const Pixels& px, AtlasSlot& out) {
     out.empty = px.empty;
     out.planes = px.planes;
     out.outline = px.outline;
+    out.hasInner = px.hasInner;
+    out.inner = px.inner;
     ++target->sprites;
     target->lastUsed = frame_;
     return true;

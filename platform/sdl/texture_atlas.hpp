@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_render_backend.hpp"
+#include "platform/sdl/texture_store.hpp"
 
 namespace boo {
 struct Sprite;
@@ -42,11 +43,16 @@ struct AtlasSlot {
     bool empty = false;   // every texel fully transparent: nothing to draw
     int planes = 0;       // the outline of the visible texels, when it saves much
     std::array<UvPlane, 8> outline{};
+    /// An upright rectangle (u0, v0, u1, v1 in the sprite's uv) inside which every texel
+    /// a sample reads is fully opaque.
+    bool hasInner = false;
+    std::array<float, 4> inner{};
 };
 
 class TextureAtlas {
 public:
-    TextureAtlas(SDL_Renderer* renderer, const SdlRenderOptions& options);
+    /// Pages are textures of `store`, which must outlive the atlas.
+    TextureAtlas(TextureStore& store, const SdlRenderOptions& options);
     ~TextureAtlas();
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
@@ -72,7 +78,7 @@ public:
     /// The page was drawn from this frame.
     void used(int page);
 
-    SDL_Texture* texture(int page) const;
+    TextureId texture(int page) const;
     /// Pages ever made (indices stay valid); livePages() counts those still held.
     int pageCount() const { return static_cast<int>(pages_.size()); }
     int livePages() const;
@@ -92,7 +98,7 @@ private:
     void freePage(std::size_t index);
     static void trimHeaps();
 
-    SDL_Renderer* renderer_;
+    TextureStore& store_;
     SdlRenderOptions options_;
     int maxTexture_ = 0;  // 0: no limit
     std::vector<std::unique_ptr<Page>> pages_;
