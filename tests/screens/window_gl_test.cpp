@@ -3,6 +3,7 @@
 // every frame, and the two pictures may differ only by rounding. Needs a display
 // (ctest runs it under Xvfb); without one it is skipped.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,11 +55,37 @@ Shot show(World& w, bool ownGl, std::string& err) {
     return shot;
 }
 
+// One connection to the display for the whole run: windows come and go quickly, and
+// a fresh connection for each can be refused while the display is busy.
+struct Display {
+    bool ok = false;
+    Display() {
+        if (!std::getenv("DISPLAY")) return;
+        for (int attempt = 0; attempt < 5 && !ok; ++attempt) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+                const char* d = SDL_GetCurrentVideoDriver();
+                ok = d && std::string(d) != "offscreen" && std::string(d) != "dummy";
+                if (!ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            }
+            if (!ok) SDL_Delay(200);
+        }
+    }
+    ~Display() {
+        if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+bool haveDisplay() {
+    static Display d;
+    return d.ok;
+}
+
 class WindowGl : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(WindowGl, DrawsAsSdlsRendererDoes) {
     const std::string scene = GetParam();
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(haveDisplay()) << "the display " << std::getenv("DISPLAY") << " could not be opened";
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string err;
     World w;
