@@ -65,8 +65,14 @@ public:
     std::size_t runtimeCount() const { return runtime_.size(); }
     Event<std::uint64_t> released;
 
-    /// Draw from the name@2x.png copies where they exist (sizes stay those of 1x).
-    void setHighDensity(bool on) { highDensity_ = on; cache_.clear(); }
+    /// Draw from the name@2x.png copies where they exist (sizes stay those of 1x), for
+    /// sprites looked up from now on. Those handed out before stay valid as they are.
+    void setHighDensity(bool on) {
+        if (on == highDensity_) return;
+        highDensity_ = on;
+        for (auto& [path, sprite] : cache_) retired_.push_back(std::move(sprite));
+        cache_.clear();
+    }
 
     /// A file path for any asset (sounds, fonts, clips) under the roots; empty if missing.
     std::filesystem::path resolveFile(std::string_view path, std::string_view defaultExt = "") const;
@@ -75,6 +81,7 @@ private:
     std::vector<std::filesystem::path> roots_;
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> cache_;
     std::vector<std::unique_ptr<Sprite>> runtime_;
+    std::vector<std::unique_ptr<Sprite>> retired_;  // read before a density change, still held
     std::uint64_t nextId_ = 1;
     bool highDensity_ = false;
     std::map<std::string, std::string, std::less<>> broken_;  // asset path → why

@@ -72,8 +72,8 @@ bool isFan(const int* idx, int indexCount, int count) {
 }
 }  // namespace
 
-// The window's own OpenGL renderer. Every batch gets a depth by its place in the
-// frame, front batches nearer. Opaque texels (whole opaque pictures, and the opaque
+// The window's own OpenGL renderer. Every picture gets a depth by its place in the
+// frame, later ones nearer. Opaque texels (whole opaque pictures, and the opaque
 // inner rectangle of the others) are drawn first, front to back, writing depth and
 // without blending; then every batch in drawing order, blended and tested against
 // that depth, so texels hidden behind something opaque are never filtered or
@@ -642,11 +642,18 @@ void SdlRenderBackend::drawTriangles(const Sprite* sprite, const Vertex* v, int 
             // The opaque rectangle inside the picture also goes into the opaque pass.
             const auto& r = slot->inner;
             const sdl::UvPlane planes[4] = {{-1, 0, -r[0]}, {1, 0, r[2]}, {0, -1, -r[1]}, {0, 1, r[3]}};
-            for (int t = 0; t + 2 < indexCount; t += 3) {
+            // A convex polygon (a quad) is cut as a whole, which keeps it two triangles;
+            // anything else triangle by triangle.
+            const bool whole = isFan(indices, indexCount, count) && count <= 16;
+            for (int t = 0; t + 2 < indexCount; t += whole ? indexCount : 3) {
                 Vertex poly[32] = {v[indices ? indices[t] : t], v[indices ? indices[t + 1] : t + 1],
                                    v[indices ? indices[t + 2] : t + 2]};
-                Vertex tmp[32];
                 int n = 3;
+                if (whole) {
+                    std::copy(v, v + count, poly);
+                    n = count;
+                }
+                Vertex tmp[32];
                 for (const auto& pl : planes) {
                     if (n < 3) break;
                     n = clipUv(poly, n, pl, tmp);

@@ -130,7 +130,8 @@ DecodeJob jobOf(const Sprite& s) { return {s.id, s.width, s.height, s.pixels, s.
 
 // The biggest upright rectangle of fully opaque texels, less a texel all round (what
 // linear filtering reads beyond a sample), in the picture's uv; kept when it covers a
-// tenth of the picture or more.
+// tenth of the picture or more. One only: on a software rasteriser every further
+// triangle costs more than the texels it saves.
 void innerOf(TextureAtlas::Pixels& px) {
     const int w = px.w, h = px.h;
     if (w < 8 || h < 8) return;

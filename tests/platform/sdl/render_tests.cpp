@@ -189,6 +189,37 @@ TEST_F(SdlRender, ScreenshotReadsBackAsASprite) {
     std::filesystem::remove_all(dir);
 }
 
+// Big screens switch to the twice-as-large pictures; sprites handed out before keep
+// drawing (nothing holding one is left with a freed sprite).
+TEST_F(SdlRender, HighDensityKeepsEarlierSpritesValid) {
+    auto dir = std::filesystem::temp_directory_path() / ("boo-sdl-hd-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string error;
+    camera->background = {1, 0, 0, 1};
+    ASSERT_TRUE(renderToPng(engine.system<Renderer>(), 40, 40, (dir / "pic.png").string(), error)) << error;
+    camera->background = {0, 1, 0, 1};
+    ASSERT_TRUE(renderToPng(engine.system<Renderer>(), 80, 80, (dir / "pic@2x.png").string(), error)) << error;
+    camera->background = {0, 0, 0, 1};
+    auto& library = engine.system<SpriteLibrary>();
+    library.setRoots({dir});
+    const Sprite* before = library.get("pic");
+    ASSERT_NE(before, nullptr);
+    library.setHighDensity(true);
+    EXPECT_EQ(before->path, "pic");
+    EXPECT_EQ(before->width, 40);
+    SpriteView& old = spriteAt(before, {-3, 0, 0});
+    const Sprite* after = library.get("pic");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->width, 40) << "sizes stay those of the small picture";
+    SpriteView& now = spriteAt(after, {3, 0, 0});
+    old.node().setLocalScale({2, 2, 1});
+    now.node().setLocalScale({2, 2, 1});
+    renderFrame();
+    EXPECT_TRUE(near(at(kW / 2 - 60, kH / 2), kRed, 8));
+    EXPECT_TRUE(near(at(kW / 2 + 60, kH / 2), kGreen, 8));
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(SdlRender, OffscreenRejectsImpossibleSizes) {
     std::vector<std::uint8_t> px;
     for (auto [w, h] : {std::pair{0, 10}, std::pair{10, -1}, std::pair{100000, 10}}) {
