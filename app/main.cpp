@@ -249,10 +249,12 @@ int main(int argc, char** argv) {
     if (window) {
         // The window is already gone: leave now rather than wait for the sound card,
         // the window system and every scene object to be taken down. Settings are on
-        // disk at every change, so there is nothing left to save.
+        // disk at every change, so there is nothing left to save. exit() skips this
+        // function's objects but still runs what libraries registered for the end (a
+        // profiler's or a frame timer's report among them).
         spdlog::shutdown();
         std::fflush(nullptr);
-        std::_Exit(code);
+        std::exit(code);
     }
     return code;
 }
