@@ -629,7 +629,12 @@ void SdlRenderBackend::drawTriangles(const Sprite* sprite, const Vertex* v, int 
         append(batch.inner, batch.innerIndices, pv, n, pi, ni);
         batch.innerOrder.resize(batch.inner.size(), place);
     };
-    if (m.gl) m.gl->covered += static_cast<double>(box.x1 - box.x0) * static_cast<double>(box.y1 - box.y0);
+    if (m.gl) {
+        // What the picture covers on screen (a room's background reaches far past it).
+        float w = static_cast<float>(m.gl->width), h = static_cast<float>(m.gl->height);
+        float cw = std::min(box.x1, w) - std::max(box.x0, 0.0f), ch = std::min(box.y1, h) - std::max(box.y0, 0.0f);
+        if (cw > 0 && ch > 0) m.gl->covered += static_cast<double>(cw) * static_cast<double>(ch);
+    }
     if (m.gl && m.gl->sorting && sprite) {
         if (opaque) {
             // Wholly opaque: drawn only in the opaque pass, where depth sorts it.

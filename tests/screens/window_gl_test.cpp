@@ -1,7 +1,8 @@
 // The window's own OpenGL renderer draws every scene as SDL's OpenGL renderer does:
 // each scene is shown in a real window both ways, with opaque texels sorted by depth
 // every frame, and the two pictures may differ only by rounding. Needs a display
-// (ctest runs it under Xvfb); without one it is skipped.
+// (ctest runs it under Xvfb); without one it is skipped. BOO_GL_TEST_DUMP=folder writes
+// both pictures of every scene there as PPM files, to look at.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ struct Shot {
 
 // Opens a window the given way on the world as it stands, shows its frame until every
 // picture is in, and reads it back. Empty when there is no display.
-Shot show(World& w, bool ownGl, std::string& err) {
+Shot show(World& w, bool ownGl, float sortFrom, std::string& err) {
     if (ownGl)
         ::unsetenv("BOO_RENDERER");
     else
@@ -40,7 +41,7 @@ Shot show(World& w, bool ownGl, std::string& err) {
     {
         SdlWindow window(w.engine);
         SdlRenderOptions o;
-        o.sortFrom = 0;       // sort every frame, however little is drawn over
+        o.sortFrom = sortFrom;
         o.loadBudgetMs = -1;  // every picture in the first frame
         window.setRenderOptions(o);
         if (window.open("gl test", kW, kH, false, err)) {
@@ -92,31 +93,37 @@ TEST_P(WindowGl, DrawsAsSdlsRendererDoes) {
     ASSERT_TRUE(w.engine.loadNow(scene, &err)) << err;
     w.frames(3);
     // The same frame both ways: the world does not move in between.
-    Shot sdl = show(w, false, err);
+    Shot sdl = show(w, false, 0, err);
     ASSERT_FALSE(sdl.rgba.empty()) << err;
-    Shot own = show(w, true, err);
-    ASSERT_FALSE(own.rgba.empty()) << err;
-    ASSERT_TRUE(own.ownGl) << "no own OpenGL renderer on this display";
     ASSERT_FALSE(sdl.ownGl);
-    ASSERT_EQ(own.w, sdl.w);
-    ASSERT_EQ(own.h, sdl.h);
-    std::size_t differ = 0;
-    int most = 0;
-    for (std::size_t i = 0; i + 3 < own.rgba.size(); i += 4) {
-        int d = 0;
-        for (std::size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(int(own.rgba[i + c]) - int(sdl.rgba[i + c])));
-        differ += d > 0;
-        most = std::max(most, d);
-    }
-    if (const char* dump = std::getenv("BOO_GL_TEST_DUMP")) {
-        for (const Shot* sh : {&sdl, &own}) {
-            std::ofstream out(std::string(dump) + "/" + scene + (sh == &own ? "_own" : "_sdl") + ".ppm", std::ios::binary);
-            out << "P6\n" << sh->w << " " << sh->h << "\n255\n";
-            for (std::size_t i = 0; i + 3 < sh->rgba.size(); i += 4) out.write(reinterpret_cast<const char*>(&sh->rgba[i]), 3);
+    // Sorted by depth every frame, and never.
+    for (float sortFrom : {0.0f, -1.0f}) {
+        SCOPED_TRACE(sortFrom == 0 ? "sorted" : "unsorted");
+        Shot own = show(w, true, sortFrom, err);
+        ASSERT_FALSE(own.rgba.empty()) << err;
+        ASSERT_TRUE(own.ownGl) << "no own OpenGL renderer on this display";
+        ASSERT_EQ(own.w, sdl.w);
+        ASSERT_EQ(own.h, sdl.h);
+        std::size_t differ = 0;
+        int most = 0;
+        for (std::size_t i = 0; i + 3 < own.rgba.size(); i += 4) {
+            int d = 0;
+            for (std::size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(int(own.rgba[i + c]) - int(sdl.rgba[i + c])));
+            differ += d > 0;
+            most = std::max(most, d);
         }
+        if (const char* dump = std::getenv("BOO_GL_TEST_DUMP")) {
+            for (const Shot* sh : {&sdl, &own}) {
+                std::ofstream out(std::string(dump) + "/" + scene + (sh == &own ? "_own" : "_sdl") + ".ppm",
+                                  std::ios::binary);
+                out << "P6\n" << sh->w << " " << sh->h << "\n255\n";
+                for (std::size_t i = 0; i + 3 < sh->rgba.size(); i += 4)
+                    out.write(reinterpret_cast<const char*>(&sh->rgba[i]), 3);
+            }
+        }
+        EXPECT_LE(most, 2) << scene << ": " << differ << " pixels differ";
+        EXPECT_LT(differ, own.rgba.size() / 4 / 100) << scene;
     }
-    EXPECT_LE(most, 2) << scene << ": " << differ << " pixels differ";
-    EXPECT_LT(differ, own.rgba.size() / 4 / 100) << scene;
 }
 
 std::vector<std::string> buildList() {
@@ -128,7 +135,9 @@ std::vector<std::string> buildList() {
 INSTANTIATE_TEST_SUITE_P(EveryScene, WindowGl, ::testing::ValuesIn(buildList()),
                          [](const ::testing::TestParamInfo<std::string>& i) {
                              std::string n = i.param;
-                             std::replace_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                             std::replace_if(
+                                 n.begin(), n.end(),
+                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
                              return n;
                          });
 
