@@ -380,6 +380,7 @@ struct SdlRenderBackend::Impl {
     }
 
     void flushGl() {
+        if (open == 0) return;  // nothing since the last flush (a read-back after the frame)
         GlState& g = *gl;
         auto& api = g.api;
         api.glUseProgram(g.program);
@@ -428,12 +429,12 @@ struct SdlRenderBackend::Impl {
             api.glDisable(GL_DEPTH_TEST);
         }
         // Then everything in drawing order, blended, behind nothing opaque.
-        bool blending = false;
+        int blending = -1;  // not known yet
         for (std::size_t k = 0; k < count; ++k) {
             Batch& b = batches[k];
             if (b.indices.empty()) continue;
-            bool blend = !b.opaque;
-            if (blend != blending || k == 0) {
+            int blend = b.opaque ? 0 : 1;
+            if (blend != blending) {
                 if (blend) {
                     api.glEnable(GL_BLEND);
                     api.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
