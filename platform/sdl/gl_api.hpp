@@ -3,7 +3,20 @@
 // looked up through SDL once a context is current. Only OpenGL 2.1 / OpenGL ES 2.0
 // calls, so the same code runs on desktops and phones.
 
+#include <SDL_platform.h>
+
+// Phones have only the OpenGL ES headers (BOO_GL_ES_HEADERS takes them elsewhere too).
+#if defined(__ANDROID__) || defined(__IPHONEOS__) || defined(BOO_GL_ES_HEADERS)
+#include <SDL_opengles2.h>
+#ifndef GL_BGRA
+#define GL_BGRA GL_BGRA_EXT
+#endif
+#ifndef APIENTRY
+#define APIENTRY GL_APIENTRY
+#endif
+#else
 #include <SDL_opengl.h>
+#endif
 
 #include <string>
 
