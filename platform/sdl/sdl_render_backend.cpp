@@ -13,7 +13,7 @@
 #include "platform/core/event.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/sprite.hpp"
-#include "platform/sdl/gl_api.hpp"
+#include "platform/sdl/gl_pipeline.hpp"
 #include "platform/sdl/gl_texture_store.hpp"
 #include "platform/sdl/text_cache.hpp"
 #include "platform/sdl/texture_atlas.hpp"
@@ -72,137 +72,9 @@ bool isFan(const int* idx, int indexCount, int count) {
 }
 }  // namespace
 
-// The window's own OpenGL renderer. Every picture gets a depth by its place in the
-// frame, later ones nearer. Opaque texels (whole opaque pictures, and the opaque
-// inner rectangle of the others) are drawn first, front to back, writing depth and
-// without blending; then every batch in drawing order, blended and tested against
-// that depth, so texels hidden behind something opaque are never filtered or
-// blended. The pixels come out as the painter's order gives them.
-struct GlState {
-    sdl::GlApi api;
-    bool es = false;
-    bool depth = false;  // the framebuffer has a depth buffer to sort with
-    // Sorting by depth pays only where much is drawn over (SdlRenderOptions::sortFrom).
-    bool sorting = false;   // this frame
-    double covered = 0;     // box area drawn so far this frame, in pixels
-    float overdraw = 0;     // the last frame's, in screens
-    GLuint program = 0, vbo = 0, ibo = 0;
-    GLint uScreen = -1, uTex = -1;
-    int width = 1, height = 1;                     // the frame's size in pixels
-    int vx = 0, vy = 0, vw = 1, vh = 1;            // its viewport, GL coordinates
-    struct Vert {
-        float x, y, z, u, v;
-        Uint8 r, g, b, a;
-    };
-    std::vector<Vert> verts;
-    std::vector<GLuint> idx;
-
-    ~GlState() {
-        if (program) api.glDeleteProgram(program);
-        if (vbo) api.glDeleteBuffers(1, &vbo);
-        if (ibo) api.glDeleteBuffers(1, &ibo);
-    }
-
-    bool hasExtension(const char* name) const {
-        const char* all = reinterpret_cast<const char*>(api.glGetString(GL_EXTENSIONS));
-        return all && std::strstr(all, name) != nullptr;
-    }
-
-    GLuint compile(GLenum kind, const std::string& src, std::string& error) {
-        GLuint sh = api.glCreateShader(kind);
-        const char* text = src.c_str();
-        api.glShaderSource(sh, 1, &text, nullptr);
-        api.glCompileShader(sh);
-        GLint ok = 0;
-        api.glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            char log[512] = {};
-            api.glGetShaderInfoLog(sh, sizeof log - 1, nullptr, log);
-            error = std::string("shader did not compile: ") + log;
-            api.glDeleteShader(sh);
-            return 0;
-        }
-        return sh;
-    }
-
-    bool build(std::string& error) {
-        const char* version = reinterpret_cast<const char*>(api.glGetString(GL_VERSION));
-        es = version && std::strncmp(version, "OpenGL ES", 9) == 0;
-        std::string head = es ? "#version 100\nprecision mediump float;\n" : "#version 110\n";
-        GLuint vs = compile(GL_VERTEX_SHADER,
-                            head + "attribute vec3 aPos; attribute vec2 aUv; attribute vec4 aColor;\n"
-                                   "uniform vec2 uScreen; varying vec2 vUv; varying vec4 vColor;\n"
-                                   "void main() { vUv = aUv; vColor = aColor;\n"
-                                   "  gl_Position = vec4(aPos.x * 2.0 / uScreen.x - 1.0, 1.0 - aPos.y * 2.0 / uScreen.y,\n"
-                                   "                     aPos.z * 2.0 - 1.0, 1.0); }\n",
-                            error);
-        if (!vs) return false;
-        GLuint fs = compile(GL_FRAGMENT_SHADER,
-                            head + "uniform sampler2D uTex; varying vec2 vUv; varying vec4 vColor;\n"
-                                   "void main() { gl_FragColor = texture2D(uTex, vUv) * vColor; }\n",
-                            error);
-        if (!fs) {
-            api.glDeleteShader(vs);
-            return false;
-        }
-        program = api.glCreateProgram();
-        api.glAttachShader(program, vs);
-        api.glAttachShader(program, fs);
-        api.glBindAttribLocation(program, 0, "aPos");
-        api.glBindAttribLocation(program, 1, "aUv");
-        api.glBindAttribLocation(program, 2, "aColor");
-        api.glLinkProgram(program);
-        api.glDeleteShader(vs);
-        api.glDeleteShader(fs);
-        GLint ok = 0;
-        api.glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[512] = {};
-            api.glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
-            error = std::string("shaders did not link: ") + log;
-            return false;
-        }
-        uScreen = api.glGetUniformLocation(program, "uScreen");
-        uTex = api.glGetUniformLocation(program, "uTex");
-        api.glGenBuffers(1, &vbo);
-        api.glGenBuffers(1, &ibo);
-        if (!vbo || !ibo) {
-            error = "no vertex buffers";
-            return false;
-        }
-        return true;
-    }
-
-    // Sends the gathered vertices and indices and draws them with `tex`.
-    bool draw(GLuint tex) {
-        if (idx.empty()) return false;
-        api.glBindTexture(GL_TEXTURE_2D, tex);
-        api.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vert)), verts.data(),
-                         GL_STREAM_DRAW);
-        api.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLuint)), idx.data(),
-                         GL_STREAM_DRAW);
-        api.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);
-        verts.clear();
-        idx.clear();
-        return true;
-    }
-    // Adds vertices with the depth of their place in the frame (`total` places, the
-    // later nearer); returns the index of the first.
-    GLuint add(const std::vector<SDL_Vertex>& v, const std::vector<std::uint32_t>& order, std::uint32_t total) {
-        GLuint base = static_cast<GLuint>(verts.size());
-        const float step = 1.0f / static_cast<float>(total + 1);
-        for (std::size_t k = 0; k < v.size(); ++k) {
-            const SDL_Vertex& p = v[k];
-            float z = 1.0f - static_cast<float>(order[k] + 1) * step;
-            verts.push_back({p.position.x, p.position.y, z, p.tex_coord.x, p.tex_coord.y, p.color.r, p.color.g,
-                             p.color.b, p.color.a});
-        }
-        return base;
-    }
-};
-
 struct SdlRenderBackend::Impl {
-    Impl(SDL_Renderer* r, std::unique_ptr<sdl::TextureStore> s, std::unique_ptr<GlState> g, const SdlRenderOptions& o)
+    Impl(SDL_Renderer* r, std::unique_ptr<sdl::TextureStore> s, std::unique_ptr<sdl::GlPipeline> g,
+         const SdlRenderOptions& o)
         : renderer(r),
           options(resolved(r, o)),
           store(std::move(s)),
@@ -227,7 +99,7 @@ struct SdlRenderBackend::Impl {
     SDL_Renderer* renderer;  // null on the window's own OpenGL
     SdlRenderOptions options;
     std::unique_ptr<sdl::TextureStore> store;
-    std::unique_ptr<GlState> gl;
+    std::unique_ptr<sdl::GlPipeline> gl;
     sdl::TextureAtlas atlas;
     sdl::TextCache text;
     Engine* engine = nullptr;
@@ -379,21 +251,18 @@ struct SdlRenderBackend::Impl {
         return sdl::GlTextureStore::name(b.page == kTextPage ? b.tex : atlas.texture(b.page));
     }
 
+    // The window's own OpenGL (sdl::GlPipeline sends what this decides). Every picture
+    // gets a depth by its place in the frame, later ones nearer. Opaque texels (whole
+    // opaque pictures, and the opaque inner rectangle of the others) are drawn first,
+    // front to back, writing depth and without blending; then every batch in drawing
+    // order, blended and tested against that depth, so texels hidden behind something
+    // opaque are never filtered or blended. The pixels come out as the painter's order
+    // gives them.
     void flushGl() {
         if (open == 0) return;  // nothing since the last flush (a read-back after the frame)
-        GlState& g = *gl;
+        sdl::GlPipeline& g = *gl;
         auto& api = g.api;
-        api.glUseProgram(g.program);
-        api.glUniform2f(g.uScreen, static_cast<float>(g.width), static_cast<float>(g.height));
-        api.glUniform1i(g.uTex, 0);
-        api.glActiveTexture(GL_TEXTURE0);
-        api.glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        api.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        for (GLuint a = 0; a < 3; ++a) api.glEnableVertexAttribArray(a);
-        using V = GlState::Vert;
-        api.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<const void*>(offsetof(V, x)));
-        api.glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<const void*>(offsetof(V, u)));
-        api.glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), reinterpret_cast<const void*>(offsetof(V, r)));
+        g.bind();
         const std::size_t count = open;
         const std::uint32_t total = drawn;
         g.overdraw = static_cast<float>(g.covered / (static_cast<double>(g.width) * static_cast<double>(g.height)));
@@ -465,7 +334,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SdlRenderOptions opti
 SdlRenderBackend::SdlRenderBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::openGl(SdlRenderOptions options, std::string& error) {
-    auto gl = std::make_unique<GlState>();
+    auto gl = std::make_unique<sdl::GlPipeline>();
     std::string missing;
     if (!gl->api.load(missing)) {
         error = "the OpenGL call " + missing + " is missing";
@@ -490,7 +359,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::openGl(SdlRenderOptions opti
 
 void SdlRenderBackend::setViewport(int x, int y, int w, int h, int drawableHeight) {
     if (!impl_->gl) return;
-    GlState& g = *impl_->gl;
+    sdl::GlPipeline& g = *impl_->gl;
     g.vx = x;
     g.vy = drawableHeight - y - h;
     g.vw = std::max(w, 1);
@@ -511,7 +380,7 @@ void SdlRenderBackend::begin(int width, int height, Color clear) {
     m.open = 0;
     m.cur = nullptr;
     if (m.gl) {
-        GlState& g = *m.gl;
+        sdl::GlPipeline& g = *m.gl;
         g.width = std::max(width, 1);
         g.height = std::max(height, 1);
         g.api.glViewport(g.vx, g.vy, g.vw, g.vh);
@@ -771,7 +640,7 @@ void SdlRenderBackend::setFill(SdlRenderOptions::Fill fill) {
 bool SdlRenderBackend::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     impl_->flush();
     if (impl_->gl) {
-        GlState& g = *impl_->gl;
+        sdl::GlPipeline& g = *impl_->gl;
         width = g.vw;
         height = g.vh;
         rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);

@@ -141,7 +141,10 @@ void innerOf(TextureAtlas::Pixels& px) {
     int bx0 = 0, bx1 = 0, by0 = 0, by1 = 0;
     for (int y = 0; y < h; ++y) {
         const std::uint32_t* row = px.argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-        for (int x = 0; x < w; ++x) height[static_cast<std::size_t>(x)] = (row[x] >> 24) == 255 ? height[static_cast<std::size_t>(x)] + 1 : 0;
+        for (int x = 0; x < w; ++x) {
+            int& run = height[static_cast<std::size_t>(x)];
+            run = (row[x] >> 24) == 255 ? run + 1 : 0;
+        }
         // Largest rectangle under the histogram of opaque runs ending at this row.
         stack.clear();
         for (int x = 0; x <= w; ++x) {
