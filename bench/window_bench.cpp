@@ -169,6 +169,8 @@ int main(int argc, char** argv) {
     cli.add_option("--fill", fill, "whole or trimmed pictures (builds that can choose)");
     std::string picture;
     cli.add_option("--picture", picture, "write the last frame to this PPM file");
+    std::string smaps;
+    cli.add_option("--smaps", smaps, "copy the process's memory map (/proc/self/smaps) here at the end");
     cli.add_flag("--tell-calls", tellCalls, "name every frame of more than 8 draw calls (on stderr)");
     cli.add_flag("--check-fill", checkFill, "compare the last frame drawn with whole and trimmed pictures");
     cli.add_option("--switch", switchPair, "A,B: switch between two scenes");
@@ -309,8 +311,11 @@ int main(int argc, char** argv) {
     o << ", \"rssMiB\": " << statusMiB("VmRSS:");
     if constexpr (requires(SdlRenderBackend& b) { b.atlasPages(); })
         if (window.backend()) o << ", \"atlasPages\": " << window.backend()->atlasPages();
+    if constexpr (requires(SdlRenderBackend& b) { b.atlasBytes(); })
+        if (window.backend()) o << ", \"atlasMiB\": " << static_cast<double>(window.backend()->atlasBytes()) / (1 << 20);
     if (checkFill) compareFill(renderer, window.backend(), o);
     if (!picture.empty()) savePicture(renderer, window.backend(), picture);
+    if (!smaps.empty()) std::ofstream(smaps) << std::ifstream("/proc/self/smaps").rdbuf();
     o << "}";
     std::cout << o.str() << std::endl;
     return 0;

@@ -624,6 +624,8 @@ void SdlRenderBackend::sceneStarted() { impl_->sceneFresh = true; }
 
 int SdlRenderBackend::drawCalls() const { return impl_->calls; }
 int SdlRenderBackend::atlasPages() const { return impl_->atlas.livePages(); }
+
+std::size_t SdlRenderBackend::atlasBytes() const { return impl_->atlas.liveBytes(); }
 bool SdlRenderBackend::hasFont() const { return impl_->text.hasFont(); }
 
 void SdlRenderBackend::setFill(SdlRenderOptions::Fill fill) {

@@ -69,6 +69,8 @@ public:
     int drawCalls() const;
     /// Atlas pages held now.
     int atlasPages() const;
+    /// Texels of the atlas pages held, as bytes (four per texel).
+    std::size_t atlasBytes() const;
     /// False when neither font could be loaded: text is then skipped.
     bool hasFont() const;
     /// Switches how pictures fill from the next frame on (for comparing the two).

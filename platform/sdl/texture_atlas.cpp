@@ -8,7 +8,9 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <future>
 #include <string>
@@ -22,6 +24,8 @@ namespace boo::sdl {
 
 namespace {
 constexpr int kWhiteBlock = 4;
+constexpr int kMinPage = 256;
+constexpr int kPageStep = 128;
 constexpr int kPlaceholderSize = 8;
 constexpr std::uint32_t kMagenta = 0xffff00ffu;  // ARGB
 
@@ -327,6 +331,13 @@ int TextureAtlas::livePages() const {
     return static_cast<int>(std::count_if(pages_.begin(), pages_.end(), [](const auto& p) { return p->tex; }));
 }
 
+std::size_t TextureAtlas::liveBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& p : pages_)
+        if (p->tex) bytes += static_cast<std::size_t>(p->w) * static_cast<std::size_t>(p->h) * 4;
+    return bytes;
+}
+
 TextureAtlas::Page* TextureAtlas::newPage(int w, int h, bool packed) {
     auto page = std::make_unique<Page>();
     page->store = &store_;
@@ -367,6 +378,43 @@ TextureAtlas::Page* TextureAtlas::newPage(int w, int h, bool packed) {
     return pages_.back().get();
 }
 
+std::pair<int, int> TextureAtlas::newPageSize(int pw, int ph) const {
+    // Room for this picture and for those still being decoded (they are placed next),
+    // as a packer fills it, and some to spare for what the scene shows later: a
+    // scene's pages come out about as big as what they hold.
+    const int pad = options_.padding, full = options_.pageSize;
+    double need = static_cast<double>(pw) * ph + kWhiteBlock * kWhiteBlock;
+    int wide = pw, tall = ph;
+    auto add = [&](int w, int h) {
+        if (w > full || h > full) return;  // gets a page of its own
+        need += static_cast<double>(w) * h;
+        wide = std::max(wide, w);
+        tall = std::max(tall, h);
+    };
+    for (const auto& job : running_) add(job->decode.width + 2 * pad, job->decode.height + 2 * pad);
+    for (const auto& job : waiting_) add(job->decode.width + 2 * pad, job->decode.height + 2 * pad);
+    // A packer fills some 85 % of a page; the spare fifth and more takes what the
+    // scene shows a little later (a popup, a prop's other look) without a page of its
+    // own, so frames keep their few draw calls.
+    need /= 0.6;
+    // Pictures that come one by one later (a prop changing its look) do not get a
+    // page each: a new page is at least an eighth of the biggest one held.
+    for (const auto& p : pages_)
+        if (p->tex && p->packed) need = std::max(need, static_cast<double>(p->w) * p->h / 8);
+    // Any size will do (no mipmaps, edges clamped); steps keep the packer's work small.
+    auto step = [&](double v) {
+        return std::clamp(static_cast<int>(std::ceil(v / kPageStep)) * kPageStep, std::min(kMinPage, full), full);
+    };
+    int w = step(std::max(std::sqrt(need), static_cast<double>(wide)));
+    int h = step(std::max(need / w, static_cast<double>(tall)));
+    if (store_.software()) {
+        // Its texel lookups round the same way only on pages of power-of-two sides.
+        w = std::min(std::bit_ceil(static_cast<unsigned>(w)), static_cast<unsigned>(full));
+        h = std::min(std::bit_ceil(static_cast<unsigned>(h)), static_cast<unsigned>(full));
+    }
+    return {w, h};
+}
+
 void TextureAtlas::freePage(std::size_t index) {
     auto& p = pages_[index];
     if (!p->tex) return;
@@ -400,7 +448,8 @@ bool TextureAtlas::place(const Pixels& px, AtlasSlot& out) {
                 break;
             }
         if (!target) {
-            target = newPage(options_.pageSize, options_.pageSize, true);
+            auto [w, h] = newPageSize(pw, ph);
+            target = newPage(w, h, true);
             if (target && !tryPack(*target)) return false;
         }
     }
@@ -580,7 +629,8 @@ const AtlasSlot* TextureAtlas::white(int preferredPage) {
         return &pages_[static_cast<std::size_t>(preferredPage)]->white;
     for (auto& p : pages_)
         if (p->hasWhite) return &p->white;
-    Page* p = newPage(options_.pageSize, options_.pageSize, true);
+    auto [w, h] = newPageSize(kWhiteBlock, kWhiteBlock);
+    Page* p = newPage(w, h, true);
     return p && p->hasWhite ? &p->white : nullptr;
 }
 

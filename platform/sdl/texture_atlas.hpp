@@ -4,7 +4,8 @@
 // triangles can share a batch with the sprites around them.
 //
 // A page's texture is never filled as a whole: only the sprites placed on it are
-// uploaded. Pictures are decoded on worker threads when a frame names several new
+// uploaded. A new page is made about as big as the pictures waiting for it need,
+// with room to spare, so a scene of a few pictures does not hold whole pages. Pictures are decoded on worker threads when a frame names several new
 // ones at once (preload), in the order the frame draws them. Each slot knows whether
 // its picture is fully opaque and, for pictures with wide transparent margins, the
 // outline (in the sprite's uv) outside which every texel is transparent, so the
@@ -19,6 +20,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/sdl_render_backend.hpp"
@@ -82,6 +84,7 @@ public:
     /// Pages ever made (indices stay valid); livePages() counts those still held.
     int pageCount() const { return static_cast<int>(pages_.size()); }
     int livePages() const;
+    std::size_t liveBytes() const;
     void clear();
     /// Whether pictures placed from now on get their outline and opacity found.
     void setAnalyse(bool on) { options_.analyse = on; }
@@ -93,6 +96,7 @@ private:
 
     bool place(const Pixels& px, AtlasSlot& out);
     Page* newPage(int w, int h, bool packed);
+    std::pair<int, int> newPageSize(int paddedW, int paddedH) const;
     const AtlasSlot* placeholder();
     const AtlasSlot* store(std::uint64_t id, const std::string& name, const Pixels& px);
     void freePage(std::size_t index);

@@ -1,5 +1,6 @@
 // Atlas pages: many sprites spread over several pages keep their own pixels, the
-// frame stays a handful of draw calls, and a full atlas starts afresh cleanly.
+// frame stays a handful of draw calls, pages are no bigger than what they hold
+// needs, and a full atlas starts afresh cleanly.
 
 #include "platform/render/line_view.hpp"
 #include "tests/platform/sdl/offscreen_fixture.hpp"
@@ -54,6 +55,39 @@ TEST_F(SdlAtlas, ManySpritesOverSeveralPagesKeepTheirColours) {
         for (SceneNode* n : nodes) n->destroy();
         engine.frame(1 / 60.f);
     }
+}
+
+TEST_F(SdlAtlas, PagesAreSizedToWhatTheyHold) {
+    SdlOffscreen canvas(400, 400);  // pages of up to 2048 px, 16 MiB each
+    ASSERT_TRUE(canvas.ok()) << canvas.error();
+    engine.setScreenSize(400, 400);
+    auto place = [&](int from, int to, int side) {
+        for (int i = from; i < to; ++i) {
+            auto [px, py] = cellPixel(i);
+            spriteAt(solid(side, side, colourOf(i)), {(px - 200) / 40.0f, (200 - py) / 40.0f, 0})
+                .node()
+                .setLocalScale({60.0f / static_cast<float>(side), 60.0f / static_cast<float>(side), 1});  // 24 px
+        }
+    };
+    auto drawnRight = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            auto [px, py] = cellPixel(i);
+            EXPECT_TRUE(near(at(px, py), colourOf(i))) << "sprite " << i;
+            EXPECT_TRUE(near(at(px + 16, py), kBackground)) << "sprite " << i;
+        }
+    };
+    place(0, 12, 30);
+    renderOn(canvas);
+    drawnRight(12);
+    EXPECT_EQ(canvas.backend().atlasPages(), 1);
+    EXPECT_LE(canvas.backend().atlasBytes(), std::size_t{512 * 512 * 4}) << "twelve small pictures, not a whole page";
+    // More than the first page has room for, shown later: a second page, as small.
+    place(12, 40, 120);
+    renderOn(canvas);
+    drawnRight(40);
+    EXPECT_EQ(canvas.backend().atlasPages(), 2);
+    EXPECT_LE(canvas.backend().atlasBytes(), std::size_t{6} << 20) << "two whole pages would be 32 MiB";
+    EXPECT_LE(canvas.backend().drawCalls(), 2);
 }
 
 TEST_F(SdlAtlas, SpriteBiggerThanAPageGetsItsOwn) {
