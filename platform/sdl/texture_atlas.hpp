@@ -5,8 +5,9 @@
 //
 // A page's texture is never filled as a whole: only the sprites placed on it are
 // uploaded. A new page is made about as big as the pictures waiting for it need,
-// with room to spare, so a scene of a few pictures does not hold whole pages. Pictures are decoded on worker threads when a frame names several new
-// ones at once (preload), in the order the frame draws them. Each slot knows whether
+// with room to spare, so a scene of a few pictures does not hold whole pages.
+// Pictures are decoded on worker threads when a frame names several new ones at
+// once (preload), in the order the frame draws them. Each slot knows whether
 // its picture is fully opaque and, for pictures with wide transparent margins, the
 // outline (in the sprite's uv) outside which every texel is transparent, so the
 // GPU path can draw opaque pictures without blending and skip the empty margins.
