@@ -20,7 +20,6 @@
 #include "platform/io/scene_loader.hpp"
 #include "platform/io/settings_store.hpp"
 #include "platform/render/draw_context.hpp"
-#include "platform/render/sprite.hpp"
 #include "platform/sdl/offscreen.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_device.hpp"
@@ -163,8 +162,6 @@ int main(int argc, char** argv) {
         engine.system<Services>().setDevice(std::make_unique<SdlDevice>(
             engine.system<SettingsStore>().getString("StoreIdentifier", "com.boohouse.toyhouse"), f.offline));
         engine.system<Services>().device().keepScreenAwake(true);
-        // Big screens draw from the twice-as-large pictures.
-        engine.system<SpriteLibrary>().setHighDensity(engine.screenHeight() > 1100);
     }
 
     std::string loadErr;

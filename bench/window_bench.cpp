@@ -36,6 +36,7 @@
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/draw_context.hpp"
+#include "platform/render/sprite.hpp"
 #include "platform/render/sprite_view.hpp"
 #include "platform/sdl/sdl_window.hpp"
 
@@ -170,6 +171,8 @@ int main(int argc, char** argv) {
     std::string picture;
     cli.add_option("--picture", picture, "write the last frame to this PPM file");
     std::string smaps;
+    bool fullPictures = false;
+    cli.add_flag("--full-pictures", fullPictures, "hold pictures at their files' size whatever the screen");
     cli.add_option("--smaps", smaps, "copy the process's memory map (/proc/self/smaps) here at the end");
     cli.add_flag("--tell-calls", tellCalls, "name every frame of more than 8 draw calls (on stderr)");
     cli.add_flag("--check-fill", checkFill, "compare the last frame drawn with whole and trimmed pictures");
@@ -197,6 +200,8 @@ int main(int argc, char** argv) {
     }
     Renderer& renderer = engine.system<Renderer>();
     chooseFill(window.backend(), fill);
+    if constexpr (requires(SpriteLibrary& l) { l.setScreenHeight(1080); })
+        if (fullPictures) engine.system<SpriteLibrary>().setScreenHeight(1080);
     Input& input = engine.system<Input>();
     std::string sceneA = scene, sceneB;
     if (!switchPair.empty()) {

@@ -124,6 +124,7 @@ const Sprite* SpriteLibrary::get(std::string_view path) {
     s->path = key;
     s->name = std::filesystem::path(key).filename().string();
     s->id = nextId_++;
+    s->loadScale = loadScale_;
     // A side file "name.sprite.json" may give pivot, pixels per unit and slice borders.
     std::filesystem::path meta = file;
     meta.replace_extension(".sprite.json");
@@ -137,6 +138,19 @@ const Sprite* SpriteLibrary::get(std::string_view path) {
     const Sprite* out = s.get();
     cache_.emplace(key, std::move(s));
     return out;
+}
+
+void SpriteLibrary::setScreenHeight(int pixels) {
+    constexpr float kArtHeight = 1080;
+    float density = static_cast<float>(pixels) / kArtHeight;
+    bool high = pixels > 1100;
+    // Twelfths, rounded up, from a third: a 720 px screen holds two thirds of every side.
+    float scale = density >= 11.0f / 12.0f ? 1.0f : std::max(std::ceil(density * 12.0f - 1e-3f), 4.0f) / 12.0f;
+    if (high == highDensity_ && scale == loadScale_) return;
+    highDensity_ = high;
+    loadScale_ = scale;
+    for (auto& [path, sprite] : cache_) retired_.push_back(std::move(sprite));
+    cache_.clear();
 }
 
 const Sprite* SpriteLibrary::getOrPlaceholder(std::string_view path) {

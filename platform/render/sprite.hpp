@@ -29,6 +29,9 @@ struct Sprite {
     float border[4] = {0, 0, 0, 0};  // nine-slice: left, bottom, right, top (pixels)
     std::shared_ptr<const std::vector<std::uint8_t>> pixels;  // RGBA, run-time sprites only
     std::uint64_t id = 0;          // unique per sprite, for renderer caches
+    /// A renderer holds the picture at this fraction of the file's size: a screen
+    /// smaller than the art's shows no more (the sizes above stay the file's).
+    float loadScale = 1;
 
     Vec2 sizeUnits() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
 };
@@ -65,14 +68,12 @@ public:
     std::size_t runtimeCount() const { return runtime_.size(); }
     Event<std::uint64_t> released;
 
-    /// Draw from the name@2x.png copies where they exist (sizes stay those of 1x), for
-    /// sprites looked up from now on. Those handed out before stay valid as they are.
-    void setHighDensity(bool on) {
-        if (on == highDensity_) return;
-        highDensity_ = on;
-        for (auto& [path, sprite] : cache_) retired_.push_back(std::move(sprite));
-        cache_.clear();
-    }
+    /// The art is drawn for a screen 1080 px high. A taller one draws from the
+    /// name@2x.png copies where they exist; a smaller one has its pictures held scaled
+    /// down to what it shows, in twelfths (sizes stay those of 1x). For sprites looked
+    /// up from now on; those handed out before stay valid as they are.
+    void setScreenHeight(int pixels);
+    float loadScale() const { return loadScale_; }
 
     /// A file path for any asset (sounds, fonts, clips) under the roots; empty if missing.
     std::filesystem::path resolveFile(std::string_view path, std::string_view defaultExt = "") const;
@@ -84,6 +85,7 @@ private:
     std::vector<std::unique_ptr<Sprite>> retired_;  // read before a density change, still held
     std::uint64_t nextId_ = 1;
     bool highDensity_ = false;
+    float loadScale_ = 1;
     std::map<std::string, std::string, std::less<>> broken_;  // asset path → why
     std::map<std::string, std::string, std::less<>> brokenSide_;
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> placeholders_;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/core/log.hpp"
+#include "platform/render/sprite.hpp"
 #include "platform/sdl/finger_ids.hpp"
 #include "platform/sdl/sdl_init.hpp"
 
@@ -70,6 +71,8 @@ struct SdlWindow::Impl {
             band.y = (outH - band.h) / 2;
         }
         engine.setScreenSize(band.w, band.h);
+        // Pictures at the screen's density: the scenes loaded from now on draw from them.
+        engine.system<SpriteLibrary>().setScreenHeight(band.h);
         applyBand();
     }
 

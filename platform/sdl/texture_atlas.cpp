@@ -36,10 +36,12 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // Transparent pixels take the colour of their visible neighbours, so linear
 // filtering at a sprite's outline blends towards its own colour, not black.
-void bleedColour(std::vector<std::uint32_t>& px, int w, int h) {
-    std::vector<std::uint8_t> known(px.size());
+void bleedColour(std::uint32_t* px, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    std::vector<std::uint8_t> known(count);
     bool anyHidden = false;
-    for (std::size_t i = 0; i < px.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         known[i] = (px[i] >> 24) != 0;
         anyHidden |= !known[i];
     }
@@ -126,11 +128,19 @@ std::unordered_set<std::uint64_t>& warnedSprites() {
 struct DecodeJob {
     std::uint64_t id = 0;
     int width = 0, height = 0;
+    float scale = 1;  // held at this fraction of its size
     std::shared_ptr<const std::vector<std::uint8_t>> pixels;
     std::filesystem::path file;
 };
 
-DecodeJob jobOf(const Sprite& s) { return {s.id, s.width, s.height, s.pixels, s.file}; }
+// A side of a picture held at `scale` of its size.
+int heldSize(int side, float scale) {
+    return scale < 1 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * scale))) : side;
+}
+
+DecodeJob jobOf(const Sprite& s) {
+    return {s.id, s.width, s.height, s.pixels ? 1.0f : std::clamp(s.loadScale, 0.05f, 1.0f), s.pixels, s.file};
+}
 
 // The biggest upright rectangle of fully opaque texels, less a texel all round (what
 // linear filtering reads beyond a sample), in the picture's uv; kept when it covers a
@@ -252,11 +262,41 @@ TextureAtlas::Pixels decodeJob(const DecodeJob& job, int maxTexture, int padding
     } else {
         out.reason = "no file and no pixels";
     }
-    SurfacePtr argb;
+    SurfacePtr argb, backing;  // backing: the decoded surface whose pixels argb may share
+    if (src && !job.pixels && src->format->format == SDL_PIXELFORMAT_ABGR8888 && src->pitch == src->w * 4 &&
+        !SDL_MUSTLOCK(src.get())) {
+        // A decoded picture with alpha: red and blue swap places where they lie, so a
+        // big picture is never held twice while it is made ready.
+        argb.reset(SDL_CreateRGBSurfaceWithFormatFrom(src->pixels, src->w, src->h, 32, src->pitch,
+                                                      SDL_PIXELFORMAT_ARGB8888));
+        if (argb) {
+            auto* p = static_cast<std::uint32_t*>(src->pixels);
+            for (std::size_t i = 0, n = static_cast<std::size_t>(src->w) * static_cast<std::size_t>(src->h); i < n; ++i)
+                p[i] = (p[i] & 0xff00ff00u) | ((p[i] & 0xffu) << 16) | ((p[i] >> 16) & 0xffu);
+            backing = std::move(src);
+        }
+    }
     if (src) {
         argb.reset(SDL_ConvertSurfaceFormat(src.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         if (!argb) out.reason = SDL_GetError();
         src.reset();  // a big picture is not kept twice
+    }
+    if (argb && job.scale < 1) {
+        // Held smaller on a small screen; uv 0..1 still spans the whole picture.
+        int nw = heldSize(argb->w, job.scale), nh = heldSize(argb->h, job.scale);
+        // Hidden texels take their neighbours' colour first, so the blend towards an
+        // outline keeps the picture's colour (as the GPU's own filtering would).
+        if (SDL_LockSurface(argb.get()) == 0) {
+            if (argb->pitch == argb->w * 4) bleedColour(static_cast<std::uint32_t*>(argb->pixels), argb->w, argb->h);
+            SDL_UnlockSurface(argb.get());
+        }
+        SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, nw, nh, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (small && SDL_SoftStretchLinear(argb.get(), nullptr, small.get(), nullptr) == 0)
+            argb = std::move(small);
+        else
+            argb.reset();
+        if (!argb) out.reason = SDL_GetError();
+        backing.reset();
     }
     if (argb && maxTexture > 0) {
         // Too big for this GPU: shrink it; uv 0..1 still spans the whole picture.
@@ -285,7 +325,8 @@ TextureAtlas::Pixels decodeJob(const DecodeJob& job, int maxTexture, int padding
                    static_cast<std::size_t>(out.w) * 4);
     SDL_UnlockSurface(argb.get());
     argb.reset();
-    bleedColour(out.argb, out.w, out.h);
+    backing.reset();
+    bleedColour(out.argb.data(), out.w, out.h);
     if (analyse) outlineOf(out);
     return out;
 }
@@ -378,25 +419,34 @@ TextureAtlas::Page* TextureAtlas::newPage(int w, int h, bool packed) {
     return pages_.back().get();
 }
 
+bool TextureAtlas::ownPage(int pw, int ph) const {
+    return pw > options_.pageSize || ph > options_.pageSize;  // a picture bigger than a page
+}
+
 std::pair<int, int> TextureAtlas::newPageSize(int pw, int ph) const {
     // Room for this picture and for those still being decoded (they are placed next),
-    // as a packer fills it, and some to spare for what the scene shows later: a
-    // scene's pages come out about as big as what they hold.
+    // and some to spare: a scene's pages come out about as big as what they hold.
     const int pad = options_.padding, full = options_.pageSize;
-    double need = static_cast<double>(pw) * ph + kWhiteBlock * kWhiteBlock;
-    int wide = pw, tall = ph;
+    // A packer fills some 85 % of a page. Beside the small pictures a fifth and more is
+    // kept spare for what the scene shows a little later (a popup, a prop's other
+    // look), so it needs no page of its own and frames keep their few draw calls; a
+    // backdrop needs none around it.
+    const double big = 0.25 * full * full;
+    double need = kWhiteBlock * kWhiteBlock;
+    int wide = 0, tall = 0;
     auto add = [&](int w, int h) {
-        if (w > full || h > full) return;  // gets a page of its own
-        need += static_cast<double>(w) * h;
+        if (ownPage(w, h)) return;
+        double area = static_cast<double>(w) * h;
+        need += area / (area > big ? 0.85 : 0.6);
         wide = std::max(wide, w);
         tall = std::max(tall, h);
     };
-    for (const auto& job : running_) add(job->decode.width + 2 * pad, job->decode.height + 2 * pad);
-    for (const auto& job : waiting_) add(job->decode.width + 2 * pad, job->decode.height + 2 * pad);
-    // A packer fills some 85 % of a page; the spare fifth and more takes what the
-    // scene shows a little later (a popup, a prop's other look) without a page of its
-    // own, so frames keep their few draw calls.
-    need /= 0.6;
+    add(pw, ph);
+    auto addJob = [&](const Job& job) {
+        add(heldSize(job.decode.width, job.decode.scale) + 2 * pad, heldSize(job.decode.height, job.decode.scale) + 2 * pad);
+    };
+    for (const auto& job : running_) addJob(*job);
+    for (const auto& job : waiting_) addJob(*job);
     // Pictures that come one by one later (a prop changing its look) do not get a
     // page each: a new page is at least an eighth of the biggest one held.
     for (const auto& p : pages_)
@@ -429,8 +479,8 @@ bool TextureAtlas::place(const Pixels& px, AtlasSlot& out) {
     const int pw = px.w + 2 * pad, ph = px.h + 2 * pad;
     Page* target = nullptr;
     int x = 0, y = 0;
-    if (pw > options_.pageSize || ph > options_.pageSize) {
-        target = newPage(pw, ph, false);  // a picture bigger than a page gets its own
+    if (ownPage(pw, ph)) {
+        target = newPage(pw, ph, false);
     } else {
         auto tryPack = [&](Page& p) {
             if (!p.packed || !p.tex) return false;

@@ -97,6 +97,7 @@ private:
 
     bool place(const Pixels& px, AtlasSlot& out);
     Page* newPage(int w, int h, bool packed);
+    bool ownPage(int paddedW, int paddedH) const;
     std::pair<int, int> newPageSize(int paddedW, int paddedH) const;
     const AtlasSlot* placeholder();
     const AtlasSlot* store(std::uint64_t id, const std::string& name, const Pixels& px);

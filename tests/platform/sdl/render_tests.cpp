@@ -204,7 +204,7 @@ TEST_F(SdlRender, HighDensityKeepsEarlierSpritesValid) {
     library.setRoots({dir});
     const Sprite* before = library.get("pic");
     ASSERT_NE(before, nullptr);
-    library.setHighDensity(true);
+    library.setScreenHeight(2160);
     EXPECT_EQ(before->path, "pic");
     EXPECT_EQ(before->width, 40);
     SpriteView& old = spriteAt(before, {-3, 0, 0});
@@ -217,6 +217,49 @@ TEST_F(SdlRender, HighDensityKeepsEarlierSpritesValid) {
     renderFrame();
     EXPECT_TRUE(near(at(kW / 2 - 60, kH / 2), kRed, 8));
     EXPECT_TRUE(near(at(kW / 2 + 60, kH / 2), kGreen, 8));
+    std::filesystem::remove_all(dir);
+}
+
+// A screen smaller than the art's holds each picture scaled down, in twelfths; the
+// picture keeps its place, size and colour on screen.
+TEST_F(SdlRender, SmallScreensHoldPicturesAtTheirDensity) {
+    auto dir = std::filesystem::temp_directory_path() / ("boo-sdl-density-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string error;
+    camera->background = {1, 0, 0, 1};
+    ASSERT_TRUE(renderToPng(engine.system<Renderer>(), 300, 150, (dir / "pic.png").string(), error)) << error;
+    camera->background = {0, 0, 0, 1};
+    auto& library = engine.system<SpriteLibrary>();
+    library.setRoots({dir});
+    struct Case {
+        int height;
+        float scale;
+    };
+    for (Case c : {Case{2160, 1}, Case{1080, 1}, Case{1000, 1}, Case{900, 10 / 12.0f}, Case{720, 8 / 12.0f},
+                   Case{480, 6 / 12.0f}, Case{100, 4 / 12.0f}}) {
+        library.setScreenHeight(c.height);
+        const Sprite* s = library.get("pic");
+        ASSERT_NE(s, nullptr);
+        EXPECT_FLOAT_EQ(s->loadScale, c.scale) << c.height << " px";
+        EXPECT_EQ(s->width, 300) << "sizes stay the file's";
+    }
+    std::size_t bytes[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        library.setScreenHeight(i == 0 ? 1080 : 720);
+        SdlOffscreen canvas(kW, kH);
+        ASSERT_TRUE(canvas.ok()) << canvas.error();
+        SpriteView& v = spriteAt(library.get("pic"), {0, 0, 0});  // 60 × 30 px
+        renderOn(canvas);
+        SCOPED_TRACE(i == 0 ? "1080 px" : "720 px");
+        for (auto [x, y] : {std::pair{-28, -13}, std::pair{28, 13}, std::pair{0, 0}})
+            EXPECT_TRUE(near(at(kW / 2 + x, kH / 2 + y), kRed, 8)) << x << ", " << y;
+        for (auto [x, y] : {std::pair{-32, 0}, std::pair{32, 0}, std::pair{0, -17}, std::pair{0, 17}})
+            EXPECT_TRUE(near(at(kW / 2 + x, kH / 2 + y), kBackground, 8)) << x << ", " << y;
+        bytes[i] = canvas.backend().atlasBytes();
+        v.node().destroy();
+        engine.frame(1 / 60.f);
+    }
+    EXPECT_LT(bytes[1], bytes[0]) << "the small screen's atlas holds fewer texels";
     std::filesystem::remove_all(dir);
 }
 
