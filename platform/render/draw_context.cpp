@@ -331,6 +331,8 @@ void Renderer::render(RenderBackend& backend) {
             pictures_.push_back(s);
             last = s;
         }
+    if (Camera* cam = Camera::main(); cam && cam->orthographicSize > 0)
+        backend.setWorldScale(static_cast<float>(e.screenHeight()) / (2 * cam->orthographicSize));
     k.replay(backend, pictures_);
     backendLoading_ = backend.loading();
 }

@@ -39,6 +39,9 @@ public:
     /// The pictures this frame draws, in drawing order, named before it draws them, so
     /// a backend can get them ready together (several at once) instead of one by one.
     virtual void preload(const Sprite* const* /*sprites*/, std::size_t /*count*/) {}
+    /// Screen pixels per world unit of this frame's camera, told before the frame; a
+    /// backend may hold pictures no bigger than the screen shows them.
+    virtual void setWorldScale(float /*pixelsPerUnit*/) {}
     /// The frame about to begin is a new scene's first: what the last scene alone drew
     /// can go once this frame's pictures are known.
     virtual void sceneStarted() {}

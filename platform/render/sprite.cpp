@@ -140,12 +140,16 @@ const Sprite* SpriteLibrary::get(std::string_view path) {
     return out;
 }
 
+float heldScaleFor(float density) {
+    if (!(density < 11.0f / 12.0f)) return 1;  // NaN too
+    return std::max(std::ceil(density * 12.0f - 1e-3f), 4.0f) / 12.0f;
+}
+
 void SpriteLibrary::setScreenHeight(int pixels) {
     constexpr float kArtHeight = 1080;
-    float density = static_cast<float>(pixels) / kArtHeight;
     bool high = pixels > 1100;
-    // Twelfths, rounded up, from a third: a 720 px screen holds two thirds of every side.
-    float scale = density >= 11.0f / 12.0f ? 1.0f : std::max(std::ceil(density * 12.0f - 1e-3f), 4.0f) / 12.0f;
+    // A 720 px screen holds two thirds of every side.
+    float scale = heldScaleFor(static_cast<float>(pixels) / kArtHeight);
     if (high == highDensity_ && scale == loadScale_) return;
     highDensity_ = high;
     loadScale_ = scale;

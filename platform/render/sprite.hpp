@@ -36,6 +36,10 @@ struct Sprite {
     Vec2 sizeUnits() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
 };
 
+/// The fraction of its size a picture is held at for a screen that shows `density`
+/// of its texels: rounded up to twelfths, from a third, whole from eleven twelfths.
+float heldScaleFor(float density);
+
 /// Reads width and height from a PNG file's header; false if it is not a PNG.
 bool readPngSize(const std::filesystem::path& file, int& w, int& h);
 

@@ -622,6 +622,8 @@ bool SdlRenderBackend::loading() const { return impl_->atlas.loading(); }
 
 void SdlRenderBackend::sceneStarted() { impl_->sceneFresh = true; }
 
+void SdlRenderBackend::setWorldScale(float pixelsPerUnit) { impl_->atlas.setWorldScale(pixelsPerUnit); }
+
 int SdlRenderBackend::drawCalls() const { return impl_->calls; }
 int SdlRenderBackend::atlasPages() const { return impl_->atlas.livePages(); }
 

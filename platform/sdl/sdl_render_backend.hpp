@@ -63,6 +63,7 @@ public:
     void end() override;
     void preload(const Sprite* const* sprites, std::size_t count) override;
     void sceneStarted() override;
+    void setWorldScale(float pixelsPerUnit) override;
     bool loading() const override;
 
     /// Draw calls of the last finished frame (the current one while drawing).

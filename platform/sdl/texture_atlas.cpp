@@ -138,8 +138,16 @@ int heldSize(int side, float scale) {
     return scale < 1 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * scale))) : side;
 }
 
-DecodeJob jobOf(const Sprite& s) {
-    return {s.id, s.width, s.height, s.pixels ? 1.0f : std::clamp(s.loadScale, 0.05f, 1.0f), s.pixels, s.file};
+// The job for a sprite, held as small as the screen shows it (`worldScale`: the
+// camera's pixels per unit).
+DecodeJob jobOf(const Sprite& s, float worldScale) {
+    float scale = 1;
+    if (!s.pixels && s.loadScale < 1) {
+        // Never smaller than the camera shows it (a scene may look closer than the art).
+        float shown = worldScale > 0 && s.pixelsPerUnit > 0 ? heldScaleFor(worldScale / s.pixelsPerUnit) : 1;
+        scale = std::clamp(std::max(s.loadScale, shown), 0.05f, 1.0f);
+    }
+    return {s.id, s.width, s.height, scale, s.pixels, s.file};
 }
 
 // The biggest upright rectangle of fully opaque texels, less a texel all round (what
@@ -588,7 +596,7 @@ std::string nameOf(const Sprite& s) { return "'" + s.path + "' (" + s.file.strin
 const AtlasSlot* TextureAtlas::slotOf(const Sprite& sprite) {
     if (auto it = slots_.find(sprite.id); it != slots_.end()) return it->second.page >= 0 ? &it->second : nullptr;
     if (queued_.contains(sprite.id)) return nullptr;  // on its way: drawn once it is here
-    Pixels px = decodeJob(jobOf(sprite), maxTexture_, options_.padding, options_.analyse);
+    Pixels px = decodeJob(jobOf(sprite, worldScale_), maxTexture_, options_.padding, options_.analyse);
     return store(sprite.id, nameOf(sprite), px);
 }
 
@@ -602,7 +610,7 @@ void TextureAtlas::preload(const Sprite* const* sprites, std::size_t count, doub
         auto job = std::make_unique<Job>();
         job->id = s->id;
         job->name = nameOf(*s);
-        job->decode = jobOf(*s);
+        job->decode = jobOf(*s, worldScale_);
         waiting_.push_back(std::move(job));
     }
     if (waiting_.empty() && running_.empty()) return;

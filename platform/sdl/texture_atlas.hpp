@@ -87,6 +87,9 @@ public:
     int livePages() const;
     std::size_t liveBytes() const;
     void clear();
+    /// Screen pixels per world unit of the camera: a picture is held smaller than its
+    /// sprite asks (Sprite::loadScale) only as far as the camera shows it smaller.
+    void setWorldScale(float pixelsPerUnit) { worldScale_ = pixelsPerUnit; }
     /// Whether pictures placed from now on get their outline and opacity found.
     void setAnalyse(bool on) { options_.analyse = on; }
 
@@ -107,6 +110,7 @@ private:
     TextureStore& store_;
     SdlRenderOptions options_;
     int maxTexture_ = 0;  // 0: no limit
+    float worldScale_ = 0;  // 0: not told
     std::vector<std::unique_ptr<Page>> pages_;
     std::unordered_map<std::uint64_t, AtlasSlot> slots_;
     AtlasSlot placeholder_;
