@@ -77,7 +77,6 @@ public:
     /// down to what it shows, in twelfths (sizes stay those of 1x). For sprites looked
     /// up from now on; those handed out before stay valid as they are.
     void setScreenHeight(int pixels);
-    float loadScale() const { return loadScale_; }
 
     /// A file path for any asset (sounds, fonts, clips) under the roots; empty if missing.
     std::filesystem::path resolveFile(std::string_view path, std::string_view defaultExt = "") const;

@@ -626,7 +626,6 @@ void SdlRenderBackend::setWorldScale(float pixelsPerUnit) { impl_->atlas.setWorl
 
 int SdlRenderBackend::drawCalls() const { return impl_->calls; }
 int SdlRenderBackend::atlasPages() const { return impl_->atlas.livePages(); }
-
 std::size_t SdlRenderBackend::atlasBytes() const { return impl_->atlas.liveBytes(); }
 bool SdlRenderBackend::hasFont() const { return impl_->text.hasFont(); }
 

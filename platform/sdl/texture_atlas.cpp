@@ -249,6 +249,18 @@ void outlineOf(TextureAtlas::Pixels& px) {
     px.planes = octagon ? 8 : 4;
 }
 
+// Replaces an ARGB surface by a linear stretch of it to w × h; on failure it is
+// dropped and `reason` says why.
+void stretch(SurfacePtr& argb, int w, int h, std::string& reason) {
+    SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (small && SDL_SoftStretchLinear(argb.get(), nullptr, small.get(), nullptr) == 0) {
+        argb = std::move(small);
+    } else {
+        argb.reset();
+        reason = SDL_GetError();
+    }
+}
+
 TextureAtlas::Pixels decodeJob(const DecodeJob& job, int maxTexture, int padding, bool analyse) {
     TextureAtlas::Pixels out;
     SurfacePtr src;
@@ -298,12 +310,7 @@ TextureAtlas::Pixels decodeJob(const DecodeJob& job, int maxTexture, int padding
             if (argb->pitch == argb->w * 4) bleedColour(static_cast<std::uint32_t*>(argb->pixels), argb->w, argb->h);
             SDL_UnlockSurface(argb.get());
         }
-        SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, nw, nh, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (small && SDL_SoftStretchLinear(argb.get(), nullptr, small.get(), nullptr) == 0)
-            argb = std::move(small);
-        else
-            argb.reset();
-        if (!argb) out.reason = SDL_GetError();
+        stretch(argb, nw, nh, out.reason);
         backing.reset();
     }
     if (argb && maxTexture > 0) {
@@ -314,12 +321,7 @@ TextureAtlas::Pixels decodeJob(const DecodeJob& job, int maxTexture, int padding
                                static_cast<float>(limit) / static_cast<float>(argb->h));
             int nw = std::max(1, static_cast<int>(static_cast<float>(argb->w) * f));
             int nh = std::max(1, static_cast<int>(static_cast<float>(argb->h) * f));
-            SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, nw, nh, 32, SDL_PIXELFORMAT_ARGB8888));
-            if (small && SDL_SoftStretchLinear(argb.get(), nullptr, small.get(), nullptr) == 0)
-                argb = std::move(small);
-            else
-                argb.reset();
-            if (!argb) out.reason = SDL_GetError();
+            stretch(argb, nw, nh, out.reason);
         }
     }
     if (!argb) return out;

@@ -18,6 +18,28 @@ constexpr Rgba kMagenta{255, 0, 255, 255};
 
 using SdlRender = OffscreenTest;
 
+// A folder of the test's own under the temporary folder, gone when the test ends.
+struct TempDir {
+    std::filesystem::path path;
+    explicit TempDir(const std::string& name)
+        : path(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+// Writes a w × h PNG of one colour: the camera's clear colour, drawn offscreen. The
+// camera clears to black again afterwards.
+bool writeSolidPicture(Camera& camera, const std::filesystem::path& file, int w, int h, Color c, std::string& error) {
+    camera.background = c;
+    bool ok = renderToPng(Engine::current().system<Renderer>(), w, h, file.string(), error);
+    camera.background = {0, 0, 0, 1};
+    return ok;
+}
+
 TEST_F(SdlRender, SpriteFollowsTheCamera) {
     // 100 px at 100 px per unit: one unit, 20 px on screen.
     spriteAt(solid(100, 100, kRed), {0, 0, 0});
@@ -192,16 +214,12 @@ TEST_F(SdlRender, ScreenshotReadsBackAsASprite) {
 // Big screens switch to the twice-as-large pictures; sprites handed out before keep
 // drawing (nothing holding one is left with a freed sprite).
 TEST_F(SdlRender, HighDensityKeepsEarlierSpritesValid) {
-    auto dir = std::filesystem::temp_directory_path() / ("boo-sdl-hd-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    TempDir dir("boo-sdl-hd");
     std::string error;
-    camera->background = {1, 0, 0, 1};
-    ASSERT_TRUE(renderToPng(engine.system<Renderer>(), 40, 40, (dir / "pic.png").string(), error)) << error;
-    camera->background = {0, 1, 0, 1};
-    ASSERT_TRUE(renderToPng(engine.system<Renderer>(), 80, 80, (dir / "pic@2x.png").string(), error)) << error;
-    camera->background = {0, 0, 0, 1};
+    ASSERT_TRUE(writeSolidPicture(*camera, dir.path / "pic.png", 40, 40, {1, 0, 0, 1}, error)) << error;
+    ASSERT_TRUE(writeSolidPicture(*camera, dir.path / "pic@2x.png", 80, 80, {0, 1, 0, 1}, error)) << error;
     auto& library = engine.system<SpriteLibrary>();
-    library.setRoots({dir});
+    library.setRoots({dir.path});
     const Sprite* before = library.get("pic");
     ASSERT_NE(before, nullptr);
     library.setScreenHeight(2160);
@@ -217,20 +235,16 @@ TEST_F(SdlRender, HighDensityKeepsEarlierSpritesValid) {
     renderFrame();
     EXPECT_TRUE(near(at(kW / 2 - 60, kH / 2), kRed, 8));
     EXPECT_TRUE(near(at(kW / 2 + 60, kH / 2), kGreen, 8));
-    std::filesystem::remove_all(dir);
 }
 
 // A screen smaller than the art's holds each picture scaled down, in twelfths; the
 // picture keeps its place, size and colour on screen.
 TEST_F(SdlRender, SmallScreensHoldPicturesAtTheirDensity) {
-    auto dir = std::filesystem::temp_directory_path() / ("boo-sdl-density-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    TempDir dir("boo-sdl-density");
     std::string error;
-    camera->background = {1, 0, 0, 1};
-    ASSERT_TRUE(renderToPng(engine.system<Renderer>(), 300, 150, (dir / "pic.png").string(), error)) << error;
-    camera->background = {0, 0, 0, 1};
+    ASSERT_TRUE(writeSolidPicture(*camera, dir.path / "pic.png", 300, 150, {1, 0, 0, 1}, error)) << error;
     auto& library = engine.system<SpriteLibrary>();
-    library.setRoots({dir});
+    library.setRoots({dir.path});
     struct Case {
         int height;
         float scale;
@@ -260,7 +274,6 @@ TEST_F(SdlRender, SmallScreensHoldPicturesAtTheirDensity) {
         engine.frame(1 / 60.f);
     }
     EXPECT_LT(bytes[1], bytes[0]) << "the small screen's atlas holds fewer texels";
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SdlRender, OffscreenRejectsImpossibleSizes) {
