@@ -1,5 +1,7 @@
 #include "characters/character_manager.hpp"
 
+#include <algorithm>
+
 #include "characters/character_bar_controller.hpp"
 #include "objects/placing_object_data.hpp"
 #include "platform/anim/animation_player.hpp"
@@ -9,6 +11,7 @@
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/render/bounds.hpp"
 
 namespace boo {
 namespace {
@@ -68,7 +71,10 @@ void CharacterManager::start() {
     if (isAlreadyOnGround) InteractedWith();
 }
 
-void CharacterManager::update() { reconcileHands(); }
+void CharacterManager::update() {
+    reconcileHands();
+    keepHeldItemsUpright();
+}
 
 AnimationPlayer* CharacterManager::player() const { return node().getComponent<AnimationPlayer>(); }
 
@@ -104,11 +110,8 @@ void CharacterManager::InteractedWith() {
     isInCharacterBar = false;
     if (PlacingObjectData* own = ownArea()) own->setEnabled(true);
 
-    // A pose held by a full hand keeps the character on its feet.
-    if (!isAllowToChangeAnimation) {
-        standOnGround(true);
-        return;
-    }
+    // A toy in hand no longer keeps the character on its feet: it sits and holds
+    // on (the seat's pose wins while it sits, see reconcileHands).
 
     Physics& physics = Engine::current().system<Physics>();
     Ref<CollisionShape> ground;
@@ -120,6 +123,9 @@ void CharacterManager::InteractedWith() {
             ground = s;
         }
     }
+    // A child's finger lets go wherever the body covers the seat, not at the feet:
+    // a seat under any part of the body comes before the floor.
+    if (sitOnSeatUnderBody()) return;
     if (ground) {
         debugLog("OnGround");
         n.setParent(ground->node().parent(), true);
@@ -140,7 +146,7 @@ void CharacterManager::InteractedWith() {
     }
     if (groundBelow) {
         n.setParent(groundBelow->parent(), true);
-        standOnGround(false);
+        standOnGround();
         openOwnAreas();
         return;
     }
@@ -164,6 +170,52 @@ bool CharacterManager::sitOnArea(CollisionShape& shape, bool below, const RayHit
         return true;
     }
     return false;
+}
+
+bool CharacterManager::sitOnSeatUnderBody() {
+    SceneNode& n = node();
+    auto* body = n.getComponent<CollisionShape>();
+    if (!body || !body->enabled() || !n.activeInHierarchy()) return false;
+    Physics& physics = Engine::current().system<Physics>();
+    std::vector<CollisionShape*> touching = physics.overlapShape(*body);
+    Bounds outline = body->worldBounds();
+    Vec3 feet = n.position();
+
+    int bestIndex = -1;
+    int bestPoint = -1;
+    float bestDistance = 0;
+    for (std::size_t k = 0; k < arrayOfAreasToCollideWith.size(); ++k) {
+        CollisionShape* shape = arrayOfAreasToCollideWith[k].get();
+        auto* area = shape ? shape->node().getComponent<PlacingObjectData>() : nullptr;
+        if (!area || within(area->node(), n) || !shape->enabled() || !shape->node().activeInHierarchy()) continue;
+        bool overlaps = std::find(touching.begin(), touching.end(), shape) != touching.end();
+        int i = -1;
+        float d = 0;
+        if (area->arrayOfPoints.empty()) {
+            d = Vec3::distance(feet, shape->worldBounds().center);
+        } else {
+            i = FindNearestAvailableChildPointInArea(static_cast<int>(k));
+            SceneNode* point = i < 0 ? nullptr : area->point(static_cast<std::size_t>(i));
+            if (!point) continue;  // taken
+            d = Vec3::distance(feet, point->position());
+            // A rider point inside the body counts even where the seat's box is small.
+            overlaps = overlaps || outline.contains2D(point->position());
+        }
+        if (!overlaps || (bestIndex >= 0 && d >= bestDistance)) continue;
+        bestIndex = static_cast<int>(k);
+        bestPoint = i;
+        bestDistance = d;
+    }
+    if (bestIndex < 0) return false;
+    CollisionShape& shape = *arrayOfAreasToCollideWith[static_cast<std::size_t>(bestIndex)];
+    auto& area = *shape.node().getComponent<PlacingObjectData>();
+    if (bestPoint < 0) {
+        sitIn(area, false, nullptr);
+    } else {
+        ItemMover::stop = true;
+        sitOnPoint(area, *area.point(static_cast<std::size_t>(bestPoint)), false);
+    }
+    return true;
 }
 
 void CharacterManager::sitIn(PlacingObjectData& area, bool below, const RayHit* hit) {
@@ -236,21 +288,8 @@ void CharacterManager::releaseHands(bool clearPlaceFlag) {
     }
 }
 
-void CharacterManager::standOnGround(bool onGround) {
-    Physics& physics = Engine::current().system<Physics>();
+void CharacterManager::standOnGround() {
     SceneNode& n = node();
-    if (onGround) {
-        for (CollisionShape* s : physics.overlapCircle(n.position().xy(), kGroundSearchRadius)) {
-            if (!s->node().compareTag(kGroundTag) || within(s->node(), n)) continue;
-            n.setParent(&s->node(), true);
-            ChangeMySortingOrderAccordingToWorld();
-            openOwnAreas();
-            ItemMover::stop = false;
-            return;
-        }
-        standOnGround(false);
-        return;
-    }
     SceneNode* best = nearestGroundBelow(kDown);
     if (!best) {
         ResetMyCharacter();
@@ -301,6 +340,23 @@ void CharacterManager::backToPickUpPlace() {
 
 // --- hands -------------------------------------------------------------------------
 
+// A cup held out stays a cup held out: what a hand holds turns with the arm's
+// point but is drawn upright, whatever the pose does with the arm.
+void CharacterManager::keepHeldItemsUpright() {
+    for (std::size_t slot = 0; slot < arrayOfHands.size(); ++slot) {
+        SceneNode* item = heldIn(slot);
+        auto* toy = item ? item->getComponent<Holdable>() : nullptr;
+        if (toy) item->setRotation(toy->originalRotation);
+    }
+}
+
+PlacingObjectData* CharacterManager::seat() const {
+    if (!ChildOfPAO) return nullptr;
+    SceneNode* point = node().parent();
+    SceneNode* holder = point ? point->parent() : nullptr;
+    return holder ? holder->getComponent<PlacingObjectData>() : nullptr;
+}
+
 void CharacterManager::reconcileHands() {
     AnimationPlayer* p = player();
     if (!p) return;
@@ -312,11 +368,29 @@ void CharacterManager::reconcileHands() {
     PlacingObjectData* right = drives(1);
     bool holdsLeft = left && heldIn(0);
     bool holdsRight = right && heldIn(1);
+    auto holdPose = [&](std::string_view state) {
+        return state == kHoldBothState || (left && state == left->clipToPlay.name) ||
+               (right && state == right->clipToPlay.name);
+    };
+
+    if (PlacingObjectData* s = seat()) {
+        // Seated, the seat's pose wins and the hands only hold: a hand that empties
+        // must not stand the child up on its chair, and a hand shown again must not
+        // raise its arm.
+        if (left) left->ForOnceTimeCalling = true;
+        if (right) right->ForOnceTimeCalling = true;
+        isAllowToChangeAnimation = !holdsLeft && !holdsRight;
+        const std::string& pose = s->clipToPlay.name;
+        if (!pose.empty() && holdPose(p->currentState())) p->play(pose);
+        if (!pose.empty()) MyClipOnDisable = pose;
+        return;
+    }
     if (!holdsLeft && !holdsRight) return;  // the last hand to empty gives the standing pose back
 
-    // The hand that emptied must not give the standing pose back while the other holds.
-    if (left && !holdsLeft) left->ForOnceTimeCalling = true;
-    if (right && !holdsRight) right->ForOnceTimeCalling = true;
+    // The hand that emptied must not give the standing pose back while the other
+    // holds; a full one gives it back when it empties (also after a seat).
+    if (left) left->ForOnceTimeCalling = !holdsLeft;
+    if (right) right->ForOnceTimeCalling = !holdsRight;
     isAllowToChangeAnimation = false;
 
     std::string pose;

@@ -26,7 +26,6 @@ public:
     /// The pose for two full hands, when the character has it.
     static constexpr std::string_view kHoldBothState = "HoldBoth";
     static constexpr float kSitSearchRadius = 0.15f;
-    static constexpr float kGroundSearchRadius = 0.1f;
 
     // Scene data.
     std::vector<const SoundClip*> CharacterVoices;
@@ -84,17 +83,24 @@ public:
     void setAreaShapes(bool on, bool includeInactive = false);
 
 private:
-    /// The own ground search: `onGround` looks right under the feet, else down a ray.
-    /// Only the character's drop calls it; the toy's floor search stays as it is.
-    void standOnGround(bool onGround);
+    /// The own ground search down a ray, onto the nearest floor line. Only the
+    /// character's drop calls it; the toy's floor search stays as it is.
+    void standOnGround();
     bool sitOnArea(CollisionShape& shape, bool below, const RayHit* hit);
+    /// The nearest free listed seat that the body's box covers (its shape or a
+    /// free point inside the box); false when there is none.
+    bool sitOnSeatUnderBody();
     void sitIn(PlacingObjectData& area, bool below, const RayHit* hit);
     void sitOnPoint(PlacingObjectData& area, SceneNode& point, bool below);
     void releaseHands(bool clearPlaceFlag);
     /// Back to where the finger took it, resolved once more there.
     void backToPickUpPlace();
-    /// Two hands that both drive the pose agree on one: both full, or the one still full.
+    /// Two hands that both drive the pose agree on one: both full, or the one still
+    /// full; on a seat the seat's pose wins and the hands only hold.
     void reconcileHands();
+    void keepHeldItemsUpright();
+    /// The placing area whose point the character sits on, if it sits.
+    PlacingObjectData* seat() const;
     AnimationPlayer* player() const;
 };
 

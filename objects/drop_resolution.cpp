@@ -204,7 +204,10 @@ void Interactable::landOnPoint(PlacingObjectData& area, SceneNode& point) {
     Ref<Interactable> self = this;
     Ref<PlacingObjectData> areaRef = &area;
     Ref<SceneNode> pointRef = &point;
-    Tween move = tween::move(n, point.position(), kPointMoveTime).onComplete([self, areaRef, pointRef] {
+    // Towards the point as it is when the move ends, not where it was when it began:
+    // a hand raises its arm as it takes a toy, a basket sets off with what it got.
+    // For a point that stays put this is the same straight move.
+    Tween move = tween::moveLocal(n, {0, 0, 0}, kPointMoveTime).onComplete([self, areaRef, pointRef] {
         if (!self)
             ItemMover::stop = false;
         else if (areaRef && pointRef)
