@@ -10,6 +10,7 @@
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/render/bounds.hpp"
 #include "platform/render/sprite_view.hpp"
 
 namespace boo {
@@ -122,7 +123,9 @@ void ClothAttacherObjects::InteractedWith() {
     float width = 0;
     if (SpriteView* sv = n.getComponent<SpriteView>()) width = sv->bounds().size().x;
 
-    // Right under the item: the first shape that fits decides.
+    // Right under the item: the first character or area that fits decides. The
+    // floor waits: a child anywhere under the garment comes before it.
+    bool overGround = false;
     for (CollisionShape* s : physics.overlapCircle(at, kDropRadiusOfWidth * width)) {
         SceneNode& other = s->node();
         if (within(other, n)) continue;
@@ -134,14 +137,17 @@ void ClothAttacherObjects::InteractedWith() {
             if (dropInto(*s, false, nullptr)) return;
             continue;
         }
-        if (other.compareTag(kGroundTag)) {
-            debugLog("Ground Detected");
-            Refold();
-            hideChild();
-            ChangeMySortingOrderAccordingToWorld();
-            releaseLock();
-            return;
-        }
+        if (other.compareTag(kGroundTag)) overGround = true;
+    }
+    // Let go over the legs, the feet or the hat, the garment still covers the child.
+    if (CharacterManager* c = characterUnderOutline(); c && dress(*c)) return;
+    if (overGround) {
+        debugLog("Ground Detected");
+        Refold();
+        hideChild();
+        ChangeMySortingOrderAccordingToWorld();
+        releaseLock();
+        return;
     }
 
     // Further down.
@@ -161,6 +167,31 @@ void ClothAttacherObjects::InteractedWith() {
         }
     }
     ResetMe();
+}
+
+CharacterManager* ClothAttacherObjects::characterUnderOutline() const {
+    const SceneNode& n = node();
+    auto* own = n.getComponent<CollisionShape>();
+    if (!own || !own->enabled()) return nullptr;
+    Bounds mine = own->worldBounds();
+    CharacterManager* best = nullptr;
+    float bestCover = 0;
+    for (CollisionShape* s : Engine::current().system<Physics>().overlapShape(*own)) {
+        SceneNode& other = s->node();
+        if (within(other, n) || !other.compareTag(targetObjectTag)) continue;
+        auto* c = other.getComponent<CharacterManager>();
+        if (!c || !c->willChangeDress || c->isInCharacterBar) continue;
+        // The child the garment covers most; the first of equals.
+        Bounds body = s->worldBounds();
+        float w = std::min(mine.max().x, body.max().x) - std::max(mine.min().x, body.min().x);
+        float h = std::min(mine.max().y, body.max().y) - std::max(mine.min().y, body.min().y);
+        float cover = std::max(w, 0.0f) * std::max(h, 0.0f);
+        if (!best || cover > bestCover) {
+            best = c;
+            bestCover = cover;
+        }
+    }
+    return best;
 }
 
 bool ClothAttacherObjects::dropInto(CollisionShape& shape, bool below, const RayHit* hit) {

@@ -57,6 +57,8 @@ private:
     bool isFoldedArea(const CollisionShape* shape) const;
     /// Swaps clothes with the character; false when it may not be dressed in this item.
     bool dress(CharacterManager& c);
+    /// The dressable character whose body box the item's own box covers most.
+    CharacterManager* characterUnderOutline() const;
     /// Tries the area of `shape`; `below` is the ray's pass. True when it took the item.
     bool dropInto(CollisionShape& shape, bool below, const RayHit* hit);
     void settleInArea(PlacingObjectData& area, CollisionShape& shape, bool below, const RayHit* hit);

@@ -2,6 +2,7 @@
 
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
+#include "platform/render/sprite_view.hpp"
 #include "shell/scene_leave.hpp"
 #include "shell/sound_manager.hpp"
 
@@ -15,6 +16,42 @@ void ManiquenWorkingClothes::start() {
     follow(allManequinKIdsShoes, ShoesCounter);
     follow(allManequinParentDress, DressCounter1);
     follow(allManequinParentShoes, ShoesCounter1);
+    struct Named {
+        Ref<SceneNode>& arrow;
+        const char* name;
+    };
+    for (Named a : {Named{KidArrowLeft, "KidArrowLeft"}, Named{KidArrowRight, "KidArrowRight"},
+                    Named{ParentArrowLeft, "ParentArrowLeft"}, Named{ParentArrowRight, "ParentArrowRight"}}) {
+        if (!a.arrow) a.arrow = node().findChild(a.name);
+        if (!a.arrow) continue;
+        for (SpriteView* sv : a.arrow->getComponentsInChildren<SpriteView>(true)) arrowLooks_.push_back({sv, sv->color});
+    }
+    showArrows();
+}
+
+bool ManiquenWorkingClothes::canStep(const std::vector<Ref<SceneNode>>& row, int counter, int by) {
+    int next = counter + by;
+    return counter >= 0 && next >= 0 && next < static_cast<int>(row.size());
+}
+
+void ManiquenWorkingClothes::showArrows() {
+    showArrow(KidArrowLeft.get(), canStep(allManequinKIdsDress, DressCounter, -1) ||
+                                      canStep(allManequinKIdsShoes, ShoesCounter, -1));
+    showArrow(KidArrowRight.get(), canStep(allManequinKIdsDress, DressCounter, 1) ||
+                                       canStep(allManequinKIdsShoes, ShoesCounter, 1));
+    showArrow(ParentArrowLeft.get(), canStep(allManequinParentDress, DressCounter1, -1) ||
+                                         canStep(allManequinParentShoes, ShoesCounter1, -1));
+    showArrow(ParentArrowRight.get(), canStep(allManequinParentDress, DressCounter1, 1) ||
+                                          canStep(allManequinParentShoes, ShoesCounter1, 1));
+}
+
+void ManiquenWorkingClothes::showArrow(SceneNode* arrow, bool more) {
+    if (!arrow) return;
+    for (ArrowLook& look : arrowLooks_) {
+        SpriteView* sv = look.view.get();
+        if (!sv || (&sv->node() != arrow && !sv->node().isDescendantOf(*arrow))) continue;
+        sv->color = more ? look.color : kSpentArrow;
+    }
 }
 
 void ManiquenWorkingClothes::follow(const std::vector<Ref<SceneNode>>& row, int& counter) {
@@ -27,8 +64,8 @@ void ManiquenWorkingClothes::follow(const std::vector<Ref<SceneNode>>& row, int&
 }
 
 void ManiquenWorkingClothes::step(std::vector<Ref<SceneNode>>& row, int& counter, int by) {
+    if (!canStep(row, counter, by)) return;
     int next = counter + by;
-    if (counter < 0 || next < 0 || next >= static_cast<int>(row.size())) return;
     if (counter < static_cast<int>(row.size()))
         if (SceneNode* n = row[static_cast<std::size_t>(counter)].get()) n->setActive(false);
     counter = next;
@@ -43,24 +80,28 @@ void ManiquenWorkingClothes::NewRight() {
     playSound();
     step(allManequinKIdsDress, DressCounter, 1);
     step(allManequinKIdsShoes, ShoesCounter, 1);
+    showArrows();
 }
 
 void ManiquenWorkingClothes::NewLeft() {
     playSound();
     step(allManequinKIdsDress, DressCounter, -1);
     step(allManequinKIdsShoes, ShoesCounter, -1);
+    showArrows();
 }
 
 void ManiquenWorkingClothes::NewRight1() {
     playSound();
     step(allManequinParentDress, DressCounter1, 1);
     step(allManequinParentShoes, ShoesCounter1, 1);
+    showArrows();
 }
 
 void ManiquenWorkingClothes::NewLeft1() {
     playSound();
     step(allManequinParentDress, DressCounter1, -1);
     step(allManequinParentShoes, ShoesCounter1, -1);
+    showArrows();
 }
 
 // One leave at a time: a second button pressed while the first waits does nothing.
@@ -73,7 +114,8 @@ void ManiquenWorkingClothes::FishMiniGameFunction() { leaveFor("MiniGame1"); }
 
 BOO_COMPONENT_DERIVED(ManiquenWorkingClothes, HidesBanner,
                       (allManequinKIdsDress, allManequinKIdsShoes, allManequinParentDress, allManequinParentShoes,
-                       DressCounter, ShoesCounter, DressCounter1, ShoesCounter1),
+                       DressCounter, ShoesCounter, DressCounter1, ShoesCounter1, KidArrowLeft, KidArrowRight,
+                       ParentArrowLeft, ParentArrowRight),
                       (NewRight, NewLeft, NewRight1, NewLeft1, outdoorFunction, PlayGroundFunction, ToyFunction,
                        FishMiniGameFunction))
 

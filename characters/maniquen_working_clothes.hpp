@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "platform/core/object.hpp"
+#include "platform/core/math.hpp"
 #include "shell/banner_hiders.hpp"
 
 namespace boo {
 
 class SceneNode;
+class SpriteView;
 
 class ManiquenWorkingClothes : public HidesBanner {
 public:
@@ -22,6 +24,11 @@ public:
     std::vector<Ref<SceneNode>> allManequinParentShoes;
     int DressCounter = 0, ShoesCounter = 0;
     int DressCounter1 = 0, ShoesCounter1 = 0;
+    /// The four arrows; each one left unset is the wardrobe's child of that name.
+    Ref<SceneNode> KidArrowLeft, KidArrowRight, ParentArrowLeft, ParentArrowRight;
+
+    /// How an arrow looks with nothing more its way: dimmed and faded.
+    static constexpr Color kSpentArrow{0.5f, 0.5f, 0.55f, 0.55f};
 
     void start() override;
 
@@ -39,10 +46,21 @@ private:
     void playSound();
     /// Hides the shown entry of `row`, moves `counter` by `step` within the row and
     /// shows the new entry; a row at its end stays.
+    static bool canStep(const std::vector<Ref<SceneNode>>& row, int counter, int by);
     static void step(std::vector<Ref<SceneNode>>& row, int& counter, int step);
     /// The counter names the entry the scene shows, whatever the data says.
     static void follow(const std::vector<Ref<SceneNode>>& row, int& counter);
     void leaveFor(const char* scene);
+    /// Dims each arrow whose rows are both at their end that way.
+    void showArrows();
+    void showArrow(SceneNode* arrow, bool more);
+
+    struct ArrowLook {
+        Ref<SpriteView> view;
+        Color color;
+    };
+    /// Each arrow's own colours, taken on the first frame.
+    std::vector<ArrowLook> arrowLooks_;
 };
 
 }  // namespace boo

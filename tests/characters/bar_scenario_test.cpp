@@ -85,7 +85,7 @@ TEST(CharacterBar, AChildTakenOutSaysAVoiceStandsOnTheFloorSitsOnAChairAndKeepsT
     EXPECT_EQ(RealRoom::pose(boo), "Sit") << "shown again, it still sits";
 }
 
-TEST(CharacterBar, ACupInTheLeftHandRaisesTheArmKeepsTheChildStandingUntilTheCupIsTakenAway) {
+TEST(CharacterBar, ACupInTheLeftHandRaisesTheArmAndTheChildSitsHoldingIt) {
     RealRoom r;
     r.openBar();
     SceneNode& vlad = r.kid(1);
@@ -100,10 +100,20 @@ TEST(CharacterBar, ACupInTheLeftHandRaisesTheArmKeepsTheChildStandingUntilTheCup
     EXPECT_EQ(RealRoom::pose(vlad), "HoldLeft");
     EXPECT_FALSE(c.isAllowToChangeAnimation);
     EXPECT_GT(glass.getComponent<SpriteView>()->sortingOrder, c.hand(0)->getComponent<SpriteView>()->sortingOrder);
+    EXPECT_NEAR(Vec3::distance(glass.position(), palm.position()), 0, 1e-3) << "in the raised hand";
 
     SceneNode& seat = r.at("Room/Kitchen/ChairRight/Seat/Point0");
     r.carry(vlad, seat.position() + Vec3{0, 0.05f, 0});
-    EXPECT_NE(vlad.parent(), &seat) << "holding the cup it stands";
+    EXPECT_EQ(vlad.parent(), &seat) << "holding the cup it sits";
+    EXPECT_EQ(RealRoom::pose(vlad), "Sit") << "the seat's pose, not the raised arm";
+    EXPECT_EQ(glass.parent(), &palm) << "and keeps the cup";
+    EXPECT_NEAR(Vec3::distance(glass.position(), palm.position()), 0, 1e-3) << "in the hand on its lap";
+    EXPECT_FALSE(ItemMover::stop);
+
+    // Up from the chair (taken by the head: the cup lies on its lap) it raises the cup again.
+    r.carry(vlad, {10, -3.4f, 0}, {0, 2.6f, 0});
+    ASSERT_EQ(vlad.parent(), &r.at("Room/Kitchen"));
+    r.frames(2);
     EXPECT_EQ(RealRoom::pose(vlad), "HoldLeft");
     EXPECT_EQ(glass.parent(), &palm);
 
@@ -115,7 +125,7 @@ TEST(CharacterBar, ACupInTheLeftHandRaisesTheArmKeepsTheChildStandingUntilTheCup
     r.release(r.px({3.6f, -1.5f, 0}));
     r.seconds(0.5f);
     EXPECT_EQ(glass.parent(), &r.at("Room/Kitchen/KitchenTable/TableTop/Point1"));
-    EXPECT_TRUE(c.isAllowToChangeAnimation) << "an empty hand lets it sit again";
+    EXPECT_TRUE(c.isAllowToChangeAnimation) << "an empty hand gives the arm back";
     EXPECT_EQ(RealRoom::pose(vlad), "Idle");
     r.carry(vlad, seat.position() + Vec3{0, 0.05f, 0});
     EXPECT_EQ(vlad.parent(), &seat);

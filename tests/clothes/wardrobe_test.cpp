@@ -60,6 +60,46 @@ TEST(Wardrobe, EachArrowTapStepsOneOutfitFromTheOneShownAndStopsAtTheEnd) {
     EXPECT_FALSE(CameraController::stop);
 }
 
+bool spent(Hall& h, std::string_view arrow) {
+    Color c = h.at(arrow).getComponent<SpriteView>()->color;
+    EXPECT_TRUE((c == Color{1, 1, 1, 1}) || (c == ManiquenWorkingClothes::kSpentArrow)) << arrow;
+    return c == ManiquenWorkingClothes::kSpentArrow;
+}
+
+TEST(Wardrobe, AnArrowGreysOutWhenNeitherOfItsRowsHasMoreThatWay) {
+    Hall h;
+    const char* arrows[] = {"Room/Wardrobe/KidArrowLeft", "Room/Wardrobe/KidArrowRight",
+                            "Room/Wardrobe/ParentArrowLeft", "Room/Wardrobe/ParentArrowRight"};
+    struct Step {
+        const char* tap;
+        bool spent[4];  // kid left, kid right, parent left, parent right, after the tap
+        const char* why;
+    };
+    // The kid starts at dress 2 of 7 and shoes 2 of 5, the parent at dress 4 and shoes 1.
+    const Step steps[] = {
+        {nullptr, {false, false, false, false}, "both mannequins start mid-row"},
+        {"KidArrowRight", {false, false, false, false}, "dress 3, shoes 3"},
+        {"KidArrowRight", {false, false, false, false}, "dress 4, shoes at their end"},
+        {"KidArrowRight", {false, false, false, false}, "the dresses still go on"},
+        {"KidArrowRight", {false, true, false, false}, "dress 6 and shoes 4: nothing more to the right"},
+        {"KidArrowRight", {false, true, false, false}, "a tap on a spent arrow changes nothing"},
+        {"KidArrowLeft", {false, false, false, false}, "one back, and the right arrow wakes"},
+        {"ParentArrowLeft", {false, false, false, false}, "parent dress 3, shoes 0"},
+        {"ParentArrowLeft", {false, false, false, false}, "dress 2"},
+        {"ParentArrowLeft", {false, false, false, false}, "dress 1"},
+        {"ParentArrowLeft", {false, false, true, false}, "dress 0 and shoes 0"},
+        {"ParentArrowRight", {false, false, false, false}, "and forward again"},
+    };
+    for (const Step& s : steps) {
+        if (s.tap) {
+            h.audio().clearCalls();
+            tapAt(h, std::string("Room/Wardrobe/") + s.tap);
+            EXPECT_EQ(heardTimes(h, "sounds/normal_button"), 1) << s.why << ": every tap still clicks";
+        }
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(spent(h, arrows[i]), s.spent[i]) << s.why << ": " << arrows[i];
+    }
+}
+
 void tapButton(Hall& h, std::string_view name) {
     UiScreenRect r = layoutOf(h.at(std::string("Canvas/") + std::string(name))).rect;
     Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
