@@ -340,13 +340,15 @@ void CharacterManager::backToPickUpPlace() {
 
 // --- hands -------------------------------------------------------------------------
 
-// A cup held out stays a cup held out: what a hand holds turns with the arm's
-// point but is drawn upright, whatever the pose does with the arm.
+// A cup held out stays a cup held out: what a hand holds goes where the arm's
+// point goes but stays upright to the child, whatever the pose does with the arm
+// (and leans with the child on a swing).
 void CharacterManager::keepHeldItemsUpright() {
+    Quat body = node().rotation();
     for (std::size_t slot = 0; slot < arrayOfHands.size(); ++slot) {
         SceneNode* item = heldIn(slot);
         auto* toy = item ? item->getComponent<Holdable>() : nullptr;
-        if (toy) item->setRotation(toy->originalRotation);
+        if (toy) item->setRotation(body * toy->originalRotation);
     }
 }
 
