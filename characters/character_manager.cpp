@@ -110,8 +110,8 @@ void CharacterManager::InteractedWith() {
     isInCharacterBar = false;
     if (PlacingObjectData* own = ownArea()) own->setEnabled(true);
 
-    // A toy in hand no longer keeps the character on its feet: it sits and holds
-    // on (the seat's pose wins while it sits, see reconcileHands).
+    // A toy in hand does not keep the child on its feet: it sits and holds on
+    // (while it sits the seat's pose wins, see reconcileHands).
 
     Physics& physics = Engine::current().system<Physics>();
     Ref<CollisionShape> ground;

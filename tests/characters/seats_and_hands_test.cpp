@@ -7,6 +7,7 @@
 #include <string>
 
 #include "characters/kitchen.hpp"
+#include "objects/placing_object_data.hpp"
 
 using namespace boo;
 using test::RealRoom;
@@ -96,6 +97,29 @@ bool giveToHand(RealRoom& r, CharacterManager& c, std::size_t slot, SceneNode& t
     r.carry(toy, c.hand(slot)->child(0)->position(), {0, 0.3f, 0});
     EXPECT_EQ(c.heldIn(slot), &toy) << toy.name() << " in hand " << slot;
     return c.heldIn(slot) == &toy;
+}
+
+/// Seats that lay a child down under a blanket have it put its toys down.
+bool seatPutsToysDown(RealRoom& r, const SeatCase& s) {
+    return r.at(s.point).parent()->getComponent<PlacingObjectData>()->ResetHandItemsOnPlace;
+}
+
+/// The toy left the hands, came to rest by the seat and is drawn where it can be seen.
+void expectSetDownBeside(RealRoom& r, CharacterManager& c, SceneNode& toy, const SeatCase& s, const std::string& what) {
+    r.seconds(0.6f);
+    EXPECT_FALSE(c.heldIn(0) == &toy || c.heldIn(1) == &toy) << what << ": put down";
+    EXPECT_FALSE(toy.isDescendantOf(c.node())) << what;
+    // Where the room takes what is let go there: the floor, or the rug's nearest free spot.
+    EXPECT_LT(std::abs(toy.position().x - r.at(s.point).position().x), 6.0f)
+        << what << ": near the seat, not at " << toy.path();
+    EXPECT_TRUE(r.onLayer(toy, "Default")) << what << ": at rest";
+    EXPECT_FALSE(ItemMover::stop) << what;
+    // Nothing of the child's is drawn over the middle of the toy's picture.
+    Bounds b = drawn(toy);
+    int toyOrder = toy.getComponent<SpriteView>()->sortingOrder;
+    for (SpriteView* sv : c.node().getComponentsInChildren<SpriteView>(false))
+        if (sv->visible() && sv->bounds().contains2D(b.center))
+            EXPECT_LT(sv->sortingOrder, toyOrder) << what << ": " << sv->node().path() << " covers it";
 }
 
 void expectSeated(RealRoom& r, SceneNode& kid, const SeatCase& s, const std::string& what) {
@@ -191,8 +215,30 @@ TEST(CharacterHands, AToyInEitherHandIsDrawnInTheHandInEveryPose) {
             ASSERT_TRUE(giveToHand(r, c, slot, toy)) << what;
             r.carry(kid, r.at(s.point).position() + Vec3{0.1f, -0.6f, 0}, {0, kHeadGrip, 0});
             expectSeated(r, kid, s, what + ": holding a toy it sits");
-            expectInGrip(r, c, slot, toy, what);
+            if (seatPutsToysDown(r, s))
+                expectSetDownBeside(r, c, toy, s, what);
+            else
+                expectInGrip(r, c, slot, toy, what);
         }
+    }
+}
+
+TEST(CharacterHands, ABedThatLaysTheChildDownHasItPutItsToyDownBesideTheBed) {
+    const SeatCase& bed = kSeats[2];
+    ASSERT_STREQ(bed.pose, "Sleep");
+    for (std::size_t slot : {std::size_t{0}, std::size_t{1}}) {
+        RealRoom r(bed.scene);
+        // Under the blanket a cup would be lost to sight: the bed asks for it.
+        r.at(bed.point).parent()->getComponent<PlacingObjectData>()->ResetHandItemsOnPlace = true;
+        r.openBar();
+        SceneNode& kid = bones(r);
+        CharacterManager& c = RealRoom::cm(kid);
+        SceneNode& toy = r.at(bed.toy);
+        fromBarLetGoAt(r, kid, bed.floor);
+        ASSERT_TRUE(giveToHand(r, c, slot, toy));
+        r.carry(kid, r.at(bed.point).position() + Vec3{0.1f, -0.6f, 0}, {0, kHeadGrip, 0});
+        expectSeated(r, kid, bed, "onto the bed");
+        expectSetDownBeside(r, c, toy, bed, slot ? "right hand" : "left hand");
     }
 }
 
