@@ -50,7 +50,9 @@ void ManiquenWorkingClothes::showArrow(SceneNode* arrow, bool more) {
     for (ArrowLook& look : arrowLooks_) {
         SpriteView* sv = look.view.get();
         if (!sv || (&sv->node() != arrow && !sv->node().isDescendantOf(*arrow))) continue;
-        sv->color = more ? look.color : kSpentArrow;
+        const Color& c = look.color;
+        const Color& k = kSpentArrow;
+        sv->color = more ? c : Color{c.r * k.r, c.g * k.g, c.b * k.b, c.a * k.a};
     }
 }
 

@@ -27,7 +27,7 @@ public:
     /// The four arrows; each one left unset is the wardrobe's child of that name.
     Ref<SceneNode> KidArrowLeft, KidArrowRight, ParentArrowLeft, ParentArrowRight;
 
-    /// How an arrow looks with nothing more its way: dimmed and faded.
+    /// How an arrow looks with nothing more its way: its colours dimmed and faded by this.
     static constexpr Color kSpentArrow{0.5f, 0.5f, 0.55f, 0.55f};
 
     void start() override;
