@@ -25,6 +25,8 @@ TEST(RecordedSession, ChildrenInTheKitchenEndWhereThePicturesShowThem) {
     SceneNode* glass = r.engine.activeScene().findPath("Room/Kitchen/Vlad/HandLeft/Point0/Glass1");
     ASSERT_NE(glass, nullptr) << "Vlad holds the cup in his left hand";
     EXPECT_EQ(RealRoom::pose(*glass->parent()->parent()->parent()), "HoldLeft");
+    EXPECT_NEAR(Vec3::distance(glass->position(), glass->parent()->position()), 0, 1e-3)
+        << "in the raised hand, not where the hand was before the arm rose";
     EXPECT_FALSE(r.bar().isCharacterPanelOpen);
     EXPECT_FALSE(r.at(test::kBar).activeSelf());
     EXPECT_NEAR(Camera::main()->node().position().y, 0, 1e-3);
