@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/object.hpp"
 #include "platform/core/math.hpp"
+#include "platform/core/object.hpp"
 #include "shell/banner_hiders.hpp"
 
 namespace boo {
@@ -44,9 +44,10 @@ public:
 
 private:
     void playSound();
+    /// The row has an entry `by` away from `counter`.
+    static bool canStep(const std::vector<Ref<SceneNode>>& row, int counter, int by);
     /// Hides the shown entry of `row`, moves `counter` by `step` within the row and
     /// shows the new entry; a row at its end stays.
-    static bool canStep(const std::vector<Ref<SceneNode>>& row, int counter, int by);
     static void step(std::vector<Ref<SceneNode>>& row, int& counter, int step);
     /// The counter names the entry the scene shows, whatever the data says.
     static void follow(const std::vector<Ref<SceneNode>>& row, int& counter);

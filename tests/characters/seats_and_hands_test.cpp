@@ -117,9 +117,11 @@ void expectSetDownBeside(RealRoom& r, CharacterManager& c, SceneNode& toy, const
     // Nothing of the child's is drawn over the middle of the toy's picture.
     Bounds b = drawn(toy);
     int toyOrder = toy.getComponent<SpriteView>()->sortingOrder;
-    for (SpriteView* sv : c.node().getComponentsInChildren<SpriteView>(false))
-        if (sv->visible() && sv->bounds().contains2D(b.center))
+    for (SpriteView* sv : c.node().getComponentsInChildren<SpriteView>(false)) {
+        if (sv->visible() && sv->bounds().contains2D(b.center)) {
             EXPECT_LT(sv->sortingOrder, toyOrder) << what << ": " << sv->node().path() << " covers it";
+        }
+    }
 }
 
 void expectSeated(RealRoom& r, SceneNode& kid, const SeatCase& s, const std::string& what) {
@@ -215,10 +217,11 @@ TEST(CharacterHands, AToyInEitherHandIsDrawnInTheHandInEveryPose) {
             ASSERT_TRUE(giveToHand(r, c, slot, toy)) << what;
             r.carry(kid, r.at(s.point).position() + Vec3{0.1f, -0.6f, 0}, {0, kHeadGrip, 0});
             expectSeated(r, kid, s, what + ": holding a toy it sits");
-            if (seatPutsToysDown(r, s))
+            if (seatPutsToysDown(r, s)) {
                 expectSetDownBeside(r, c, toy, s, what);
-            else
+            } else {
                 expectInGrip(r, c, slot, toy, what);
+            }
         }
     }
 }
