@@ -4,7 +4,7 @@
 #include "platform/core/scene_node.hpp"
 #include "platform/io/settings_store.hpp"
 #include "platform/services/device.hpp"
-#include "shell/grown_up_gate.hpp"
+#include "shell/privacy_page.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/settings_keys.hpp"
 #include "shell/ui_sounds.hpp"
@@ -26,7 +26,8 @@ void PrivacyPolicy::PrivacyOkay() {
 
 void PrivacyPolicy::ReadPolicy() {
     playShellSound(&SoundManager::NormalButtonSound);
-    GrownUpGate::Ask([] { Engine::current().system<Services>().device().openUrl(privacyPolicyAddress()); });
+    // The game's own page: nothing to fetch and nothing to leave the game for.
+    if (PrivacyPage* page = PrivacyPage::inScene()) page->Show();
 }
 
 BOO_COMPONENT(PrivacyPolicy, (privacyPanel), (ShowPrivacy, PrivacyOkay, ReadPolicy))

@@ -269,25 +269,27 @@ TEST(Door, TheNextButtonLeavesOnceTwoSecondsAfterTheCurtainCloses) {
 }
 
 TEST(BackKey, LeadsStraightAwayOnceWithoutASound) {
-    DoorRoom r;
-    auto& back = r.engine.activeScene().createNode("Back").addComponent<BackButtonScript>();
-    back.goToSceneName = "NoSuchRoom";  // the load fails, so the scene stays to be pressed again
-    r.frames();
-    r.audio().clearCalls();
-    r.backKey();
-    EXPECT_TRUE(back.stop);
-    EXPECT_EQ(r.loads, 1);
-    r.backKey();
-    r.backKey();
-    EXPECT_EQ(r.loads, 1) << "the key is ignored once it was used";
-    EXPECT_TRUE(r.audio().started().empty());
-
-    auto& home = r.engine.activeScene().createNode("Back2").addComponent<BackButtonScript>();
+    {
+        DoorRoom r;
+        auto& back = r.engine.activeScene().createNode("Back").addComponent<BackButtonScript>();
+        back.goToSceneName = "NoSuchRoom";  // the load fails, so the scene stays to be pressed again
+        r.frames();
+        r.audio().clearCalls();
+        r.backKey();
+        EXPECT_TRUE(back.stop);
+        EXPECT_EQ(r.loads, 1);
+        r.backKey();
+        r.backKey();
+        EXPECT_EQ(r.loads, 1) << "the key is ignored once it was used";
+        EXPECT_TRUE(r.audio().started().empty());
+    }
+    DoorRoom r2;
+    auto& home = r2.engine.activeScene().createNode("Back").addComponent<BackButtonScript>();
     home.goToSceneName = "MainMenu";
-    r.frames();
-    r.input().backKey(true);
-    r.frames();
-    EXPECT_EQ(r.sceneName(), "MainMenu") << "no loading screen";
+    r2.frames();
+    r2.input().backKey(true);
+    r2.frames();
+    EXPECT_EQ(r2.sceneName(), "MainMenu") << "no loading screen";
 }
 
 TEST(DoorUnLock, TheCorridorExitFollowsTheDoorsPicture) {
