@@ -108,6 +108,7 @@ void GrownUpGate::showWait() {
 void GrownUpGate::showKeypad(bool on) {
     for (auto& k : keypad)
         if (SceneNode* n = k.get()) n->setActive(on);
+    if (SceneNode* w = waitPicture.get()) w->setActive(!on);
 }
 
 void GrownUpGate::showTyped() {
@@ -176,6 +177,6 @@ void GrownUpGate::update() {
         ask();  // the wait is over while it was on screen
 }
 
-BOO_COMPONENT(GrownUpGate, (panel, question, answerBoxes, keypad), (Digit, Enter, Miss, Close))
+BOO_COMPONENT(GrownUpGate, (panel, question, answerBoxes, keypad, waitPicture), (Digit, Enter, Miss, Close))
 
 }  // namespace boo

@@ -31,6 +31,8 @@ public:
     std::vector<Ref<UiText>> answerBoxes;
     /// The answer boxes, the tick and the digit keys: hidden while the gate is shut.
     std::vector<Ref<SceneNode>> keypad;
+    /// Shown instead of the keypad while the gate is shut (optional).
+    Ref<SceneNode> waitPicture;
 
     /// Real seconds the gate stays shut after the first, second and later wrong answers.
     static constexpr float kWaits[] = {10, 30, 60};
