@@ -8,7 +8,6 @@
 //   bench_gate [--sessions 20000] [--taps 200] [--seconds-per-tap 0.3] [--seed 1] [--size 1600x720]
 
 #include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>

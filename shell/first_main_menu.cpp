@@ -8,8 +8,8 @@
 #include "platform/services/device.hpp"
 #include "platform/services/rate_prompt.hpp"
 #include "shell/grown_up_gate.hpp"
-#include "shell/privacy_page.hpp"
 #include "shell/loading.hpp"
+#include "shell/privacy_page.hpp"
 #include "shell/settings_keys.hpp"
 #include "shell/ui_sounds.hpp"
 

@@ -31,9 +31,8 @@ double now() { return Engine::current().unscaledTime(); }
 void GrownUpGate::awake() {
     instance = this;
     // The rate prompt of the mini-games asks through whichever gate the scene has.
-    Engine::current().system<RatePrompt>().setLinkGate([](std::function<void()> onPass) {
-        return GrownUpGate::Ask(std::move(onPass));
-    });
+    Engine::current().system<RatePrompt>().setLinkGate(
+        [](std::function<void()> onPass) { return GrownUpGate::Ask(std::move(onPass)); });
 }
 
 void GrownUpGate::onDestroy() {

@@ -33,23 +33,24 @@ void LoadingMenuScene::start() {
         return;
     }
     bar->setFillAmount(0);
+    fill(0.5f, &LoadingMenuScene::halfTime);
+}
+
+void LoadingMenuScene::fill(float to, void (LoadingMenuScene::*then)()) {
+    UiImage* bar = fillBar.get();
+    if (!bar) return (this->*then)();
     Ref<UiImage> ref(bar);
-    tween::value(*bar, [ref] { return ref ? ref->fillAmount() : 1.0f; },
-                 [ref](float f) { if (ref) ref->setFillAmount(f); }, 0.5f, halfSeconds())
-        .setEase(Ease::Linear)
-        .onComplete([this] { halfTime(); });
+    auto get = [ref] { return ref ? ref->fillAmount() : 1.0f; };
+    auto set = [ref](float f) {
+        if (ref) ref->setFillAmount(f);
+    };
+    tween::value(*bar, get, set, to, halfSeconds()).setEase(Ease::Linear).onComplete([this, then] { (this->*then)(); });
 }
 
 void LoadingMenuScene::halfTime() {
     // Online or not, even visits ask; what shows offline is the advert network's affair.
     if (AdsCounter.get() % 2 == 0) ads().showInterstitial();
-    UiImage* bar = fillBar.get();
-    if (!bar) return full();
-    Ref<UiImage> ref(bar);
-    tween::value(*bar, [ref] { return ref ? ref->fillAmount() : 1.0f; },
-                 [ref](float f) { if (ref) ref->setFillAmount(f); }, 1.0f, halfSeconds())
-        .setEase(Ease::Linear)
-        .onComplete([this] { full(); });
+    fill(1.0f, &LoadingMenuScene::full);
 }
 
 void LoadingMenuScene::full() {

@@ -37,6 +37,8 @@ public:
 
 private:
     float halfSeconds() const;
+    /// Tweens the bar to `to` over a half, then calls `then`.
+    void fill(float to, void (LoadingMenuScene::*then)());
     void halfTime();
     void full();
 };

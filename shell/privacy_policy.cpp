@@ -4,8 +4,8 @@
 #include "platform/core/scene_node.hpp"
 #include "platform/io/settings_store.hpp"
 #include "platform/services/device.hpp"
-#include "shell/privacy_page.hpp"
 #include "shell/main_menu.hpp"
+#include "shell/privacy_page.hpp"
 #include "shell/settings_keys.hpp"
 #include "shell/ui_sounds.hpp"
 

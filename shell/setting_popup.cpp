@@ -120,9 +120,9 @@ std::vector<SoundChannel*> SettingPopup::effectChannels(bool withBat) const {
     SoundManager* sm = SoundManager::instance.get();
     if (!sm) return out;
     // The spare loop is never governed by the setting.
-    const Ref<SoundChannel>* governed[] = {&sm->effectSource,        &sm->loopSource,        &sm->fireOtherloopSource,
-                                           &sm->owlOtherloopSource,  &sm->tvOtherloopSource, &sm->windOtherloopSource,
-                                           &sm->CreepyHandOtherloopSource};
+    const Ref<SoundChannel>* governed[] = {
+        &sm->effectSource,      &sm->loopSource,          &sm->fireOtherloopSource,      &sm->owlOtherloopSource,
+        &sm->tvOtherloopSource, &sm->windOtherloopSource, &sm->CreepyHandOtherloopSource};
     for (auto* r : governed)
         if (SoundChannel* c = r->get()) out.push_back(c);
     if (withBat)

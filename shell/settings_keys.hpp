@@ -25,7 +25,6 @@ inline constexpr std::string_view PrivacyPolicyUrl = "PrivacyPolicyUrl";
 inline constexpr std::string_view HomePageUrl = "HomePageUrl";
 }  // namespace keys
 
-
 /// A build without web pages has no addresses: the game shows its own privacy page.
 inline constexpr std::string_view kDefaultPrivacyPolicyUrl = "";
 inline constexpr std::string_view kDefaultHomePageUrl = "";

@@ -59,21 +59,25 @@ TEST(GrownUpGate, EveryWrongTryClosesItAndShutsIt) {
         std::function<void(Menu&)> act;
     } cases[] = {
         {"a wrong answer", [](Menu& m) { m.type(m.wrong()); }},
-        {"the digits swapped", [](Menu& m) {
+        {"the digits swapped",
+         [](Menu& m) {
              std::string a = m.answer();
              if (a[0] == a[1]) a = m.wrong();  // 11, 22 …: nothing to swap
              m.type(std::string{a[1], a[0]});
          }},
-        {"one key and the tick", [](Menu& m) {
+        {"one key and the tick",
+         [](Menu& m) {
              m.key(m.answer()[0]);
              m.enter();
          }},
         {"the tick alone", [](Menu& m) { m.enter(); }},
-        {"a third digit", [](Menu& m) {
+        {"a third digit",
+         [](Menu& m) {
              m.type(m.answer());
              m.key('0');
          }},
-        {"a tap on the card between the keys", [](Menu& m) {
+        {"a tap on the card between the keys",
+         [](Menu& m) {
              UiScreenRect r = layoutOf(*m.node("GrownUpGate/Panel/Card/Question")).rect;
              Vec2 at{r.x + 4, r.y + r.h / 2};
              m.press(at);

@@ -99,7 +99,10 @@ TEST(MainMenu, TheExitPopupStaysShutWhileTheSettingsPanelIsOpen) {
 
 TEST(MainMenu, OnceAcceptedThePrivacyBoxStaysAwayOnLaterLaunches) {
     auto data = test::testDataDir();
-    { Menu first(data, [](Menu&) {}); first.tap("Popups/PrivacyBox/Card/Ok"); }
+    {
+        Menu first(data, [](Menu&) {});
+        first.tap("Popups/PrivacyBox/Card/Ok");
+    }
     Menu again(data);
     EXPECT_FALSE(again.shown("Popups/PrivacyBox"));
     EXPECT_TRUE(MainMenu::ExitIsOk);
@@ -142,7 +145,11 @@ TEST(MainMenu, RateOpensTheStoreAndThePrivacyPolicyIsAPageOfTheGamesOwn) {
     const Case cases[] = {
         // A build without web pages: the policy is read inside the game, no link goes out.
         {nullptr, nullptr, nullptr, false, false, {"market://details?id=com.boohouse.toyhouse"}},
-        {"com.maker.boo", "https://maker.example/kids-privacy", "https://maker.example/", true, true,
+        {"com.maker.boo",
+         "https://maker.example/kids-privacy",
+         "https://maker.example/",
+         true,
+         true,
          {"market://details?id=com.maker.boo", "https://maker.example/kids-privacy", "https://maker.example/"}},
         // Hostile values open nothing of theirs: the id is escaped (and then refused), the
         // addresses are left out.

@@ -108,7 +108,9 @@ TEST(LoadingScreen, EverySecondUseIsAnAdvertUseAndTheBarTakesFiveSeconds) {
         bool advert;
         int counter;
     };
-    const Use uses[] = {{1, "HouseOutDoor", false, 1}, {7, "PlayGroundScene", true, 0}, {4, "HallScene", false, 1},
+    const Use uses[] = {{1, "HouseOutDoor", false, 1},
+                        {7, "PlayGroundScene", true, 0},
+                        {4, "HallScene", false, 1},
                         {12, "LaundryMachineGame", true, 0}};
     SceneNode& keeper = w.engine.persistentScene().createNode("Keeper");
     for (const Use& u : uses) {

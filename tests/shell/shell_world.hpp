@@ -3,9 +3,8 @@
 // starts fresh, settings live in a file of the test's own, and scenes come from the
 // small fixture list (same build order as the game) or from the game's own folder.
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>

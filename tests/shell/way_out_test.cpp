@@ -45,11 +45,16 @@ struct WayBack {
 };
 // Every room and game with its way back (the room a game was opened from).
 const WayBack kWaysBack[] = {
-    {"HouseOutDoor", "MainMenu"},        {"HallScene", "HouseOutDoor"},
-    {"ToyandKitchenScene", "HallScene"}, {"WashroomScene", "ToyandKitchenScene"},
-    {"PlayGroundScene", "HallScene"},    {"MiniGame1", "HallScene"},
-    {"MiniGame2FlipCard", "ToyandKitchenScene"}, {"MiniGameScene3.1", "HouseOutDoor"},
-    {"PuzzleGame", "PlayGroundScene"},   {"LaundryMachineGame", "WashroomScene"},
+    {"HouseOutDoor", "MainMenu"},
+    {"HallScene", "HouseOutDoor"},
+    {"ToyandKitchenScene", "HallScene"},
+    {"WashroomScene", "ToyandKitchenScene"},
+    {"PlayGroundScene", "HallScene"},
+    {"MiniGame1", "HallScene"},
+    {"MiniGame2FlipCard", "ToyandKitchenScene"},
+    {"MiniGameScene3.1", "HouseOutDoor"},
+    {"PuzzleGame", "PlayGroundScene"},
+    {"LaundryMachineGame", "WashroomScene"},
 };
 
 TEST(BackKey, APressInTheGardenIsTheGardensOnlyHowEverLongItIsHeld) {
