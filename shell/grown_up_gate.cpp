@@ -140,6 +140,10 @@ void GrownUpGate::Miss() {
     fail();
 }
 
+void GrownUpGate::Outside() {
+    if (isOpen() && !waiting_ && !typed_.empty()) fail();
+}
+
 void GrownUpGate::fail() {
     Lock& l = lock.get();
     constexpr int kSteps = static_cast<int>(std::size(kWaits));
@@ -176,6 +180,6 @@ void GrownUpGate::update() {
         ask();  // the wait is over while it was on screen
 }
 
-BOO_COMPONENT(GrownUpGate, (panel, question, answerBoxes, keypad, waitPicture), (Digit, Enter, Miss, Close))
+BOO_COMPONENT(GrownUpGate, (panel, question, answerBoxes, keypad, waitPicture), (Digit, Enter, Miss, Outside, Close))
 
 }  // namespace boo

@@ -2,11 +2,11 @@
 // The grown-up gate: every way out of the game (a store page, the maker's pages, an
 // icon of another app) passes it first. It asks a sum in words; a grown-up types the
 // two digits of the answer in order and taps the tick. One try: a wrong answer, a
-// tick too early, a third digit or a tap on the card between the keys closes it,
-// and then it stays shut for a growing wait (10 s, 30 s, then a minute each time)
-// that outlives the scene; a right answer ends the waits. Asked while shut, it only
-// says how long to wait. It holds the screen (GameManager.ForUI) while it is open
-// and hands the flag back as it found it.
+// tick too early, a third digit, a tap on the card between the keys or, once typing
+// has begun, beside the card closes it, and then it stays shut for a growing wait
+// (10 s, 30 s, then a minute each time) that outlives the scene; a right answer ends
+// the waits. Asked while shut, it only says how long to wait. It holds the screen
+// (GameManager.ForUI) while it is open and hands the flag back as it found it.
 
 #include <functional>
 #include <string>
@@ -61,6 +61,8 @@ public:
     void Enter();
     /// A tap on the card that hit no key.
     void Miss();
+    /// A tap beside the card: nothing before the first digit, a wrong try after it.
+    void Outside();
     /// The big close button and the back key: closes without a wait.
     void Close();
 

@@ -76,6 +76,11 @@ TEST(GrownUpGate, EveryWrongTryClosesItAndShutsIt) {
              m.type(m.answer());
              m.key('0');
          }},
+        {"a tap beside the card after a digit",
+         [](Menu& m) {
+             m.key(m.answer()[0]);
+             m.tap("Menu/Privacy");
+         }},
         {"a tap on the card between the keys",
          [](Menu& m) {
              UiScreenRect r = layoutOf(*m.node("GrownUpGate/Panel/Card/Question")).rect;
