@@ -4,6 +4,7 @@
 #include "platform/core/scene_node.hpp"
 #include "platform/io/settings_store.hpp"
 #include "platform/services/device.hpp"
+#include "shell/grown_up_gate.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/privacy_page.hpp"
 #include "shell/settings_keys.hpp"
@@ -27,7 +28,9 @@ void PrivacyPolicy::PrivacyOkay() {
 void PrivacyPolicy::ReadPolicy() {
     playShellSound(&SoundManager::NormalButtonSound);
     // The game's own page: nothing to fetch and nothing to leave the game for.
-    if (PrivacyPage* page = PrivacyPage::inScene()) page->Show();
+    if (PrivacyPage* page = PrivacyPage::inScene()) return page->Show();
+    if (std::string url = privacyPolicyAddress(); !url.empty())
+        GrownUpGate::Ask([url] { Engine::current().system<Services>().device().openUrl(url); });
 }
 
 BOO_COMPONENT(PrivacyPolicy, (privacyPanel), (ShowPrivacy, PrivacyOkay, ReadPolicy))
