@@ -1,6 +1,7 @@
 #include "minigames/laundry_working.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "input/game_manager.hpp"
 #include "minigames/game_steps.hpp"
@@ -27,8 +28,17 @@ Tween slide(SceneNode& n, Vec3 to) { return tween::moveLocal(n, to, kSlideSecond
 
 bool armed(const Ref<SceneNode>& button) { return button && button->getComponent<CollisionShape>(); }
 
+/// World units: the least a child's finger can be sure to hit.
+constexpr float kSmallestTap = 1.2f;
+
 void arm(const Ref<SceneNode>& button) {
-    if (SceneNode* b = button.get(); b && !b->getComponent<CollisionShape>()) b->addComponent<CollisionShape>();
+    SceneNode* b = button.get();
+    if (!b || b->getComponent<CollisionShape>()) return;
+    auto& shape = b->addComponent<CollisionShape>();
+    // The buttons are drawn small on the machine; the finger gets more than the
+    // picture (the two are never armed together, so they may overlap).
+    Vec3 s = b->lossyScale();
+    shape.size = {kSmallestTap / std::max(std::abs(s.x), 1e-3f), kSmallestTap / std::max(std::abs(s.y), 1e-3f)};
 }
 
 void disarm(const Ref<SceneNode>& button) {

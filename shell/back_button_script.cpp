@@ -2,23 +2,29 @@
 
 #include "input/game_manager.hpp"
 #include "platform/core/registry.hpp"
-#include "platform/input/input.hpp"
 #include "platform/io/scene_loader.hpp"
+#include "shell/back_key.hpp"
+#include "shell/scene_leave.hpp"
 
 namespace boo {
 
+void BackButtonScript::start() { BackKey::watch(); }
+
 void BackButtonScript::update() {
-    Engine& e = Engine::current();
-    if (!e.system<Input>().backDown() || stop) return;
+    if (BackKey::take()) GoBack();
+}
+
+void BackButtonScript::GoBack() {
+    if (stop || !SceneLeave::claim(*this)) return;
     stop = true;
     // Pressed with the settings panel open, the panel's pause and its hold on the
     // world's input would carry into the next scene: it would arrive frozen, with
     // its own gear refusing to open. The next scene starts with neither.
     GameManager::Instance().ForUI = false;
-    e.setTimeScale(1);
+    Engine::current().setTimeScale(1);
     SceneLoader::loadAsync(goToSceneName);
 }
 
-BOO_COMPONENT(BackButtonScript, (goToSceneName, stop), ())
+BOO_COMPONENT(BackButtonScript, (goToSceneName, stop), (GoBack))
 
 }  // namespace boo

@@ -1,6 +1,8 @@
 #pragma once
-// The device back key leads (once) straight to a scene, with no sound and no
-// loading screen.
+// The scene's way back: the device back key (and the settings panel's back button)
+// lead once straight to `goToSceneName` (the room a game was opened from, the room
+// before), with no sound and no loading screen. A key press goes first to whatever
+// is open in front of the scene (see BackKey).
 
 #include <string>
 
@@ -14,7 +16,10 @@ public:
     bool stop = false;
 
     BackButtonScript() { wantsUpdate(); }
+    void start() override;
     void update() override;
+    /// Leaves for `goToSceneName`, once, unless another exit of the scene is on its way.
+    void GoBack();
 };
 
 }  // namespace boo

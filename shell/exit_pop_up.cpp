@@ -5,7 +5,7 @@
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/device.hpp"
-#include "shell/grown_up_gate.hpp"
+#include "shell/back_key.hpp"
 #include "shell/main_menu.hpp"
 
 namespace boo {
@@ -17,14 +17,14 @@ void show(const Ref<SceneNode>& n, bool on) {
 }  // namespace
 
 void ExitPopUp::start() {
+    BackKey::watch();
     show(ExitPopBg, false);
     show(blackTexture, false);
 }
 
 void ExitPopUp::update() {
-    if (!MainMenu::ExitIsOk || !Engine::current().system<Input>().backHeld()) return;
-    // The back key belongs to the grown-up gate while it is open.
-    if (GrownUpGate* gate = GrownUpGate::instance.get(); gate && gate->isOpen()) return;
+    // A press that closed the gate, the privacy page or the settings panel did only that.
+    if (!BackKey::take() || !MainMenu::ExitIsOk) return;
     SceneNode* popup = ExitPopBg.get();
     if (!popup || popup->activeSelf()) return;
     if (SceneNode* s = SettingPannal.get(); s && s->activeInHierarchy()) return;

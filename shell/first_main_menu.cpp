@@ -9,6 +9,7 @@
 #include "platform/services/rate_prompt.hpp"
 #include "shell/grown_up_gate.hpp"
 #include "shell/loading.hpp"
+#include "shell/privacy_page.hpp"
 #include "shell/settings_keys.hpp"
 #include "shell/ui_sounds.hpp"
 
@@ -87,7 +88,7 @@ void _1MainMenu::PolicyOkBtnPress() {
 void _1MainMenu::RateUsNow() {
     playShellSound(&SoundManager::buttonClick);
     // An empty package would make a store link to nowhere: use the app's own.
-    std::string id = GooglePackageLoc.empty() ? appStoreIdentifier() : GooglePackageLoc;
+    std::string id = GooglePackageLoc->empty() ? appStoreIdentifier() : GooglePackageLoc.get();
     GrownUpGate::Ask([id] { device().openUrl(storeLink(id)); });
 }
 
@@ -104,12 +105,14 @@ void _1MainMenu::NoBtnPress() {
 
 void _1MainMenu::VisitWebsite() {
     playShellSound(&SoundManager::buttonClick);
-    GrownUpGate::Ask([] { device().openUrl(privacyPolicyAddress()); });
+    // The policy the game carries comes first; the web copy only where the build has one.
+    if (PrivacyPage* page = PrivacyPage::inScene()) return page->Show();
+    if (std::string url = privacyPolicyAddress(); !url.empty()) GrownUpGate::Ask([url] { device().openUrl(url); });
 }
 
 void _1MainMenu::VisitWebsitePolicy() {
     playShellSound(&SoundManager::buttonClick);
-    GrownUpGate::Ask([] { device().openUrl(homePageAddress()); });
+    if (std::string url = homePageAddress(); !url.empty()) GrownUpGate::Ask([url] { device().openUrl(url); });
 }
 
 // Registered under its own name; the alias only keeps the macro's identifiers tidy.

@@ -8,6 +8,7 @@
 #include "platform/core/object.hpp"
 #include "platform/core/task.hpp"
 #include "platform/ui/ui.hpp"
+#include "shell/engine_value.hpp"
 
 namespace boo {
 
@@ -25,7 +26,7 @@ public:
     Ref<SceneNode> ExitPopup;
     /// The app's store identifier; empty uses the app's own.
     std::string GooglePackage;
-    static inline std::string GooglePackageLoc;
+    static inline EngineValue<std::string> GooglePackageLoc;
 
     static constexpr int kFirstRoomIndex = 1;
 

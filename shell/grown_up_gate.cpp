@@ -1,25 +1,38 @@
 #include "shell/grown_up_gate.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "input/game_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
-#include "platform/input/input.hpp"
 #include "platform/services/rate_prompt.hpp"
+#include "shell/back_key.hpp"
+#include "shell/engine_value.hpp"
 #include "shell/ui_sounds.hpp"
 
 namespace boo {
 
 namespace {
 const char* const kWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+
+// Wrong answers since the last right one, and when the gate opens again (real
+// time): kept with the engine, so leaving the scene does not open a shut gate.
+struct Lock {
+    int failures = 0;
+    double shutUntil = 0;
+};
+EngineValue<Lock> lock;
+
+double now() { return Engine::current().unscaledTime(); }
 }  // namespace
 
 void GrownUpGate::awake() {
     instance = this;
     // The rate prompt of the mini-games asks through whichever gate the scene has.
-    Engine::current().system<RatePrompt>().setLinkGate([](std::function<void()> onPass) {
-        return GrownUpGate::Ask(std::move(onPass));
-    });
+    Engine::current().system<RatePrompt>().setLinkGate(
+        [](std::function<void()> onPass) { return GrownUpGate::Ask(std::move(onPass)); });
 }
 
 void GrownUpGate::onDestroy() {
@@ -27,6 +40,7 @@ void GrownUpGate::onDestroy() {
 }
 
 void GrownUpGate::start() {
+    BackKey::watch();
     if (SceneNode* p = panel.get(); p && !onPass_) p->setActive(false);
 }
 
@@ -34,6 +48,10 @@ bool GrownUpGate::isOpen() const {
     SceneNode* p = panel.get();
     return p && p->activeSelf();
 }
+
+bool GrownUpGate::shut() { return secondsShut() > 0; }
+
+float GrownUpGate::secondsShut() { return static_cast<float>(std::max(0.0, lock->shutUntil - now())); }
 
 bool GrownUpGate::Ask(std::function<void()> onPass) {
     GrownUpGate* g = instance.get();
@@ -46,10 +64,24 @@ bool GrownUpGate::Ask(std::function<void()> onPass) {
 }
 
 void GrownUpGate::open(std::function<void()> onPass) {
-    if (isOpen()) return;  // the question on screen stays the one to answer
+    if (isOpen()) return;  // what is on screen stays the one to answer
     SceneNode* p = panel.get();
     if (!p) return;
     onPass_ = std::move(onPass);
+    GameManager& gm = GameManager::Instance();
+    savedForUI_ = gm.ForUI;
+    gm.ForUI = true;
+    // No sound of its own: the button that asked for the gate has just clicked.
+    p->setActive(true);
+    if (shut())
+        showWait();
+    else
+        ask();
+}
+
+void GrownUpGate::ask() {
+    waiting_ = false;
+    showKeypad(true);
     // Two-digit products only, so that the answer always fills both boxes.
     Random& rnd = Engine::current().random();
     do {
@@ -60,11 +92,22 @@ void GrownUpGate::open(std::function<void()> onPass) {
         q->text = std::string("Grown-ups: what is ") + kWords[a_] + " times " + kWords[b_] + "?";
     typed_.clear();
     showTyped();
-    GameManager& gm = GameManager::Instance();
-    savedForUI_ = gm.ForUI;
-    gm.ForUI = true;
-    // No sound of its own: the button that asked for the gate has just clicked.
-    p->setActive(true);
+}
+
+void GrownUpGate::showWait() {
+    waiting_ = true;
+    showKeypad(false);
+    int s = static_cast<int>(std::ceil(secondsShut()));
+    if (s == shownSeconds_) return;
+    shownSeconds_ = s;
+    if (UiText* q = question.get())
+        q->text = "Grown-ups: please try again in " + std::to_string(s) + (s == 1 ? " second." : " seconds.");
+}
+
+void GrownUpGate::showKeypad(bool on) {
+    for (auto& k : keypad)
+        if (SceneNode* n = k.get()) n->setActive(on);
+    if (SceneNode* w = waitPicture.get()) w->setActive(!on);
 }
 
 void GrownUpGate::showTyped() {
@@ -73,13 +116,40 @@ void GrownUpGate::showTyped() {
 }
 
 void GrownUpGate::Digit(int d) {
-    if (!isOpen() || d < 0 || d > 9) return;
+    if (!isOpen() || waiting_ || d < 0 || d > 9) return;
     playShellSound(&SoundManager::buttonClick);
+    std::string want = std::to_string(answer());
+    if (typed_.size() >= want.size()) return fail();  // more digits than the answer has
     typed_ += static_cast<char>('0' + d);
     showTyped();
-    std::string want = std::to_string(answer());
-    if (typed_.size() < want.size()) return;
-    close(typed_ == want);
+    // A wrong answer ends the try at once; the right one still waits for the tick.
+    if (typed_.size() == want.size() && typed_ != want) fail();
+}
+
+void GrownUpGate::Enter() {
+    if (!isOpen() || waiting_) return;
+    playShellSound(&SoundManager::buttonClick);
+    if (typed_ != std::to_string(answer())) return fail();
+    lock.get() = Lock{};
+    close(true);
+}
+
+void GrownUpGate::Miss() {
+    if (!isOpen()) return;
+    if (waiting_) return Close();  // the wait was read
+    fail();
+}
+
+void GrownUpGate::Outside() {
+    if (isOpen() && !waiting_ && !typed_.empty()) fail();
+}
+
+void GrownUpGate::fail() {
+    Lock& l = lock.get();
+    constexpr int kSteps = static_cast<int>(std::size(kWaits));
+    l.shutUntil = now() + kWaits[std::min(l.failures, kSteps - 1)];
+    ++l.failures;
+    close(false);
 }
 
 void GrownUpGate::Close() {
@@ -94,14 +164,22 @@ void GrownUpGate::close(bool passed) {
     auto action = std::move(onPass_);
     onPass_ = nullptr;
     typed_.clear();
+    waiting_ = false;
+    shownSeconds_ = -1;
     debugLog(passed ? "Gate passed" : "Gate closed");
     if (passed && action) action();
 }
 
 void GrownUpGate::update() {
-    if (isOpen() && Engine::current().system<Input>().backUp()) Close();
+    if (!isOpen()) return;
+    BackKey::take();  // the gate is in front: the key closes it
+    if (!isOpen() || !waiting_) return;
+    if (shut())
+        showWait();
+    else
+        ask();  // the wait is over while it was on screen
 }
 
-BOO_COMPONENT(GrownUpGate, (panel, question, answerBoxes), (Digit, Close))
+BOO_COMPONENT(GrownUpGate, (panel, question, answerBoxes, keypad, waitPicture), (Digit, Enter, Miss, Outside, Close))
 
 }  // namespace boo

@@ -7,6 +7,8 @@
 #include "platform/core/scene_node.hpp"
 #include "platform/io/scene_loader.hpp"
 #include "platform/services/device.hpp"
+#include "shell/advert_provider.hpp"
+#include "shell/back_key.hpp"
 #include "shell/scene_fallback.hpp"
 
 namespace boo {
@@ -14,8 +16,9 @@ namespace boo {
 void Loading::LoadingScene(int sceneNumber) {
     SceneToLoad = sceneNumber;
     SceneLoader::load(kSceneName);
-    if (++CounterforDisplayAds == 2) {
-        CounterforDisplayAds = 0;
+    int& uses = CounterforDisplayAds.get();
+    if (++uses == 2) {
+        uses = 0;
         LoadingAd = true;
     } else {
         LoadingAd = false;
@@ -23,23 +26,25 @@ void Loading::LoadingScene(int sceneNumber) {
 }
 
 void Loading::start() {
+    BackKey::watch();  // a press held through the loading screen stays behind
     bool online = Engine::current().system<Services>().device().reachability() != Reachability::NotReachable;
-    SceneNode* label = online && LoadingAd ? LoadingAdText.get() : LoadingText.get();
+    SceneNode* label = online && LoadingAd.get() && advertProvider() ? LoadingAdText.get() : LoadingText.get();
     if (label) label->setActive(true);
+    fillRate_ = advertProvider() ? kFillRate : kQuickFillRate;
     isLoading = true;
 }
 
 void Loading::update() {
     if (!isLoading) return;
     UiImage* bar = Bar.get();
-    if (bar && bar->fillAmount() < 1) bar->setFillAmount(bar->fillAmount() + kFillRate * deltaTime());
+    if (bar && bar->fillAmount() < 1) bar->setFillAmount(bar->fillAmount() + fillRate_ * deltaTime());
     if (bar && bar->fillAmount() < 1) return;
     isLoading = false;
     tween::killAll();
     GameManager::Instance().ForUI = false;
-    if (!SceneLoader::load(SceneToLoad)) {
+    if (!SceneLoader::load(SceneToLoad.get())) {
         // An index outside the build list would leave the child on this screen for ever.
-        logWarn("no scene has build index {}; going to the main menu", SceneToLoad);
+        logWarn("no scene has build index {}; going to the main menu", SceneToLoad.get());
         SceneLoader::load("MainMenu");
         return;
     }

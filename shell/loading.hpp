@@ -1,11 +1,13 @@
 #pragma once
 // The loading screen by build index: `LoadingScene(n)` loads "Loading", whose bar
 // fills in 5 s of game time before the scene with index n loads. Every second use is
-// an advert use, which shows the advert label when online.
+// an advert use, which shows the advert label when online. Without an advertising
+// network the bar fills in half a second and the label is always the plain one.
 
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
 #include "platform/ui/ui.hpp"
+#include "shell/engine_value.hpp"
 
 namespace boo {
 
@@ -15,15 +17,17 @@ class Loading : public Script {
 public:
     Ref<SceneNode> LoadingText;
     Ref<SceneNode> LoadingAdText;
-    static inline int SceneToLoad = 0;
-    static inline bool LoadingAd = false;
+    static inline EngineValue<int> SceneToLoad;
+    static inline EngineValue<bool> LoadingAd;
     /// Uses since the last advert use.
-    static inline int CounterforDisplayAds = 0;
+    static inline EngineValue<int> CounterforDisplayAds;
     bool isLoading = false;
     Ref<UiImage> Bar;
 
     /// Fill per second of game time.
     static constexpr float kFillRate = 0.2f;
+    /// The same without an advertising network.
+    static constexpr float kQuickFillRate = 2.0f;
     static constexpr const char* kSceneName = "Loading";
 
     /// Goes to the scene with build index `sceneNumber` through the loading screen.
@@ -32,6 +36,9 @@ public:
     Loading() { wantsUpdate(); }
     void start() override;
     void update() override;
+
+private:
+    float fillRate_ = kFillRate;
 };
 
 }  // namespace boo

@@ -6,20 +6,25 @@
 #include "platform/io/scene_loader.hpp"
 #include "platform/services/ads.hpp"
 #include "platform/services/device.hpp"
+#include "shell/advert_provider.hpp"
+#include "shell/back_key.hpp"
 #include "shell/scene_fallback.hpp"
 
 namespace boo {
 
 void LoadingMenuScene::GoTo(const std::string& name) {
-    sceneName = name;
+    sceneName.get() = name;
     SceneLoader::load(kSceneName);
 }
 
+float LoadingMenuScene::halfSeconds() const { return advertProvider() ? kHalfSeconds : kQuickHalfSeconds; }
+
 void LoadingMenuScene::start() {
+    BackKey::watch();  // a press held through the loading screen stays behind
     ads().showBanner();
-    ++AdsCounter;
+    int visit = ++AdsCounter.get();
     bool online = Engine::current().system<Services>().device().reachability() != Reachability::NotReachable;
-    if (online && AdsCounter % 2 == 0)
+    if (online && visit % 2 == 0 && advertProvider())
         if (UiText* t = loadingAd.get()) t->text = kAdvertLabel;
     UiImage* bar = fillBar.get();
     if (!bar) {
@@ -28,33 +33,35 @@ void LoadingMenuScene::start() {
         return;
     }
     bar->setFillAmount(0);
+    fill(0.5f, &LoadingMenuScene::halfTime);
+}
+
+void LoadingMenuScene::fill(float to, void (LoadingMenuScene::*then)()) {
+    UiImage* bar = fillBar.get();
+    if (!bar) return (this->*then)();
     Ref<UiImage> ref(bar);
-    tween::value(*bar, [ref] { return ref ? ref->fillAmount() : 1.0f; },
-                 [ref](float f) { if (ref) ref->setFillAmount(f); }, 0.5f, kHalfSeconds)
-        .setEase(Ease::Linear)
-        .onComplete([this] { halfTime(); });
+    auto get = [ref] { return ref ? ref->fillAmount() : 1.0f; };
+    auto set = [ref](float f) {
+        if (ref) ref->setFillAmount(f);
+    };
+    tween::value(*bar, get, set, to, halfSeconds()).setEase(Ease::Linear).onComplete([this, then] { (this->*then)(); });
 }
 
 void LoadingMenuScene::halfTime() {
     // Online or not, even visits ask; what shows offline is the advert network's affair.
-    if (AdsCounter % 2 == 0) ads().showInterstitial();
-    UiImage* bar = fillBar.get();
-    if (!bar) return full();
-    Ref<UiImage> ref(bar);
-    tween::value(*bar, [ref] { return ref ? ref->fillAmount() : 1.0f; },
-                 [ref](float f) { if (ref) ref->setFillAmount(f); }, 1.0f, kHalfSeconds)
-        .setEase(Ease::Linear)
-        .onComplete([this] { full(); });
+    if (AdsCounter.get() % 2 == 0) ads().showInterstitial();
+    fill(1.0f, &LoadingMenuScene::full);
 }
 
 void LoadingMenuScene::full() {
-    if (sceneName.empty()) {
+    const std::string& target = sceneName.get();
+    if (target.empty()) {
         // Opened without a target (straight from the command line): the menu is the safe place.
         logWarn("the loading menu has no scene to load; going to the main menu");
         SceneLoader::load("MainMenu");
         return;
     }
-    SceneLoader::load(sceneName);
+    SceneLoader::load(target);
     startTask(homeIfStillHere(kSceneName));
 }
 

@@ -2,13 +2,16 @@
 // The loading menu: the way nearly every exit goes. A caller writes the target into
 // `sceneName` and loads "LoadingMenu"; the bar fills in two 3 s halves with the
 // banner showing, every second visit shows an interstitial at half time, and then
-// the target loads.
+// the target loads. Without an advertising network there is nothing to wait for:
+// the bar fills in two quick halves (long enough for the change to read) and the
+// label never speaks of adverts.
 
 #include <string>
 
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
 #include "platform/ui/ui.hpp"
+#include "shell/engine_value.hpp"
 
 namespace boo {
 
@@ -17,11 +20,13 @@ public:
     Ref<UiImage> fillBar;
     Ref<UiText> loadingAd;
     /// Visits since the process started.
-    static inline int AdsCounter = 0;
+    static inline EngineValue<int> AdsCounter;
     /// The scene to load when the bar is full; never cleared.
-    static inline std::string sceneName;
+    static inline EngineValue<std::string> sceneName;
 
     static constexpr float kHalfSeconds = 3;
+    /// Each half without an advertising network.
+    static constexpr float kQuickHalfSeconds = 0.25f;
     static constexpr const char* kSceneName = "LoadingMenu";
     static constexpr const char* kAdvertLabel = "LOADING AD";
 
@@ -31,6 +36,9 @@ public:
     void start() override;
 
 private:
+    float halfSeconds() const;
+    /// Tweens the bar to `to` over a half, then calls `then`.
+    void fill(float to, void (LoadingMenuScene::*then)());
     void halfTime();
     void full();
 };

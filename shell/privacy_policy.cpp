@@ -6,6 +6,7 @@
 #include "platform/services/device.hpp"
 #include "shell/grown_up_gate.hpp"
 #include "shell/main_menu.hpp"
+#include "shell/privacy_page.hpp"
 #include "shell/settings_keys.hpp"
 #include "shell/ui_sounds.hpp"
 
@@ -26,7 +27,10 @@ void PrivacyPolicy::PrivacyOkay() {
 
 void PrivacyPolicy::ReadPolicy() {
     playShellSound(&SoundManager::NormalButtonSound);
-    GrownUpGate::Ask([] { Engine::current().system<Services>().device().openUrl(privacyPolicyAddress()); });
+    // The game's own page: nothing to fetch and nothing to leave the game for.
+    if (PrivacyPage* page = PrivacyPage::inScene()) return page->Show();
+    if (std::string url = privacyPolicyAddress(); !url.empty())
+        GrownUpGate::Ask([url] { Engine::current().system<Services>().device().openUrl(url); });
 }
 
 BOO_COMPONENT(PrivacyPolicy, (privacyPanel), (ShowPrivacy, PrivacyOkay, ReadPolicy))

@@ -15,7 +15,7 @@ public:
 
     void ShowPrivacy();
     void PrivacyOkay();
-    /// Opens the privacy-policy page, so the box can be read before it is accepted.
+    /// Opens the game's privacy page, so the policy can be read before it is accepted.
     void ReadPolicy();
 };
 

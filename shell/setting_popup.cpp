@@ -9,14 +9,22 @@
 #include "platform/io/scene_loader.hpp"
 #include "platform/io/settings_store.hpp"
 #include "platform/services/device.hpp"
+#include "shell/back_button_script.hpp"
+#include "shell/back_key.hpp"
+#include "shell/engine_value.hpp"
 #include "shell/loading_menu_scene.hpp"
 #include "shell/settings_keys.hpp"
 #include "shell/ui_sounds.hpp"
 
 namespace boo {
 
+namespace {
+// With the engine: the channels of one game are nothing to the next.
+EngineValue<std::vector<std::pair<Ref<SoundChannel>, float>>> governed;
+}  // namespace
+
 std::vector<std::pair<Ref<SoundChannel>, float>>& EffectChannels::channels() {
-    static std::vector<std::pair<Ref<SoundChannel>, float>> list;
+    auto& list = governed.get();
     std::erase_if(list, [](const auto& e) { return !e.first; });
     return list;
 }
@@ -52,6 +60,7 @@ void setSprite(const Ref<UiImage>& img, const Sprite* s) {
 }  // namespace
 
 void SettingPopup::start() {
+    BackKey::watch();
     if (SceneNode* p = SettingPanelPopup.get()) p->setActive(false);
     if (UiButton* b = SettingCloseButton.get()) b->interactable = false;
     auto listen = [this](const Ref<UiButton>& b, void (SettingPopup::*op)()) {
@@ -111,9 +120,9 @@ std::vector<SoundChannel*> SettingPopup::effectChannels(bool withBat) const {
     SoundManager* sm = SoundManager::instance.get();
     if (!sm) return out;
     // The spare loop is never governed by the setting.
-    const Ref<SoundChannel>* governed[] = {&sm->effectSource,        &sm->loopSource,        &sm->fireOtherloopSource,
-                                           &sm->owlOtherloopSource,  &sm->tvOtherloopSource, &sm->windOtherloopSource,
-                                           &sm->CreepyHandOtherloopSource};
+    const Ref<SoundChannel>* governed[] = {
+        &sm->effectSource,      &sm->loopSource,          &sm->fireOtherloopSource,      &sm->owlOtherloopSource,
+        &sm->tvOtherloopSource, &sm->windOtherloopSource, &sm->CreepyHandOtherloopSource};
     for (auto* r : governed)
         if (SoundChannel* c = r->get()) out.push_back(c);
     if (withBat)
@@ -225,7 +234,18 @@ void SettingPopup::BackBtnPress() {
     GameManager::Instance().ForUI = false;
     // Pressed from the open panel, the paused time would carry into the next scene.
     Engine::current().setTimeScale(1);
+    // Where the back key leads: a game's back goes to the room that opened it.
+    if (auto* back = Engine::current().findObjectOfType<BackButtonScript>()) return back->GoBack();
     SceneLoader::load(1);
+}
+
+bool SettingPopup::panelOpen() const {
+    SceneNode* p = SettingPanelPopup.get();
+    return p && p->activeSelf();
+}
+
+void SettingPopup::update() {
+    if (panelOpen()) BackKey::take();  // the panel is in front: the key closes it
 }
 
 BOO_COMPONENT(SettingPopup,

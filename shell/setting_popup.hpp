@@ -1,6 +1,7 @@
 #pragma once
 // The settings popup: three switches (sound effects, music, vibration) whose values
-// are stored at once, a close, a home and a back button. Open, it pauses the game
+// are stored at once, a close, a home and a back button (the scene's way back, as
+// the back key goes: from a game to the room that opened it). Open, it pauses the game
 // (time scale 0) and holds world input off. On its first frame it writes the
 // first-run defaults, or applies the stored values to the scene's sound channels,
 // the background music and the switches' look.
@@ -68,7 +69,11 @@ public:
 
     static constexpr float kHomeWaitSeconds = 0.25f;
 
+    SettingPopup() { wantsUpdate(); }
     void start() override;
+    /// The back key closes the open panel.
+    void update() override;
+    bool panelOpen() const;
 
     void settingPanelOpen();
     void settingPanelClose();

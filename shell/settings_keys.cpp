@@ -14,9 +14,9 @@ bool storedOn(std::string_view key) { return storedSettings().getInt(key) == 1; 
 namespace {
 std::string address(std::string_view key, std::string_view fallback) {
     std::string url = storedSettings().getString(key, fallback);
-    if (isOpenableUrl(url)) return url;
-    logWarn("the setting {} is not an https address; using {}", key, fallback);
-    return std::string(fallback);
+    if (url.empty() || isOpenableUrl(url)) return url;
+    logWarn("the setting {} is not an https address; the link is left out", key);
+    return "";
 }
 }  // namespace
 

@@ -25,14 +25,17 @@ inline constexpr std::string_view PrivacyPolicyUrl = "PrivacyPolicyUrl";
 inline constexpr std::string_view HomePageUrl = "HomePageUrl";
 }  // namespace keys
 
-/// Used where a setting is missing or is not an address the game may open.
-inline constexpr std::string_view kDefaultPrivacyPolicyUrl = "https://boohouse.example/privacy-policy";
-inline constexpr std::string_view kDefaultHomePageUrl = "https://boohouse.example/";
+/// A build without web pages has no addresses: the game shows its own privacy page.
+inline constexpr std::string_view kDefaultPrivacyPolicyUrl = "";
+inline constexpr std::string_view kDefaultHomePageUrl = "";
 
 /// The engine's settings store.
 SettingsStore& storedSettings();
 /// 1 means on; any other stored value is off.
 bool storedOn(std::string_view key);
+/// The maker's pages on the web, for builds that have them: "" when the setting is
+/// missing or is not an address the game may open (the game then shows its own
+/// privacy page only and offers no home link).
 std::string privacyPolicyAddress();
 std::string homePageAddress();
 

@@ -35,9 +35,9 @@ std::string play(const std::string& scene, const char* session, std::uint64_t se
 }
 
 TEST(Sessions, TheToyRoomDoorLeadsIntoTheWashroom) {
-    std::string at = play("ToyandKitchenScene", "toy_room_door_to_washroom.txt", 12345, [](test::World&) {});
+    std::string at = play("ToyandKitchenScene", "toy_room_door_to_washroom.txt", 12345,
+                          [](test::World&) { EXPECT_EQ(LoadingMenuScene::sceneName, "WashroomScene"); });
     EXPECT_EQ(at, "WashroomScene");
-    EXPECT_EQ(LoadingMenuScene::sceneName, "WashroomScene");
 }
 
 TEST(Sessions, ACardGameWon) {

@@ -57,7 +57,9 @@ struct IconMenu : ShellWorld {
     GrownUpGate& gate() { return *GrownUpGate::instance.get(); }
     /// Types a number on the gate's keys, as a finger would.
     void type(int n) {
+        bool right = n == gate().answer();
         for (char ch : std::to_string(n)) tap("GrownUpGate/Panel/Card/Key" + std::string(1, ch));
+        if (right) tap("GrownUpGate/Panel/Card/Enter");  // the right digits wait for the tick
     }
     int wrongAnswer() { return gate().answer() == 99 ? 98 : gate().answer() + 1; }
 };
@@ -193,6 +195,7 @@ TEST(GrownUpGate, AFailingPingStillOpensTheStore) {
 
 TEST(GrownUpGate, StandsBeforeTheRateButtonAndThePrivacyPage) {
     IconMenu m;
+    m.settings().setString(keys::PrivacyPolicyUrl, "https://maker.example/privacy");
     m.load();
     m.frames();
     m.tap("Menu/Rate");
@@ -200,15 +203,19 @@ TEST(GrownUpGate, StandsBeforeTheRateButtonAndThePrivacyPage) {
     EXPECT_TRUE(m.device().opened.empty());
     m.type(m.gate().answer());
     m.tap("Menu/Privacy");
-    m.tap("Popups/PrivacyBox/Card/Read");
+    m.tap("Popups/PrivacyBox/Card/Read");  // the game's own page: nothing to guard
+    EXPECT_FALSE(m.gate().isOpen());
+    m.tap("PrivacyPage/Page/Card/Web");
     ASSERT_TRUE(m.gate().isOpen());
     EXPECT_TRUE(GameManager::Instance().ForUI);
     m.type(m.wrongAnswer());
     EXPECT_EQ(m.device().opened, (std::vector<std::string>{"market://details?id=com.boohouse.toyhouse"}));
-    m.tap("Popups/PrivacyBox/Card/Read");
+    m.run(10.5f);  // a wrong answer shuts the gate for ten seconds
+    m.tap("PrivacyPage/Page/Card/Web");
     m.type(m.gate().answer());
     EXPECT_EQ(m.device().opened.size(), 2u);
-    EXPECT_EQ(m.device().opened.back(), std::string(kDefaultPrivacyPolicyUrl));
+    EXPECT_EQ(m.device().opened.back(), "https://maker.example/privacy");
+    m.tap("PrivacyPage/Page/Card/Close");
     EXPECT_TRUE(m.node("Popups/PrivacyBox")->activeSelf()) << "the box waits for its tick";
 }
 

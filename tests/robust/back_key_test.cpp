@@ -68,6 +68,8 @@ TEST(BackKey, WithTheSettingsPanelOpenTheNextSceneArrivesRunningAndItsGearOpens)
         arrive(w, b.from);
         if (!popupOf(w)) continue;
         ASSERT_TRUE(openSettings(w)) << "the gear opens the panel";
+        w.backKey();  // the first press closes the panel
+        ASSERT_EQ(w.sceneName(), b.from);
         w.backKey();
         w.frames(2);
         ASSERT_EQ(w.sceneName(), b.to);

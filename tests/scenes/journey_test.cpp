@@ -47,8 +47,9 @@ TEST(Journey, FromTheMenuThroughTheLoadingBarIntoTheGarden) {
         if (seen.back() != SceneLoader::activeSceneName()) seen.push_back(SceneLoader::activeSceneName());
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"MainMenu", "LoadingMenu", "HouseOutDoor"}));
-    EXPECT_GT(waited, 6.0f) << "the loading bar takes its two halves";
-    EXPECT_LT(waited, 9.0f);
+    // The play button's 0.5 s, then a loading bar with no advert to wait for (0.5 to 1.5 s).
+    EXPECT_GT(waited, 0.95f) << "the change of scene can be seen";
+    EXPECT_LT(waited, 2.1f);
     EXPECT_FALSE(GameManager::Instance().ForUI) << "the garden takes presses";
     ASSERT_NE(w.engine.find("BgSound"), nullptr);
     EXPECT_TRUE(w.engine.find("BgSound")->getComponent<SoundChannel>()->isPlaying()) << "the tune never stopped";

@@ -99,7 +99,10 @@ TEST(MainMenu, TheExitPopupStaysShutWhileTheSettingsPanelIsOpen) {
 
 TEST(MainMenu, OnceAcceptedThePrivacyBoxStaysAwayOnLaterLaunches) {
     auto data = test::testDataDir();
-    { Menu first(data, [](Menu&) {}); first.tap("Popups/PrivacyBox/Card/Ok"); }
+    {
+        Menu first(data, [](Menu&) {});
+        first.tap("Popups/PrivacyBox/Card/Ok");
+    }
     Menu again(data);
     EXPECT_FALSE(again.shown("Popups/PrivacyBox"));
     EXPECT_TRUE(MainMenu::ExitIsOk);
@@ -131,38 +134,64 @@ TEST(MainMenu, PlayLocksTheOtherButtonsAndReachesTheLoadingMenuHalfASecondLater)
     EXPECT_EQ(m.sceneName(), "HouseOutDoor");
 }
 
-TEST(MainMenu, RateAndPrivacyOpenTheAddressesInTheSettings) {
+TEST(MainMenu, RateOpensTheStoreAndThePrivacyPolicyIsAPageOfTheGamesOwn) {
     struct Case {
         const char* storeId;
         const char* policy;
+        const char* home;
+        bool webButton, homeButton;
         std::vector<std::string> opened;
     };
     const Case cases[] = {
-        {nullptr, nullptr, {"market://details?id=com.boohouse.toyhouse", std::string(kDefaultPrivacyPolicyUrl)}},
-        {"com.maker.boo", "https://maker.example/kids-privacy",
-         {"market://details?id=com.maker.boo", "https://maker.example/kids-privacy"}},
+        // A build without web pages: the policy is read inside the game, no link goes out.
+        {nullptr, nullptr, nullptr, false, false, {"market://details?id=com.boohouse.toyhouse"}},
+        {"com.maker.boo",
+         "https://maker.example/kids-privacy",
+         "https://maker.example/",
+         true,
+         true,
+         {"market://details?id=com.maker.boo", "https://maker.example/kids-privacy", "https://maker.example/"}},
         // Hostile values open nothing of theirs: the id is escaped (and then refused), the
-        // address falls back to the default.
-        {"com.boo&referrer=x", "javascript:alert(1)", {std::string(kDefaultPrivacyPolicyUrl)}},
+        // addresses are left out.
+        {"com.boo&referrer=x", "javascript:alert(1)", "http://plain.example/", false, false, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.opened.back());
+        SCOPED_TRACE(c.policy ? c.policy : "no addresses");
         Menu m(test::testDataDir(), [&c](Menu& m) {
             m.settings().setInt(keys::Privacy, 1);
             if (c.storeId) m.settings().setString(kStoreIdentifierSetting, c.storeId);
             if (c.policy) m.settings().setString(keys::PrivacyPolicyUrl, c.policy);
+            if (c.home) m.settings().setString(keys::HomePageUrl, c.home);
         });
         // Each link waits for the grown-up gate's answer.
         auto pass = [&m] {
             ASSERT_TRUE(GrownUpGate::instance && GrownUpGate::instance->isOpen());
             for (char d : std::to_string(GrownUpGate::instance->answer()))
                 m.tap("GrownUpGate/Panel/Card/Key" + std::string(1, d));
+            m.tap("GrownUpGate/Panel/Card/Enter");
+            EXPECT_FALSE(GrownUpGate::instance->isOpen());
         };
         m.tap("Menu/Rate");
         pass();
         m.tap("Menu/Privacy");
         m.tap("Popups/PrivacyBox/Card/Read");
-        pass();
+        EXPECT_FALSE(GrownUpGate::instance->isOpen()) << "reading the policy leaves nothing";
+        ASSERT_TRUE(m.shown("PrivacyPage/Page"));
+        EXPECT_TRUE(GameManager::Instance().ForUI);
+        EXPECT_EQ(m.shown("PrivacyPage/Page/Card/Web"), c.webButton);
+        EXPECT_EQ(m.shown("PrivacyPage/Page/Card/Home"), c.homeButton);
+        if (c.webButton) {
+            m.tap("PrivacyPage/Page/Card/Web");
+            pass();
+        }
+        if (c.homeButton) {
+            m.tap("PrivacyPage/Page/Card/Home");
+            pass();
+        }
+        EXPECT_TRUE(m.shown("PrivacyPage/Page")) << "the page stays until it is closed";
+        m.tap("PrivacyPage/Page/Card/Close");
+        EXPECT_FALSE(m.shown("PrivacyPage/Page"));
+        EXPECT_TRUE(m.shown("Popups/PrivacyBox")) << "the box waits for its tick";
         EXPECT_EQ(m.device().opened, c.opened);
     }
 }
@@ -178,6 +207,7 @@ struct VariantMenu : ShellWorld {
     void pass() {
         ASSERT_TRUE(gate->isOpen());
         for (char d : std::to_string(gate->answer())) gate->Digit(d - '0');
+        gate->Enter();
     }
 
     explicit VariantMenu(std::string package = "") : ShellWorld(test::fixtureScenes(), test::testDataDir()) {
@@ -297,12 +327,20 @@ TEST(VariantMenu, RateUsesItsPackageOrTheAppsOwnAndTheWebButtonsOpenTheMakersPag
         EXPECT_TRUE(v.device().opened.empty()) << "not before the grown-up gate";
         v.pass();
         v.menu->VisitWebsite();
+        v.menu->VisitWebsitePolicy();
+        EXPECT_FALSE(v.gate->isOpen()) << "a build without web pages has no link to guard";
+        EXPECT_EQ(v.device().opened, (std::vector<std::string>{"market://details?id=com.boohouse.toyhouse"}));
+    }
+    {
+        VariantMenu v;
+        v.settings().setString(keys::PrivacyPolicyUrl, "https://maker.example/privacy");
+        v.settings().setString(keys::HomePageUrl, "https://maker.example/");
+        v.menu->VisitWebsite();
         v.pass();
         v.menu->VisitWebsitePolicy();
         v.pass();
         EXPECT_EQ(v.device().opened,
-                  (std::vector<std::string>{"market://details?id=com.boohouse.toyhouse",
-                                            std::string(kDefaultPrivacyPolicyUrl), std::string(kDefaultHomePageUrl)}));
+                  (std::vector<std::string>{"https://maker.example/privacy", "https://maker.example/"}));
     }
     VariantMenu other("com.maker.other");
     EXPECT_EQ(_1MainMenu::GooglePackageLoc, "com.maker.other");

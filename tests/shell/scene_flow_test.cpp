@@ -108,7 +108,9 @@ TEST(LoadingScreen, EverySecondUseIsAnAdvertUseAndTheBarTakesFiveSeconds) {
         bool advert;
         int counter;
     };
-    const Use uses[] = {{1, "HouseOutDoor", false, 1}, {7, "PlayGroundScene", true, 0}, {4, "HallScene", false, 1},
+    const Use uses[] = {{1, "HouseOutDoor", false, 1},
+                        {7, "PlayGroundScene", true, 0},
+                        {4, "HallScene", false, 1},
                         {12, "LaundryMachineGame", true, 0}};
     SceneNode& keeper = w.engine.persistentScene().createNode("Keeper");
     for (const Use& u : uses) {
@@ -269,25 +271,27 @@ TEST(Door, TheNextButtonLeavesOnceTwoSecondsAfterTheCurtainCloses) {
 }
 
 TEST(BackKey, LeadsStraightAwayOnceWithoutASound) {
-    DoorRoom r;
-    auto& back = r.engine.activeScene().createNode("Back").addComponent<BackButtonScript>();
-    back.goToSceneName = "NoSuchRoom";  // the load fails, so the scene stays to be pressed again
-    r.frames();
-    r.audio().clearCalls();
-    r.backKey();
-    EXPECT_TRUE(back.stop);
-    EXPECT_EQ(r.loads, 1);
-    r.backKey();
-    r.backKey();
-    EXPECT_EQ(r.loads, 1) << "the key is ignored once it was used";
-    EXPECT_TRUE(r.audio().started().empty());
-
-    auto& home = r.engine.activeScene().createNode("Back2").addComponent<BackButtonScript>();
+    {
+        DoorRoom r;
+        auto& back = r.engine.activeScene().createNode("Back").addComponent<BackButtonScript>();
+        back.goToSceneName = "NoSuchRoom";  // the load fails, so the scene stays to be pressed again
+        r.frames();
+        r.audio().clearCalls();
+        r.backKey();
+        EXPECT_TRUE(back.stop);
+        EXPECT_EQ(r.loads, 1);
+        r.backKey();
+        r.backKey();
+        EXPECT_EQ(r.loads, 1) << "the key is ignored once it was used";
+        EXPECT_TRUE(r.audio().started().empty());
+    }
+    DoorRoom r2;
+    auto& home = r2.engine.activeScene().createNode("Back").addComponent<BackButtonScript>();
     home.goToSceneName = "MainMenu";
-    r.frames();
-    r.input().backKey(true);
-    r.frames();
-    EXPECT_EQ(r.sceneName(), "MainMenu") << "no loading screen";
+    r2.frames();
+    r2.input().backKey(true);
+    r2.frames();
+    EXPECT_EQ(r2.sceneName(), "MainMenu") << "no loading screen";
 }
 
 TEST(DoorUnLock, TheCorridorExitFollowsTheDoorsPicture) {

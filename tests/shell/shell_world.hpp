@@ -3,9 +3,8 @@
 // starts fresh, settings live in a file of the test's own, and scenes come from the
 // small fixture list (same build order as the game) or from the game's own folder.
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -44,15 +43,10 @@ inline std::filesystem::path testDataDir() {
     return dir;
 }
 
-/// The app-wide values of the shell, as at the start of a process.
+/// The app-wide values outside the engine, as at the start of a process (the
+/// shell's own start afresh with every engine).
 inline void freshProcess() {
     GameManager::Instance() = GameManager{};
-    LoadingMenuScene::AdsCounter = 0;
-    LoadingMenuScene::sceneName.clear();
-    Loading::SceneToLoad = 0;
-    Loading::LoadingAd = false;
-    Loading::CounterforDisplayAds = 0;
-    MainMenu::ExitIsOk = false;
     BgSoundController::instance.reset();
     SoundManager::instance.reset();
     SplashController::instance.reset();
@@ -73,7 +67,7 @@ inline RuntimeOptions shellOptions(const std::filesystem::path& sceneDir, const 
 }
 
 struct ShellWorld : World {
-    /// `fresh`: start as a new process would (a restart test keeps the statics).
+    /// `fresh`: start as a new process would.
     explicit ShellWorld(const std::filesystem::path& sceneDir, const std::filesystem::path& dataDir,
                         bool offline = false, bool fresh = true, bool demoAds = true)
         : World(prepare(fresh, shellOptions(sceneDir, dataDir, offline, demoAds))) {}

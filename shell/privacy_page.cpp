@@ -1,0 +1,68 @@
+#include "shell/privacy_page.hpp"
+
+#include "input/game_manager.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/scene_node.hpp"
+#include "platform/services/device.hpp"
+#include "shell/back_key.hpp"
+#include "shell/grown_up_gate.hpp"
+#include "shell/settings_keys.hpp"
+#include "shell/ui_sounds.hpp"
+
+namespace boo {
+
+namespace {
+void openBehindGate(std::string url) {
+    if (url.empty()) return;
+    GrownUpGate::Ask([url] { Engine::current().system<Services>().device().openUrl(url); });
+}
+}  // namespace
+
+PrivacyPage* PrivacyPage::inScene() { return Engine::current().findObjectOfType<PrivacyPage>(); }
+
+void PrivacyPage::start() {
+    BackKey::watch();
+    if (SceneNode* p = page.get(); p && p->activeSelf()) p->setActive(false);
+}
+
+bool PrivacyPage::isOpen() const {
+    SceneNode* p = page.get();
+    return p && p->activeSelf();
+}
+
+void PrivacyPage::update() {
+    if (isOpen()) BackKey::take();  // the page is in front: the key closes it
+}
+
+void PrivacyPage::Show() {
+    SceneNode* p = page.get();
+    if (!p || isOpen()) return;
+    // Only the links this build has an address for.
+    if (SceneNode* b = webButton.get()) b->setActive(!privacyPolicyAddress().empty());
+    if (SceneNode* b = homeButton.get()) b->setActive(!homePageAddress().empty());
+    GameManager& gm = GameManager::Instance();
+    savedForUI_ = gm.ForUI;
+    gm.ForUI = true;
+    p->setActive(true);
+}
+
+void PrivacyPage::Close() {
+    if (!isOpen()) return;
+    playShellSound(&SoundManager::buttonClick);
+    page->setActive(false);
+    GameManager::Instance().ForUI = savedForUI_;
+}
+
+void PrivacyPage::OpenWebPolicy() {
+    playShellSound(&SoundManager::buttonClick);
+    openBehindGate(privacyPolicyAddress());
+}
+
+void PrivacyPage::OpenHomePage() {
+    playShellSound(&SoundManager::buttonClick);
+    openBehindGate(homePageAddress());
+}
+
+BOO_COMPONENT(PrivacyPage, (page, webButton, homeButton), (Show, Close, OpenWebPolicy, OpenHomePage))
+
+}  // namespace boo
