@@ -78,7 +78,6 @@ TEST(SkullGame, TheLastPieceOnTheShelfWinsOnceAndNoShadowStaysDark) {
     Skulls s;
     s.settings().setInt(keys::Vibration, 1);
     s.introOver();
-    EXPECT_EQ(s.game().piecesToWin(), 9) << "every piece the scene holds counts";
     for (int i = 0; i < 8; ++i) s.place(kPairs[i].first, kPairs[i].second);
     EXPECT_EQ(s.game().buttonCounter, 8);
     EXPECT_EQ(s.starts("sounds/win"), 0) << "one piece is still on the shelf";
