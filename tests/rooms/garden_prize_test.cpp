@@ -1,0 +1,154 @@
+// What the child works for in the garden and by the tree house: the tap fills only
+// the watering can, the grown flower is never hidden, and a toy put in the lift's
+// basket rides down in it. On the real scenes.
+
+#include <gtest/gtest.h>
+
+#include "garden.hpp"
+#include "playground.hpp"
+#include "rooms/basket_lift.hpp"
+
+namespace boo::test {
+namespace {
+
+// ---- the tap fills only its can ------------------------------------------------------
+
+struct UnderTheTap {
+    const char* what;
+    const char* thing;  // put under the running tap; null: nothing, the can: stays
+    bool canFills;
+};
+
+void PrintTo(const UnderTheTap& u, std::ostream* os) { *os << u.what; }
+
+class TheRunningTap : public ::testing::TestWithParam<UnderTheTap> {};
+
+float waterIn(SceneNode& can) {
+    WaterCan& w = *can.getComponent<WaterCan>();
+    return w.LowerLayer->size.y + w.UpperLayer->size.y;
+}
+
+TEST_P(TheRunningTap, FillsTheCanOnlyWhenTheCanIsUnderIt) {
+    const UnderTheTap& u = GetParam();
+    Garden g;
+    SceneNode& can = g.can();
+    Vec3 spot = g.at(kCanPoint).position();
+    bool canStays = u.thing && std::string_view(u.thing) == "WaterCan";
+    if (!canStays) {
+        g.panTo(-14);
+        g.carry(can, spot + Vec3{4.5f, 0, 0});  // the can set down along the path
+        ASSERT_NE(can.parent(), &g.at(kCanPoint));
+        if (u.thing) {
+            SceneNode& thing = *g.engine.find(u.thing);
+            g.panTo(thing.position().x);
+            g.carry(thing, spot + Vec3{0, 0.05f, 0});
+            ASSERT_EQ(thing.parent(), &g.at(kCanPoint)) << u.thing << " stands under the tap";
+        }
+    }
+    float before = waterIn(can);
+    g.turnTap();
+    ASSERT_TRUE(g.tapScript().isTurned);
+    g.seconds(3);
+    float after = waterIn(can);
+    if (u.canFills) {
+        EXPECT_GT(after, before + 0.2f) << "the can under the tap fills";
+    } else {
+        EXPECT_NEAR(after, before, 1e-4f) << "a can elsewhere stays as it was";
+        EXPECT_FALSE(g.water().IsFilling);
+        EXPECT_GT(g.at("Room/GardenTap/GroundSplash").localScale().x, 0.2f) << "the water runs to the ground";
+    }
+    g.turnTap();
+}
+
+INSTANTIATE_TEST_SUITE_P(Garden, TheRunningTap,
+                         ::testing::Values(UnderTheTap{"the_can", "WaterCan", true},
+                                           UnderTheTap{"a_seed_bag", "SeedBagSunflower", false},
+                                           UnderTheTap{"nothing", nullptr, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// ---- nothing covers the grown flower -------------------------------------------------
+
+// The highest order, on the flower's layer, of what is drawn over the flower's
+// painted middle; -1000 when nothing is.
+int highestOver(World& w, SceneNode& flowerNode) {
+    SpriteView& flower = *flowerNode.getComponent<SpriteView>();
+    Bounds fb = flower.bounds();
+    fb.extents = fb.extents * 0.5f;
+    int best = -1000;
+    for (SceneNode* n : w.engine.treeOrder()) {
+        if (!n->activeInHierarchy() || !n->getComponent<Interactable>()) continue;
+        for (SpriteView* sv : n->getComponentsInChildren<SpriteView>(false)) {
+            Bounds b = sv->bounds();
+            bool over = std::abs(b.center.x - fb.center.x) < b.extents.x + fb.extents.x &&
+                        std::abs(b.center.y - fb.center.y) < b.extents.y + fb.extents.y;
+            if (over && sv->color.a > 0 && sv->sortingLayer == flower.sortingLayer) best = std::max(best, sv->sortingOrder);
+        }
+    }
+    return best;
+}
+
+TEST(GardenPrize, TheGrownFlowerIsDrawnInFrontOfTheToolsAndOfAnyToyLetGoOnIt) {
+    Replayed r("HouseOutDoor", "garden_flower_grown.txt");
+    SceneNode& flower = *r.at("Room/GardenBed/Flower");
+    ASSERT_TRUE(r.at(kBed)->getComponent<MudDigging>()->isReady);
+    ASSERT_GE(flower.localScale().x, 1) << "the session grows it";
+    EXPECT_GT(flower.getComponent<SpriteView>()->sortingOrder, highestOver(r, flower))
+        << "the shovel and the bag that did the work lie behind it";
+
+    // A child drops the shovel right onto the flower.
+    SceneNode& shovel = *r.engine.find("Shovel");
+    Camera& cam = *Camera::main();
+    auto px = [&](Vec3 w) {
+        Vec3 s = cam.worldToScreen(w);
+        return Vec2{s.x, s.y};
+    };
+    Vec3 from = shovel.getComponent<CollisionShape>()->worldBounds().center;
+    Vec3 to = flower.getComponent<SpriteView>()->bounds().center;
+    r.press(px(from));
+    ASSERT_EQ(ItemMover::selectedItem.get(), &shovel);
+    for (int i = 1; i <= 6; ++i) r.drag(px(lerp(from, to, static_cast<float>(i) / 6)));
+    r.release(px(to));
+    r.frames(120);
+    EXPECT_GT(flower.getComponent<SpriteView>()->sortingOrder, highestOver(r, flower)) << "let go on it, still behind it";
+}
+
+// ---- the basket lift ------------------------------------------------------------------
+
+TEST(BasketRide, TheToyLandsInTheBasketBeforeItRidesAndIsLetGoAtTheBottom) {
+    Playground p;
+    p.panTo(-12);
+    SceneNode& basket = p.at("Room/BasketLift/LiftBasket");
+    SceneNode& point = p.at("Room/BasketLift/LiftBasket/Point0");
+    auto& lift = *basket.getComponent<BasketDone>();
+    SceneNode& toy = p.at("Room/SoccerBall");
+    float top = basket.localPosition().y;
+    // Let go a little above the basket, as a child drops it in.
+    p.pickAndHold(toy, point.position() + Vec3{0, 0.6f, 0});
+    p.letGo();
+
+    bool rode = false, letGo = false;
+    float worstGap = 0, lowestPoint = point.position().y, letGoAt = 0;
+    for (int f = 0; f < 120 && !letGo; ++f) {
+        p.step();
+        bool moved = std::abs(basket.localPosition().y - top) > 1e-4f;
+        rode = rode || moved;
+        if (rode && toy.parent() != &point) {
+            letGo = true;
+            letGoAt = toy.position().y;
+            break;
+        }
+        lowestPoint = std::min(lowestPoint, point.position().y);
+        if (moved) worstGap = std::max(worstGap, Vec3::distance(toy.position(), point.position()));
+    }
+    ASSERT_TRUE(rode) << "the basket went down";
+    ASSERT_TRUE(letGo);
+    EXPECT_LT(worstGap, 0.05f) << "the toy sits in the basket all the way down";
+    EXPECT_NEAR(letGoAt, lowestPoint, 0.05f) << "it is let go in the basket at the bottom, not in mid-air";
+    p.seconds(2.5f);
+    EXPECT_FALSE(lift.moving());
+    EXPECT_LT(toy.position().y, -2.4f) << "it dropped to the floor";
+    EXPECT_FALSE(ItemMover::stop);
+}
+
+}  // namespace
+}  // namespace boo::test
