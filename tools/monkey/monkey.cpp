@@ -15,6 +15,7 @@
 #include "platform/io/scene_loader.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/sprite_view.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace boo::monkey {
@@ -147,6 +148,37 @@ std::vector<Target> propsOnScreen(Engine& e) {
     return out;
 }
 
+// The middles of what the room's containers show (a curtain, a cell's tap regions,
+// a door's pictures, the oven), on screen: where a child taps to open them.
+std::vector<Vec2> containersOnScreen(Engine& e) {
+    static constexpr std::string_view kKinds[] = {"LockerObject", "CurtainHandler", "CellDoorHandler", "ForBaking"};
+    std::vector<Vec2> out;
+    Camera* cam = Camera::main();
+    if (!cam) return out;
+    float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
+    auto add = [&](Vec3 world) {
+        Vec3 s = cam->worldToScreen(world);
+        if (s.x >= 0 && s.y >= 0 && s.x <= w && s.y <= h) out.push_back({s.x, s.y});
+    };
+    auto spotsOf = [&](SceneNode& n) {
+        if (!n.activeInHierarchy() || n.getComponent<Holdable>()) return;
+        if (auto* sv = n.getComponent<SpriteView>()) add(sv->bounds().center);
+        if (auto* cs = n.getComponent<CollisionShape>(); cs && cs->enabled() && !cs->isTrigger)
+            add(cs->worldBounds().center);
+    };
+    for (SceneNode* n : e.treeOrder()) {
+        if (!n->alive() || !n->activeInHierarchy()) continue;
+        bool container = false;
+        for (auto& c : n->components())
+            if (const TypeDesc* td = Registry::instance().typeOf(*c))
+                for (std::string_view k : kKinds) container = container || td->name == k;
+        if (!container) continue;
+        spotsOf(*n);
+        for (auto& child : n->children()) spotsOf(*child);
+    }
+    return out;
+}
+
 void closeOpenPanels(Engine& e) {
     // A settings panel the monkey left open: closed as its close button would.
     for (SceneNode* n : e.treeOrder())
@@ -200,7 +232,7 @@ public:
     }
 
     void action() {
-        std::size_t kind = pick(13);
+        std::size_t kind = pick(14);
         if (kind == 6 && chance(0.5)) kind = 12;  // the back key, but not so often that the room is always left
         switch (kind) {
             case 0:
@@ -297,6 +329,20 @@ public:
                 frames(10 + static_cast<int>(pick(60)));
                 up(0);
                 frame();
+                break;
+            }
+            case 13: {  // a press on a curtain, a door or the oven that the phone takes away
+                auto spots = containersOnScreen(e_);
+                Vec2 p = spots.empty() ? somewhere() : spots[pick(spots.size())] + Vec2{uniform(-6, 6), uniform(-6, 6)};
+                down(0, p);
+                frames(1 + static_cast<int>(pick(4)));
+                if (chance(0.3)) {
+                    move(0, p + Vec2{uniform(-20, 20), uniform(-20, 20)});
+                    frame();
+                }
+                in_.fingerCancel(0);
+                downs_.erase(0);
+                frames(1 + static_cast<int>(pick(10)));
                 break;
             }
             default:  // nothing for a while

@@ -1,8 +1,8 @@
 #pragma once
 // Child sessions for the project's own use: seeded random input on a running game
 // (fast taps, long drags, several fingers, a resting thumb, back-key mashing, lifts
-// and cancels of fingers that never went down, a finger that goes down twice, odd
-// frame times), then the fingers leave, the room settles and the final scene dump is
+// and cancels of fingers that never went down, a finger that goes down twice, presses
+// on curtains, doors and the oven that the phone takes away, odd frame times), then the fingers leave, the room settles and the final scene dump is
 // checked against what must always hold:
 //   - nothing is drawn on "Drag_Layer" and no prop is left at the root of the scene;
 //   - every prop is between the item mover's stops and not below its floor;
