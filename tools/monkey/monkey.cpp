@@ -27,6 +27,8 @@ constexpr float kEps = 0.05f;
 // rules look for the floor in a small circle around the prop).
 constexpr float kFloorReach = 0.1f;
 constexpr int kActionsAway = 40;
+// Long enough for any drop to land and its slide to free the press lock.
+constexpr int kLandFrames = 60;
 
 bool isProp(const std::string& type) {
     for (const TypeDesc* t = Registry::instance().find(type); t; t = t->base())
@@ -343,6 +345,7 @@ public:
                 in_.fingerCancel(0);
                 downs_.erase(0);
                 frames(1 + static_cast<int>(pick(10)));
+                lockOutlivesCancel();
                 break;
             }
             default:  // nothing for a while
@@ -367,6 +370,22 @@ public:
     }
 
     long framesRun() const { return frames_; }
+    /// Breaks seen during the session (the final checks come on top).
+    const std::vector<std::string>& breaks() const { return breaks_; }
+
+    // With no finger down, a cancelled press may not keep the press lock once every
+    // drop has had time to land: a room that takes no toy looks broken to a child.
+    void lockOutlivesCancel() {
+        if (!downs_.empty() || !ItemMover::instance) return;
+        std::string scene = e_.activeScene().name();
+        for (int i = 0; i < kLandFrames; ++i) {
+            e_.frame(1.0f / 60);
+            ++frames_;
+        }
+        if (e_.activeScene().name() != scene || !ItemMover::stop || ItemMover::selectedItem) return;
+        std::string line = scene + ": the press lock outlived a press the phone took away";
+        if (std::find(breaks_.begin(), breaks_.end(), line) == breaks_.end()) breaks_.push_back(line);
+    }
 
 private:
     Engine& e_;
@@ -375,6 +394,7 @@ private:
     std::set<int> downs_;
     std::map<int, Vec2> last_;
     long frames_ = 0;
+    std::vector<std::string> breaks_;
 };
 
 }  // namespace
@@ -452,6 +472,7 @@ Result run(Engine& engine, const std::string& scene, const Options& options) {
     if (std::string why = checkPressLock(engine); !why.empty()) r.breaks.push_back(why);
     r.frames = s.framesRun();
     for (auto& b : r.breaks) b = r.finalScene + ": " + b;
+    r.breaks.insert(r.breaks.end(), s.breaks().begin(), s.breaks().end());
     return r;
 }
 
