@@ -66,7 +66,9 @@ TEST_P(AMiss, ShowsBothFacesInFullBeforeTheyTurnBack) {
         AnimationPlayer& p = g.anim(b);
         if (p.currentState() == "CardsAnim" && p.finished() && upAt < 0) upAt = f;
         if (p.currentState() == "CardsClose") backAt = f;
-        if (upAt >= 0 && backAt < 0) EXPECT_TRUE(g.faceShown(b)) << "frame " << f;
+        if (upAt >= 0 && backAt < 0) {
+            EXPECT_TRUE(g.faceShown(b)) << "frame " << f;
+        }
     }
     ASSERT_GE(upAt, 0) << "the second card finished turning face up";
     ASSERT_GE(backAt, 0) << "and turned back";
