@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "lockers/real_room.hpp"
+#include "platform/headless/session.hpp"
 #include "props/for_baking.hpp"
 #include "props/machine_lid.hpp"
 
@@ -138,6 +139,38 @@ INSTANTIATE_TEST_SUITE_P(ToyRoom, TapDuringASlide,
                              return std::string(info.param).find("Curtain") != std::string::npos ? "curtain"
                                                                                                    : "pet_house";
                          });
+
+// The child's session: in the toy room the curtain is pressed and the phone takes
+// the finger away (a call); 5 s later the rubber duck on the sill is taken to the rug.
+TEST(PressEndsRecorded, AfterTheCurtainsCancelledPressTheDuckIsTakenOffTheSill) {
+    RuntimeOptions o = defaultOptions();
+    o.width = 1600;
+    o.height = 720;
+    World w(o);
+    GameManager::Instance() = GameManager{};
+    CameraController::stop = false;
+    ItemMover::stop = false;
+    ItemMover::selectedItem.reset();
+    ASSERT_TRUE(w.engine.loadNow(kRoom));
+    std::string err;
+    auto rec = loadRecording(std::string(BOO_SOURCE_DIR) + "/tests/lockers/sessions/curtain_press_cancelled.txt", err);
+    ASSERT_TRUE(rec) << err;
+    Ref<SceneNode> duck = w.engine.find("RubberDuck");
+    SceneNode* sill = w.engine.activeScene().findPath("Room/ToyRoom/WindowSill/Point1");
+    ASSERT_TRUE(duck && sill);
+    ASSERT_EQ(duck->parent(), sill);
+    for (const RecordedFrame& f : rec->frames) {
+        for (const InputEvent& ev : f.events) w.input().push(ev);
+        w.engine.frame(f.dt);
+    }
+    auto* curtain = w.engine.activeScene().findPath("Room/ToyRoom/Curtains")->getComponent<CurtainHandler>();
+    EXPECT_EQ(curtain->CurrentState(), curtainState::open) << "the cancelled press opened the curtain";
+    ASSERT_TRUE(duck);
+    EXPECT_NE(duck->parent(), sill) << "the duck was taken";
+    EXPECT_LT(duck->position().y, -2.5f) << "and put down on the floor";
+    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(CameraController::stop);
+}
 
 }  // namespace
 }  // namespace boo::test
