@@ -1,7 +1,6 @@
 #include "input/main_script.hpp"
 
 #include "input/camera_controller.hpp"
-
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
@@ -31,8 +30,12 @@ void MainScript::update() {
             OnMouseDown.raise(Vec3{t.position.x, t.position.y, 0});
             break;
         }
-        case TouchPhase::Moved: OnMouseMoved.raise(); break;
-        case TouchPhase::Ended: OnMouseEnded.raise(); break;
+        case TouchPhase::Moved:
+            OnMouseMoved.raise();
+            break;
+        case TouchPhase::Ended:
+            OnMouseEnded.raise();
+            break;
         case TouchPhase::Canceled:
             // The app lost the finger (a call, the app sent away mid-drag). The press
             // ends for everyone who took something for it, as a lift would end it: a
@@ -41,7 +44,8 @@ void MainScript::update() {
             OnMouseCanceled.raise();
             CameraController::stop = false;
             break;
-        case TouchPhase::Stationary: break;
+        case TouchPhase::Stationary:
+            break;
     }
 }
 

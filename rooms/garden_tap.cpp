@@ -93,7 +93,8 @@ void WaterCanFill::update() {
     }
 }
 
-BOO_COMPONENT(WaterCanFill, (WaterCan, CheckChildOf, hasChild, TapToPress, TapOn, TapOff, GroundSplash, TapClick, myCamera, isTurned),
+BOO_COMPONENT(WaterCanFill,
+              (WaterCan, CheckChildOf, hasChild, TapToPress, TapOn, TapOff, GroundSplash, TapClick, myCamera, isTurned),
               (Toggle))
 
 }  // namespace boo

@@ -27,14 +27,16 @@ struct Cards : RoomWorld {
     /// Face up: the back is off and the card lies flat again.
     bool faceShown(int i) { return !at("Cards/CardType" + std::to_string(i) + "/Back").activeSelf(); }
     void tapCard(int i) {
-        Vec3 s = Camera::main()->worldToScreen(at("Cards/CardType" + std::to_string(i) + "/" + std::to_string(i)).position());
+        Vec3 s = Camera::main()->worldToScreen(
+            at("Cards/CardType" + std::to_string(i) + "/" + std::to_string(i)).position());
         press({s.x, s.y});
         release({s.x, s.y});
     }
     /// Two cards of different pictures.
     std::pair<int, int> aMiss() {
         std::map<std::string, int> firstOf;
-        for (std::size_t i = 0; i < game->GamePuzzle.size(); ++i) firstOf.emplace(game->GamePuzzle[i]->name, static_cast<int>(i));
+        for (std::size_t i = 0; i < game->GamePuzzle.size(); ++i)
+            firstOf.emplace(game->GamePuzzle[i]->name, static_cast<int>(i));
         auto it = firstOf.begin();
         int a = it->second;
         return {a, std::next(it)->second};

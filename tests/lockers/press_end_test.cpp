@@ -133,11 +133,10 @@ TEST_P(TapDuringASlide, KeepsTheDropsLockUntilTheToyHasLanded) {
     EXPECT_TRUE(r.canTake(other));
 }
 
-INSTANTIATE_TEST_SUITE_P(ToyRoom, TapDuringASlide,
-                         ::testing::Values("Room/ToyRoom/Curtains", "Room/ToyRoom/PetHouse"),
+INSTANTIATE_TEST_SUITE_P(ToyRoom, TapDuringASlide, ::testing::Values("Room/ToyRoom/Curtains", "Room/ToyRoom/PetHouse"),
                          [](const auto& info) {
                              return std::string(info.param).find("Curtain") != std::string::npos ? "curtain"
-                                                                                                   : "pet_house";
+                                                                                                 : "pet_house";
                          });
 
 // The child's session: in the toy room the curtain is pressed and the phone takes

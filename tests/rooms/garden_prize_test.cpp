@@ -81,7 +81,8 @@ int highestOver(World& w, SceneNode& flowerNode) {
             Bounds b = sv->bounds();
             bool over = std::abs(b.center.x - fb.center.x) < b.extents.x + fb.extents.x &&
                         std::abs(b.center.y - fb.center.y) < b.extents.y + fb.extents.y;
-            if (over && sv->color.a > 0 && sv->sortingLayer == flower.sortingLayer) best = std::max(best, sv->sortingOrder);
+            if (over && sv->color.a > 0 && sv->sortingLayer == flower.sortingLayer)
+                best = std::max(best, sv->sortingOrder);
         }
     }
     return best;
@@ -109,7 +110,8 @@ TEST(GardenPrize, TheGrownFlowerIsDrawnInFrontOfTheToolsAndOfAnyToyLetGoOnIt) {
     for (int i = 1; i <= 6; ++i) r.drag(px(lerp(from, to, static_cast<float>(i) / 6)));
     r.release(px(to));
     r.frames(120);
-    EXPECT_GT(flower.getComponent<SpriteView>()->sortingOrder, highestOver(r, flower)) << "let go on it, still behind it";
+    EXPECT_GT(flower.getComponent<SpriteView>()->sortingOrder, highestOver(r, flower))
+        << "let go on it, still behind it";
 }
 
 // ---- the basket lift ------------------------------------------------------------------
