@@ -65,7 +65,6 @@ class PressLocks {
 public:
     void take(bool mover);
     void free();
-    bool holdsAny() const { return camera_ || mover_; }
 
 private:
     bool camera_ = false;
