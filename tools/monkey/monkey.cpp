@@ -375,14 +375,17 @@ public:
 
     // With no finger down, a cancelled press may not keep the press lock once every
     // drop has had time to land: a room that takes no toy looks broken to a child.
+    // (With the settings panel open, game time stands still and drops wait with it.)
     void lockOutlivesCancel() {
         if (!downs_.empty() || !ItemMover::instance) return;
+        if (GameManager::Instance().worldInputSuspended() || e_.timeScale() == 0) return;
         std::string scene = e_.activeScene().name();
         for (int i = 0; i < kLandFrames; ++i) {
             e_.frame(1.0f / 60);
             ++frames_;
         }
         if (e_.activeScene().name() != scene || !ItemMover::stop || ItemMover::selectedItem) return;
+        if (GameManager::Instance().worldInputSuspended() || e_.timeScale() == 0) return;
         std::string line = scene + ": the press lock outlived a press the phone took away";
         if (std::find(breaks_.begin(), breaks_.end(), line) == breaks_.end()) breaks_.push_back(line);
     }
