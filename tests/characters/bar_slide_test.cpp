@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "kitchen.hpp"
+#include "platform/headless/session.hpp"
 
 namespace boo::test {
 namespace {
@@ -80,6 +81,49 @@ TEST_P(DroppedWhileTheBarSlides, TakesTheLookOfWhereTheBarGoes) {
 INSTANTIATE_TEST_SUITE_P(Kitchen, DroppedWhileTheBarSlides,
                          ::testing::Values(Slide{"opening", true}, Slide{"closing", false}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// The same, as recorded sessions of a child's touches in the kitchen.
+struct Recorded {
+    const char* session;
+    bool inBar;      // where Wanda ends
+    float scale;     // her scale there
+    bool handsOut;   // her hands shown
+    bool draggable;  // she can be picked up
+};
+
+void PrintTo(const Recorded& r, std::ostream* os) { *os << r.session; }
+
+class ARecordedDropOnTheSlidingBar : public ::testing::TestWithParam<Recorded> {};
+
+TEST_P(ARecordedDropOnTheSlidingBar, EndsAsTheSessionShows) {
+    const Recorded& want = GetParam();
+    RealRoom r;
+    std::string err;
+    Ref<SceneNode> wanda = &r.at(std::string(kBar) + "/Point2/Wanda");
+    auto rec = loadRecording(std::string(BOO_SOURCE_DIR) + "/tests/characters/sessions/" + want.session, err);
+    ASSERT_TRUE(rec) << err;
+    for (const RecordedFrame& f : rec->frames) {
+        for (const InputEvent& ev : f.events) r.input().push(ev);
+        r.engine.frame(f.dt);
+    }
+    ASSERT_TRUE(wanda);
+    CharacterManager& c = RealRoom::cm(*wanda);
+    EXPECT_EQ(c.isInCharacterBar, want.inBar);
+    EXPECT_NEAR(wanda->localScale().x, want.scale, 1e-3f);
+    EXPECT_EQ(handsShown(c), want.handsOut);
+    EXPECT_EQ(c.isAllowToDrag, want.draggable);
+    EXPECT_FALSE(ItemMover::stop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitchen, ARecordedDropOnTheSlidingBar,
+                         ::testing::Values(
+                             // Taken in while the bar slid up, then carried out again: a full-size child with hands.
+                             Recorded{"wanda_dropped_on_the_opening_bar.txt", false, 0.7f, true, true},
+                             // Taken in while the bar slid away: tiny and still in the shut bar.
+                             Recorded{"wanda_dropped_on_the_closing_bar.txt", true, 0.1f, false, false}),
+                         [](const auto& info) {
+                             return info.index == 0 ? std::string("opening") : std::string("closing");
+                         });
 
 }  // namespace
 }  // namespace boo::test
