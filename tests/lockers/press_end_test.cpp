@@ -139,34 +139,61 @@ INSTANTIATE_TEST_SUITE_P(ToyRoom, TapDuringASlide, ::testing::Values("Room/ToyRo
                                                                                                  : "pet_house";
                          });
 
-// The child's session: in the toy room the curtain is pressed and the phone takes
-// the finger away (a call); 5 s later the rubber duck on the sill is taken to the rug.
-TEST(PressEndsRecorded, AfterTheCurtainsCancelledPressTheDuckIsTakenOffTheSill) {
-    RuntimeOptions o = defaultOptions();
-    o.width = 1600;
-    o.height = 720;
-    World w(o);
-    GameManager::Instance() = GameManager{};
-    CameraController::stop = false;
-    ItemMover::stop = false;
-    ItemMover::selectedItem.reset();
-    ASSERT_TRUE(w.engine.loadNow(kRoom));
-    std::string err;
-    auto rec = loadRecording(std::string(BOO_SOURCE_DIR) + "/tests/lockers/sessions/curtain_press_cancelled.txt", err);
-    ASSERT_TRUE(rec) << err;
-    Ref<SceneNode> duck = w.engine.find("RubberDuck");
-    SceneNode* sill = w.engine.activeScene().findPath("Room/ToyRoom/WindowSill/Point1");
-    ASSERT_TRUE(duck && sill);
-    ASSERT_EQ(duck->parent(), sill);
-    for (const RecordedFrame& f : rec->frames) {
-        for (const InputEvent& ev : f.events) w.input().push(ev);
-        w.engine.frame(f.dt);
+// Recorded sessions of a child in the toy room, replayed as the game's --replay does.
+struct ToyRoomSession : World {
+    ToyRoomSession() : World(sized()) {
+        GameManager::Instance() = GameManager{};
+        CameraController::stop = false;
+        ItemMover::stop = false;
+        ItemMover::selectedItem.reset();
+        EXPECT_TRUE(engine.loadNow(kRoom));
     }
-    auto* curtain = w.engine.activeScene().findPath("Room/ToyRoom/Curtains")->getComponent<CurtainHandler>();
-    EXPECT_EQ(curtain->CurrentState(), curtainState::open) << "the cancelled press opened the curtain";
+    static RuntimeOptions sized() {
+        RuntimeOptions o = defaultOptions();
+        o.width = 1600;
+        o.height = 720;
+        return o;
+    }
+    void replay(const char* session) {
+        std::string err;
+        auto rec = loadRecording(std::string(BOO_SOURCE_DIR) + "/tests/lockers/sessions/" + session, err);
+        ASSERT_TRUE(rec) << err;
+        for (const RecordedFrame& f : rec->frames) {
+            for (const InputEvent& ev : f.events) input().push(ev);
+            engine.frame(f.dt);
+        }
+    }
+    SceneNode* at(std::string_view path) { return engine.activeScene().findPath(path); }
+    curtainState curtain() { return at("Room/ToyRoom/Curtains")->getComponent<CurtainHandler>()->CurrentState(); }
+};
+
+// The curtain is pressed and the phone takes the finger away (a call); 5 s later the
+// rubber duck on the sill is taken to the rug.
+TEST(PressEndsRecorded, AfterTheCurtainsCancelledPressTheDuckIsTakenOffTheSill) {
+    ToyRoomSession w;
+    Ref<SceneNode> duck = w.at("Room/ToyRoom/WindowSill/Point1/RubberDuck");
+    SceneNode* sill = w.at("Room/ToyRoom/WindowSill/Point1");
+    ASSERT_TRUE(duck && sill);
+    w.replay("curtain_press_cancelled.txt");
+    EXPECT_EQ(w.curtain(), curtainState::open) << "the cancelled press opened the curtain";
     ASSERT_TRUE(duck);
     EXPECT_NE(duck->parent(), sill) << "the duck was taken";
     EXPECT_LT(duck->position().y, -2.5f) << "and put down on the floor";
+    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(CameraController::stop);
+}
+
+// The ball is put on the bookshelf; while it slides to its place the curtain is
+// tapped, and at once the race car is pressed and dragged off the rug.
+TEST(PressEndsRecorded, ACurtainTappedWhileTheBallSlidesLeavesTheRaceCarOnTheRug) {
+    ToyRoomSession w;
+    Ref<SceneNode> car = w.at("Room/ToyRoom/ToyRug/Point0/RaceCar");
+    Ref<SceneNode> ball = w.at("Room/ToyRoom/ToyRug/Point2/Ball");
+    ASSERT_TRUE(car && ball);
+    w.replay("curtain_tapped_while_a_toy_slides.txt");
+    EXPECT_EQ(w.curtain(), curtainState::open) << "the tap opened the curtain";
+    EXPECT_EQ(ball->parent(), w.at("Room/ToyRoom/Bookshelf/Shelf2/Point1")) << "the ball is on the shelf";
+    EXPECT_EQ(car->parent(), w.at("Room/ToyRoom/ToyRug/Point0")) << "no toy is taken while one slides";
     EXPECT_FALSE(ItemMover::stop);
     EXPECT_FALSE(CameraController::stop);
 }
