@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "garden.hpp"
+#include "platform/headless/session.hpp"
 #include "playground.hpp"
 #include "rooms/basket_lift.hpp"
 
@@ -68,50 +69,68 @@ INSTANTIATE_TEST_SUITE_P(Garden, TheRunningTap,
 
 // ---- nothing covers the grown flower -------------------------------------------------
 
-// The highest order, on the flower's layer, of what is drawn over the flower's
-// painted middle; -1000 when nothing is.
+bool overlap(const Bounds& a, const Bounds& b) {
+    return std::abs(a.center.x - b.center.x) < a.extents.x + b.extents.x &&
+           std::abs(a.center.y - b.center.y) < a.extents.y + b.extents.y;
+}
+
+// The painted middle of the flower's picture.
+Bounds painted(SceneNode& flowerNode) {
+    Bounds fb = flowerNode.getComponent<SpriteView>()->bounds();
+    fb.extents = fb.extents * 0.5f;
+    return fb;
+}
+
+// The highest order, on the flower's layer, of a toy's picture drawn over the
+// flower's painted middle; -1000 when none is.
 int highestOver(World& w, SceneNode& flowerNode) {
     SpriteView& flower = *flowerNode.getComponent<SpriteView>();
-    Bounds fb = flower.bounds();
-    fb.extents = fb.extents * 0.5f;
+    Bounds fb = painted(flowerNode);
     int best = -1000;
     for (SceneNode* n : w.engine.treeOrder()) {
         if (!n->activeInHierarchy() || !n->getComponent<Interactable>()) continue;
-        for (SpriteView* sv : n->getComponentsInChildren<SpriteView>(false)) {
-            Bounds b = sv->bounds();
-            bool over = std::abs(b.center.x - fb.center.x) < b.extents.x + fb.extents.x &&
-                        std::abs(b.center.y - fb.center.y) < b.extents.y + fb.extents.y;
-            if (over && sv->color.a > 0 && sv->sortingLayer == flower.sortingLayer)
+        for (SpriteView* sv : n->getComponentsInChildren<SpriteView>(false))
+            if (overlap(sv->bounds(), fb) && sv->color.a > 0 && sv->sortingLayer == flower.sortingLayer)
                 best = std::max(best, sv->sortingOrder);
-        }
     }
     return best;
 }
 
-TEST(GardenPrize, TheGrownFlowerIsDrawnInFrontOfTheToolsAndOfAnyToyLetGoOnIt) {
+TEST(GardenPrize, TheGrownFlowerIsDrawnInFrontOfTheToolsThatGrewIt) {
     Replayed r("HouseOutDoor", "garden_flower_grown.txt");
     SceneNode& flower = *r.at("Room/GardenBed/Flower");
     ASSERT_TRUE(r.at(kBed)->getComponent<MudDigging>()->isReady);
     ASSERT_GE(flower.localScale().x, 1) << "the session grows it";
     EXPECT_GT(flower.getComponent<SpriteView>()->sortingOrder, highestOver(r, flower))
         << "the shovel and the bag that did the work lie behind it";
-
-    // A child drops the shovel right onto the flower.
     SceneNode& shovel = *r.engine.find("Shovel");
-    Camera& cam = *Camera::main();
-    auto px = [&](Vec3 w) {
-        Vec3 s = cam.worldToScreen(w);
-        return Vec2{s.x, s.y};
-    };
-    Vec3 from = shovel.getComponent<CollisionShape>()->worldBounds().center;
-    Vec3 to = flower.getComponent<SpriteView>()->bounds().center;
-    r.press(px(from));
-    ASSERT_EQ(ItemMover::selectedItem.get(), &shovel);
-    for (int i = 1; i <= 6; ++i) r.drag(px(lerp(from, to, static_cast<float>(i) / 6)));
-    r.release(px(to));
-    r.frames(120);
-    EXPECT_GT(flower.getComponent<SpriteView>()->sortingOrder, highestOver(r, flower))
-        << "let go on it, still behind it";
+    EXPECT_FALSE(overlap(shovel.getComponent<SpriteView>()->bounds(), painted(flower)))
+        << "the shovel was laid down beside the flower";
+}
+
+TEST(GardenPrize, AShovelLetGoRightOnTheGrownFlowerIsDrawnBehindIt) {
+    // The recorded session grows the flower, then carries the shovel back onto it.
+    RuntimeOptions o = RoomWorld::sized();
+    World w(o);
+    GameManager::Instance() = GameManager{};
+    CameraController::stop = false;
+    ItemMover::stop = false;
+    ItemMover::selectedItem.reset();
+    ASSERT_TRUE(w.engine.loadNow("HouseOutDoor"));
+    std::string err;
+    auto rec = loadRecording(
+        std::string(BOO_SOURCE_DIR) + "/tests/rooms/sessions/flower_grown_then_the_shovel_dropped_on_it.txt", err);
+    ASSERT_TRUE(rec) << err;
+    for (const RecordedFrame& f : rec->frames) {
+        for (const InputEvent& ev : f.events) w.input().push(ev);
+        w.engine.frame(f.dt);
+    }
+    SceneNode& flower = *w.engine.activeScene().findPath("Room/GardenBed/Flower");
+    SceneNode& shovel = *w.engine.find("Shovel");
+    ASSERT_GE(flower.localScale().x, 1);
+    ASSERT_TRUE(overlap(shovel.getComponent<SpriteView>()->bounds(), painted(flower))) << "the shovel lies on it";
+    EXPECT_GT(flower.getComponent<SpriteView>()->sortingOrder, highestOver(w, flower)) << "and behind it";
+    EXPECT_FALSE(ItemMover::stop);
 }
 
 // ---- the basket lift ------------------------------------------------------------------
