@@ -67,6 +67,37 @@ INSTANTIATE_TEST_SUITE_P(Garden, TheRunningTap,
                                            UnderTheTap{"nothing", nullptr, false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// The child's session: the can set down along the path, a seed bag under the tap,
+// the tap on for 3 s.
+TEST(TheRunningTapRecorded, ASeedBagUnderTheTapFillsNoCanElsewhere) {
+    World w(RoomWorld::sized());
+    GameManager::Instance() = GameManager{};
+    CameraController::stop = false;
+    ItemMover::stop = false;
+    ItemMover::selectedItem.reset();
+    ASSERT_TRUE(w.engine.loadNow("HouseOutDoor"));
+    w.frames();
+    Ref<SceneNode> can = w.engine.find("WaterCan");
+    ASSERT_TRUE(can);
+    float before = waterIn(*can);
+    std::string err;
+    auto rec =
+        loadRecording(std::string(BOO_SOURCE_DIR) + "/tests/rooms/sessions/seed_bag_under_the_running_tap.txt", err);
+    ASSERT_TRUE(rec) << err;
+    for (const RecordedFrame& f : rec->frames) {
+        for (const InputEvent& ev : f.events) w.input().push(ev);
+        w.engine.frame(f.dt);
+    }
+    SceneNode* spot = w.engine.activeScene().findPath(kCanPoint);
+    ASSERT_NE(spot->child(0), nullptr);
+    EXPECT_EQ(spot->child(0)->name(), "SeedBagSunflower") << "the bag stands under the tap";
+    EXPECT_TRUE(w.engine.activeScene().findPath("Room/GardenTap")->getComponent<WaterCanFill>()->isTurned);
+    EXPECT_GT(Vec3::distance(can->position(), spot->position()), 4) << "the can is along the path";
+    EXPECT_NEAR(waterIn(*can), before, 1e-4f) << "and no water went into it";
+    EXPECT_GT(w.engine.activeScene().findPath("Room/GardenTap/GroundSplash")->localScale().x, 0.2f)
+        << "the water runs to the ground";
+}
+
 // ---- nothing covers the grown flower -------------------------------------------------
 
 bool overlap(const Bounds& a, const Bounds& b) {
