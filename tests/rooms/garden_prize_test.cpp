@@ -202,5 +202,47 @@ TEST(BasketRide, TheToyLandsInTheBasketBeforeItRidesAndIsLetGoAtTheBottom) {
     EXPECT_FALSE(ItemMover::stop);
 }
 
+// The child's session: the soccer ball dropped into the basket from a little above it.
+// Frame by frame, the ball must ride in the basket and be let go at the bottom.
+TEST(BasketRideRecorded, TheBallRidesInTheBasketAndIsLetGoAtTheBottom) {
+    World w(RoomWorld::sized());
+    GameManager::Instance() = GameManager{};
+    CameraController::stop = false;
+    ItemMover::stop = false;
+    ItemMover::selectedItem.reset();
+    ASSERT_TRUE(w.engine.loadNow("PlayGroundScene"));
+    std::string err;
+    auto rec = loadRecording(std::string(BOO_SOURCE_DIR) + "/tests/rooms/sessions/ball_rides_the_basket_lift.txt", err);
+    ASSERT_TRUE(rec) << err;
+    SceneNode& point = *w.engine.activeScene().findPath("Room/BasketLift/LiftBasket/Point0");
+    SceneNode& basket = *w.engine.activeScene().findPath("Room/BasketLift/LiftBasket");
+    Ref<SceneNode> ball = w.engine.activeScene().findPath("Room/SoccerBall");
+    float top = basket.localPosition().y;
+    float worstGap = 0, letGoAt = 0, lowestPoint = point.position().y;
+    bool rode = false, inBasket = false, letGo = false;
+    for (const RecordedFrame& f : rec->frames) {
+        for (const InputEvent& ev : f.events) w.input().push(ev);
+        w.engine.frame(f.dt);
+        if (letGo) continue;
+        inBasket = inBasket || ball->parent() == &point;
+        bool moved = std::abs(basket.localPosition().y - top) > 1e-4f;
+        rode = rode || moved;
+        if (rode && ball->parent() != &point) {
+            letGo = true;
+            letGoAt = ball->position().y;
+            continue;
+        }
+        lowestPoint = std::min(lowestPoint, point.position().y);
+        if (moved) worstGap = std::max(worstGap, Vec3::distance(ball->position(), point.position()));
+    }
+    ASSERT_TRUE(inBasket) << "the ball went into the basket";
+    ASSERT_TRUE(rode && letGo) << "and rode down";
+    EXPECT_LT(worstGap, 0.05f) << "sitting in the basket all the way";
+    EXPECT_NEAR(letGoAt, lowestPoint, 0.05f) << "let go at the bottom, not in mid-air";
+    EXPECT_LT(ball->position().y, -2.4f) << "it dropped to the floor";
+    EXPECT_NEAR(basket.localPosition().y, top, 1e-4f) << "the basket is back at the top";
+    EXPECT_FALSE(ItemMover::stop);
+}
+
 }  // namespace
 }  // namespace boo::test
