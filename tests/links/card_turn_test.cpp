@@ -9,6 +9,7 @@
 #include "links/links_world.hpp"
 #include "minigames/card_match.hpp"
 #include "platform/anim/animation_player.hpp"
+#include "platform/headless/session.hpp"
 
 namespace boo::test {
 namespace {
@@ -91,6 +92,38 @@ INSTANTIATE_TEST_SUITE_P(CardGame, AMiss,
                                  if (ch == ' ') ch = '_';
                              return n;
                          });
+
+// The child's session with --seed 7: OK, the cupcake and then the pumpkin, a miss.
+// Watched frame by frame as it replays.
+TEST(CardGameRecorded, AMissShowsThePumpkinInFullBeforeItTurnsBack) {
+    freshProcess();
+    SceneLeave::reset();
+    RuntimeOptions o = shellOptions(gameScenes(), testDataDir());
+    o.seed = 7;
+    World w(o);
+    std::string err;
+    ASSERT_TRUE(w.engine.loadNow("MiniGame2FlipCard", &err)) << err;
+    auto rec = loadRecording(std::string(BOO_SOURCE_DIR) + "/tests/links/sessions/card_miss_seed7.txt", err);
+    ASSERT_TRUE(rec) << err;
+    w.engine.setScreenSize(rec->width, rec->height);
+    SceneNode& pumpkin = *w.engine.activeScene().findPath("Cards/CardType2");
+    auto& turn = *pumpkin.getComponent<AnimationPlayer>();
+    int frame = 0, upAt = -1, backAt = -1;
+    for (const RecordedFrame& f : rec->frames) {
+        for (const InputEvent& ev : f.events) w.input().push(ev);
+        w.engine.frame(f.dt);
+        ++frame;
+        if (upAt < 0 && turn.currentState() == "CardsAnim" && turn.finished()) upAt = frame;
+        if (backAt < 0 && turn.currentState() == "CardsClose") backAt = frame;
+    }
+    auto* game = w.engine.findObjectOfType<CupCakeCardsMAtch>();
+    ASSERT_TRUE(game && game->GameStart);
+    ASSERT_NE(game->GamePuzzle[0]->name, game->GamePuzzle[2]->name) << "the session's two cards differ";
+    ASSERT_GE(backAt, 0) << "the pumpkin turned back";
+    ASSERT_GE(upAt, 0) << "after it had turned face up all the way";
+    EXPECT_GE((backAt - upAt) * kFrame, 0.2f - 1e-3f) << "its face showed for the check's pause";
+    EXPECT_FALSE(game->FirstGuess || game->SecondGuess) << "the next turn may begin";
+}
 
 }  // namespace
 }  // namespace boo::test
