@@ -61,12 +61,16 @@ void CharacterBarController::onEnable() {
     MainScript::OnMouseDown.subscribe(this, &CharacterBarController::OnTouchBegin);
     MainScript::OnMouseMoved.subscribe(this, &CharacterBarController::OnTouchMoved);
     MainScript::OnMouseEnded.subscribe(this, &CharacterBarController::OnTouchEnded);
+    // A finger the system takes away ends the press as a lift does: a character
+    // held over the bar is taken in, a scroll ends.
+    MainScript::OnMouseCanceled.subscribe(this, &CharacterBarController::OnTouchEnded);
 }
 
 void CharacterBarController::onDisable() {
     MainScript::OnMouseDown.unsubscribe(this, &CharacterBarController::OnTouchBegin);
     MainScript::OnMouseMoved.unsubscribe(this, &CharacterBarController::OnTouchMoved);
     MainScript::OnMouseEnded.unsubscribe(this, &CharacterBarController::OnTouchEnded);
+    MainScript::OnMouseCanceled.unsubscribe(this, &CharacterBarController::OnTouchEnded);
     onTouchMove = false;
 }
 
@@ -225,6 +229,7 @@ void CharacterBarController::ClosePanel() {
 
 void CharacterBarController::slide(float buttonY, float barY, float cameraY, bool opening) {
     moving_ = true;
+    slidingOpen_ = opening;
     if (SceneNode* b = characterPanelTransform.get()) tween::moveLocalY(*b, buttonY, kSlideTime);
     tween::moveLocalY(node(), barY, kSlideTime);
     Camera* cam = camera();
@@ -392,7 +397,18 @@ bool CharacterBarController::TakeIn(CharacterManager& c) {
     // Back in its start order among the bar's characters.
     c.ChangeMySortingOrderAccordingToPlace(c.initialSortingOrder(), CharacterManager::kBarLayer);
     setShape(n, true);
-    if (!isCharacterPanelOpen) closeOn(c, false);  // taken into a bar that is closed or closing
+    // The bar's way decides the look: a bar on its way out (or shut) holds it tiny
+    // and still; a bar on its way in shows it as the others will be, and the end of
+    // the slide frees it with them.
+    if (!headedOpen()) {
+        closeOn(c, false);
+    } else {
+        showHands(c, true);
+        if (moving_) {
+            c.isAllowToDrag = false;
+            setShape(n, false);
+        }
+    }
     ItemMover::stop = false;
     return true;
 }

@@ -92,6 +92,8 @@ public:
     /// The character on point i, if any.
     CharacterManager* characterOn(std::size_t i) const;
     bool moving() const { return moving_; }
+    /// Open, or sliding open: where the bar is going, not where it is.
+    bool headedOpen() const { return moving_ ? slidingOpen_ : isCharacterPanelOpen; }
     /// Hangs the bar just below the room and works out its scroll limits.
     void SetPanelRelatedSettings();
 
@@ -108,6 +110,7 @@ private:
     bool worldInputSuspended() const;
 
     bool moving_ = false;
+    bool slidingOpen_ = false;
     bool settledOnce_ = false;
 };
 

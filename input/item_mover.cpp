@@ -16,6 +16,23 @@
 
 namespace boo {
 
+void PressLocks::take(bool mover) {
+    if (!CameraController::stop) {
+        CameraController::stop = true;
+        camera_ = true;
+    }
+    if (mover && !ItemMover::stop) {
+        ItemMover::stop = true;
+        mover_ = true;
+    }
+}
+
+void PressLocks::free() {
+    if (camera_) CameraController::stop = false;
+    if (mover_) ItemMover::stop = false;
+    camera_ = mover_ = false;
+}
+
 void ItemMover::awake() {
     instance = this;
     // A new room starts with nothing in the finger and no drop under way, whatever
@@ -35,12 +52,14 @@ void ItemMover::onEnable() {
     MainScript::OnMouseDown.subscribeFirst(this, &ItemMover::OnTouchBegin);
     MainScript::OnMouseMoved.subscribeFirst(this, &ItemMover::OnTouchMoved);
     MainScript::OnMouseEnded.subscribeFirst(this, &ItemMover::OnTouchEnded);
+    MainScript::OnMouseCanceled.subscribeFirst(this, &ItemMover::OnTouchEnded);
 }
 
 void ItemMover::onDisable() {
     MainScript::OnMouseDown.unsubscribe(this, &ItemMover::OnTouchBegin);
     MainScript::OnMouseMoved.unsubscribe(this, &ItemMover::OnTouchMoved);
     MainScript::OnMouseEnded.unsubscribe(this, &ItemMover::OnTouchEnded);
+    MainScript::OnMouseCanceled.unsubscribe(this, &ItemMover::OnTouchEnded);
 }
 
 Camera* ItemMover::camera() {

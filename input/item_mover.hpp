@@ -58,6 +58,19 @@ public:
     virtual void closeOwnAreas() = 0;
 };
 
+/// The press locks one handler took for the press under way: the mover's
+/// (`ItemMover::stop`) and the camera's. Each is taken only when nobody holds it,
+/// so a drop still sliding keeps its own, and only what was taken is freed.
+class PressLocks {
+public:
+    void take(bool mover);
+    void free();
+
+private:
+    bool camera_ = false;
+    bool mover_ = false;
+};
+
 class ItemMover : public Script {
 public:
     static inline Ref<ItemMover> instance;

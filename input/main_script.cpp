@@ -1,8 +1,6 @@
 #include "input/main_script.hpp"
 
 #include "input/camera_controller.hpp"
-#include "input/item_mover.hpp"
-
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
@@ -32,16 +30,22 @@ void MainScript::update() {
             OnMouseDown.raise(Vec3{t.position.x, t.position.y, 0});
             break;
         }
-        case TouchPhase::Moved: OnMouseMoved.raise(); break;
-        case TouchPhase::Ended: OnMouseEnded.raise(); break;
+        case TouchPhase::Moved:
+            OnMouseMoved.raise();
+            break;
+        case TouchPhase::Ended:
+            OnMouseEnded.raise();
+            break;
         case TouchPhase::Canceled:
-            // The app lost the finger (a call, the app sent away mid-drag). Whatever
-            // the finger holds is let go as a lift would, so it lands by the drop
-            // rules instead of hanging on the drag layer; a mere tap raises nothing.
-            if (ItemMover::selectedItem) OnMouseEnded.raise();
+            // The app lost the finger (a call, the app sent away mid-drag). The press
+            // ends for everyone who took something for it, as a lift would end it: a
+            // toy in the finger lands by the drop rules, a curtain or a door frees
+            // its locks. Left on, they would keep the room from taking any toy.
+            OnMouseCanceled.raise();
             CameraController::stop = false;
             break;
-        case TouchPhase::Stationary: break;
+        case TouchPhase::Stationary:
+            break;
     }
 }
 

@@ -24,6 +24,10 @@ public:
     static inline Event<> OnMouseMoved;
     /// The first finger was lifted.
     static inline Event<> OnMouseEnded;
+    /// The system took the first finger away (a call, an alarm, the app sent to the
+    /// background). Whoever took something for the press (a lock, a toy in the
+    /// finger) listens to it as to a lift; nobody else hears of the press again.
+    static inline Event<> OnMouseCanceled;
     /// Half the background's height in world units.
     static inline float maxHeightFromCenter = 0;
 

@@ -168,7 +168,7 @@ void CupCakeCardsMAtch::open(int index, bool second) {
     if (SceneNode* card = pressB[static_cast<std::size_t>(index)].get())
         if (SpriteView* view = card->getComponent<SpriteView>()) view->sprite = picture;
     playShellSound(&SoundManager::ThingTapSound);
-    playCard(index, "CardsAnim");
+    playCard(index, kTurnUp);
     if (second) startTask(ChekIfThePuzzleMatch());
 }
 
@@ -194,9 +194,22 @@ void CupCakeCardsMAtch::fillTimeBar() {
     GameStart = GameComplete = FinalResult = false;
 }
 
+bool CupCakeCardsMAtch::turningUp(int index) const {
+    SceneNode* type = Engine::current().find("CardType" + std::to_string(index));
+    AnimationPlayer* anim = type ? type->getComponent<AnimationPlayer>() : nullptr;
+    return anim && anim->enabled() && anim->currentState() == kTurnUp && !anim->finished();
+}
+
 DelayedTask CupCakeCardsMAtch::ChekIfThePuzzleMatch() {
+    bool miss = FirstGuessPuzzle != SecondGuessPuzzle;
+    if (miss) {
+        // Both faces show in full before the pause that ends with the turn back: a
+        // card turned back mid-turn would show its picture for a blink only.
+        int first = FirstGuessIndex, second = SecondGuessIndex;
+        co_await waitUntil([this, first, second] { return !turningUp(first) && !turningUp(second); });
+    }
     co_await wait(0.2f);
-    if (FirstGuessPuzzle != SecondGuessPuzzle) {
+    if (miss) {
         vibrateIfWanted();
         playCard(FirstGuessIndex, "CardsClose");
         playCard(SecondGuessIndex, "CardsClose");

@@ -51,6 +51,8 @@ public:
     static constexpr float kFillPerSecond = 0.01f;
     static constexpr float kWinPopupSeconds = 3.5f;
     static constexpr float kLossPopupSeconds = 1.0f;
+    /// The card's state that turns it face up.
+    static constexpr const char* kTurnUp = "CardsAnim";
 
     CupCakeCardsMAtch() { wantsUpdate(); }
     void awake() override;
@@ -73,6 +75,8 @@ private:
     void fillTimeBar();
     CollisionShape* shapeOf(int index) const;
     void playCard(int index, const char* state);
+    /// Card `index` is still turning face up.
+    bool turningUp(int index) const;
     DelayedTask BoxShow();
     DelayedTask ChekIfThePuzzleMatch();
     DelayedTask FinalPopupDelay(const Sprite* finalText, float Time);

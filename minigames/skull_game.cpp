@@ -15,6 +15,7 @@ namespace boo {
 
 void MiniGameScript::start() {
     debugLog("Check Drag Applied");
+    toWin_ = piecesToWin();
     ads().hideBanner();
     if (SceneNode* pop = POP1.get()) {
         Ref<MiniGameScript> self(this);
@@ -36,6 +37,15 @@ void MiniGameScript::applyDrags() {
         if (n && !n->getComponent<ObjectDragScript>()) n->addComponent<ObjectDragScript>();
 }
 
+int MiniGameScript::piecesToWin() const {
+    // Every piece the scene holds that has a shadow to go into: the child places all
+    // it sees before the game is won, and no shadow is left dark.
+    int n = 0;
+    for (SceneNode* p : pieces())
+        if (p && shadowFor(p->name())) ++n;
+    return n;
+}
+
 SceneNode* MiniGameScript::shadowFor(std::string_view pieceName) const {
     const std::array<std::pair<std::string_view, const Ref<SceneNode>*>, 9> table{{
         {"Skull", &Skull1Shadow},
@@ -54,11 +64,8 @@ SceneNode* MiniGameScript::shadowFor(std::string_view pieceName) const {
 }
 
 void MiniGameScript::ButtonCall() {
-    if (buttonCounter != kPiecesToWin || won_) return;
+    if (buttonCounter < toWin_ || toWin_ == 0 || won_) return;
     won_ = true;
-    // The pieces left on the shelf are done with: none may be picked up while it hides.
-    for (SceneNode* n : pieces())
-        if (auto* drag = n ? n->getComponent<ObjectDragScript>() : nullptr) drag->stopDragging();
     if (ParticleEffect* p = winParticle.get()) p->play();
     playShellSound(&SoundManager::winSound);
     games::vibrateForWin();

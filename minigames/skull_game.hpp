@@ -1,7 +1,7 @@
 #pragma once
 // The skull shadow game: nine spooky pieces on a shelf and their dark shadows on a
 // board. A piece dragged close enough to its own shadow drops in (the shadow takes
-// its colours); six placed win the game.
+// its colours); with every piece placed the game is won.
 
 #include <array>
 #include <string_view>
@@ -26,7 +26,6 @@ public:
     Ref<ParticleEffect> winParticle;
     Ref<SceneNode> POP1;
 
-    static constexpr int kPiecesToWin = 6;
     /// A piece this close to its shadow (world units, centre to centre) drops in.
     static constexpr float kMatchDistance = 0.9f;
 
@@ -40,6 +39,8 @@ public:
     /// The shadow a piece of this node name belongs on, or nullptr.
     SceneNode* shadowFor(std::string_view pieceName) const;
     bool won() const { return won_; }
+    /// The pieces that must be placed to win: all of the scene's that have a shadow.
+    int piecesToWin() const;
 
 private:
     /// The nine pieces in the order of the fields (missing ones as nullptr).
@@ -48,6 +49,7 @@ private:
     void showButtons();
     bool won_ = false;
     bool leaving_ = false;
+    int toWin_ = 0;
 };
 
 /// Added to every skull piece once the intro is over.

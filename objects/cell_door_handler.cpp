@@ -40,12 +40,12 @@ void CellDoorHandler::start() {
 
 void CellDoorHandler::onEnable() {
     MainScript::OnMouseDown.subscribe(this, &CellDoorHandler::OnTouchBegin);
-    MainScript::OnMouseEnded.subscribe(this, &CellDoorHandler::OnTouchEnded);
+    hearPressEnds(this, &CellDoorHandler::OnTouchEnded, true);
 }
 
 void CellDoorHandler::onDisable() {
     MainScript::OnMouseDown.unsubscribe(this, &CellDoorHandler::OnTouchBegin);
-    MainScript::OnMouseEnded.unsubscribe(this, &CellDoorHandler::OnTouchEnded);
+    hearPressEnds(this, &CellDoorHandler::OnTouchEnded, false);
     freePressLocks();
 }
 
@@ -66,10 +66,8 @@ void CellDoorHandler::OnTouchBegin(Vec3 screen) {
     }
 }
 
-void CellDoorHandler::OnTouchEnded() {
-    if (GameManager::Instance().worldInputSuspended() || ItemMover::selectedItem) return;
-    freePressLocks();
-}
+// As the curtain: only its own locks, at every press end.
+void CellDoorHandler::OnTouchEnded() { freePressLocks(); }
 
 void CellDoorHandler::LockCell() {
     working = true;

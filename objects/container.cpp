@@ -1,7 +1,5 @@
 #include "objects/container.hpp"
 
-#include "input/camera_controller.hpp"
-#include "input/item_mover.hpp"
 #include "objects/locker_on_reset.hpp"
 #include "objects/placing_object_data.hpp"
 #include "platform/core/scene_node.hpp"
@@ -47,22 +45,6 @@ void ContentsContainer::watchPoints(const std::vector<Ref<CollisionShape>>& area
             if (!w->container()) w->watch(*this);
         }
     }
-}
-
-void ContentsContainer::takePressLocks(bool mover) {
-    CameraController::stop = true;
-    tookCameraLock_ = true;
-    if (mover) {
-        ItemMover::stop = true;
-        tookMoverLock_ = true;
-    }
-}
-
-void ContentsContainer::freePressLocks() {
-    // Only what this container took: a drop still sliding keeps the mover's lock.
-    if (tookCameraLock_) CameraController::stop = false;
-    if (tookMoverLock_) ItemMover::stop = false;
-    tookCameraLock_ = tookMoverLock_ = false;
 }
 
 }  // namespace boo

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+#include "input/item_mover.hpp"
+#include "input/main_script.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
 
@@ -40,14 +42,26 @@ protected:
     /// while the container is closed (see ForHandlingLockerOnReset).
     void watchPoints(const std::vector<Ref<CollisionShape>>& areas);
 
-    /// The press locks this container took for the press under way; it frees only those.
-    bool tookCameraLock_ = false;
-    bool tookMoverLock_ = false;
-    void takePressLocks(bool mover);
-    void freePressLocks();
+    /// The press locks for a tap on this container: taken only where nobody holds
+    /// them, and freed at the end of the press (a lift or a cancel) or when the
+    /// container goes away. A drop still sliding keeps its own lock.
+    void takePressLocks(bool mover) { pressLocks_.take(mover); }
+    void freePressLocks() { pressLocks_.free(); }
+    /// Listens to the end of every press, lifted or cancelled, with `ended`.
+    template <class T>
+    void hearPressEnds(T* self, void (T::*ended)(), bool on) {
+        if (on) {
+            MainScript::OnMouseEnded.subscribe(self, ended);
+            MainScript::OnMouseCanceled.subscribe(self, ended);
+        } else {
+            MainScript::OnMouseEnded.unsubscribe(self, ended);
+            MainScript::OnMouseCanceled.unsubscribe(self, ended);
+        }
+    }
 
 private:
     bool locked_ = false;
+    PressLocks pressLocks_;
 };
 
 }  // namespace boo

@@ -44,14 +44,14 @@ void CurtainHandler::start() {
 void CurtainHandler::onEnable() {
     if (!isWorkingIndependently) return;
     MainScript::OnMouseDown.subscribe(this, &CurtainHandler::OnTouchBegin);
-    MainScript::OnMouseEnded.subscribe(this, &CurtainHandler::OnTouchEnded);
+    hearPressEnds(this, &CurtainHandler::OnTouchEnded, true);
     listening_ = true;
 }
 
 void CurtainHandler::onDisable() {
     if (!listening_) return;
     MainScript::OnMouseDown.unsubscribe(this, &CurtainHandler::OnTouchBegin);
-    MainScript::OnMouseEnded.unsubscribe(this, &CurtainHandler::OnTouchEnded);
+    hearPressEnds(this, &CurtainHandler::OnTouchEnded, false);
     listening_ = false;
     freePressLocks();
 }
@@ -83,10 +83,9 @@ void CurtainHandler::OnTouchBegin(Vec3 screen) {
     CurrentState(currentState == curtainState::close ? curtainState::open : curtainState::close);
 }
 
-void CurtainHandler::OnTouchEnded() {
-    if (GameManager::Instance().worldInputSuspended()) return;
-    freePressLocks();
-}
+// Only the locks this curtain took are freed, so every press end may free them,
+// whatever opened meanwhile: none is left behind.
+void CurtainHandler::OnTouchEnded() { freePressLocks(); }
 
 void CurtainHandler::OpenTheLocker() {
     play(openingSound);

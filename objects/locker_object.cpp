@@ -32,14 +32,14 @@ void LockerObject::start() {
 void LockerObject::onEnable() {
     if (!isWorkingIndependently) return;
     MainScript::OnMouseDown.subscribe(this, &LockerObject::OnTouchBegin);
-    MainScript::OnMouseEnded.subscribe(this, &LockerObject::OnTouchEnded);
+    hearPressEnds(this, &LockerObject::OnTouchEnded, true);
     listening_ = true;
 }
 
 void LockerObject::onDisable() {
     if (!listening_) return;
     MainScript::OnMouseDown.unsubscribe(this, &LockerObject::OnTouchBegin);
-    MainScript::OnMouseEnded.unsubscribe(this, &LockerObject::OnTouchEnded);
+    hearPressEnds(this, &LockerObject::OnTouchEnded, false);
     listening_ = false;
     freePressLocks();
 }

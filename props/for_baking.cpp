@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "input/camera_controller.hpp"
 #include "input/item_mover.hpp"
 #include "input/press_rule.hpp"
 #include "objects/interactable.hpp"
@@ -50,8 +49,7 @@ void ForBaking::update() {
             if (!PressRule::allowsAtPointer(node())) return;
             // The tap shape is on only while armed; bake only what is really inside.
             if (SceneNode* f = food(); f && hasChild && !startBaking) {
-                CameraController::stop = true;
-                ItemMover::stop = true;
+                locks_.take(true);
                 isTapped = true;
                 debugLog("Here");
                 machine_lid::setTapsEnabled(ovenDoor.get(), false);
@@ -62,9 +60,9 @@ void ForBaking::update() {
             }
         }
     }
+    // A lift or a cancel of the finger: the primary pointer is up either way.
     if (isTapped && prop_input::liftedAt()) {
-        CameraController::stop = false;
-        ItemMover::stop = false;
+        locks_.free();
         isTapped = false;
     }
 
@@ -75,6 +73,11 @@ void ForBaking::update() {
         else
             baked();
     }
+}
+
+void ForBaking::onDisable() {
+    locks_.free();
+    isTapped = false;
 }
 
 void ForBaking::baked() {

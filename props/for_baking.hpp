@@ -3,6 +3,7 @@
 // fades in over 4 s, a raw chicken comes out roasted (other food just glows), and the
 // door opens. The door stays shut while the glow fades in.
 
+#include "input/item_mover.hpp"
 #include "platform/audio/sound_clip.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
@@ -37,11 +38,13 @@ public:
     ForBaking() { wantsUpdate(); }
     void start() override;
     void update() override;
+    void onDisable() override;
 
 private:
     void baked();
     SceneNode* food() const;
     Ref<SceneNode> baking_;
+    PressLocks locks_;
 };
 
 }  // namespace boo

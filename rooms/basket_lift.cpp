@@ -15,6 +15,9 @@ void BasketDone::update() {
     SceneNode* point = node().child(0);
     SceneNode* item = point ? point->child(0) : nullptr;
     if (!item) return;
+    // The ride starts once the toy has landed in the basket: started sooner, the
+    // basket would leave the toy hanging above it and let it go in mid-air.
+    if (auto* toy = item->getComponent<Interactable>(); toy && toy->holdsPressLock()) return;
     moving_ = true;
     startTask(Carry(item));
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The basket lift by the tree house: a toy put in the basket rides down to the
-// ground, is let go there and drops to the floor, and the basket goes back up.
+// The basket lift by the tree house: a toy put in the basket lands in it, rides
+// down to the ground, is let go there and drops to the floor, and the basket goes
+// back up.
 
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"

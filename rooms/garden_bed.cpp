@@ -1,16 +1,59 @@
 #include "rooms/garden_bed.hpp"
 
 #include <algorithm>
+#include <cmath>
 
+#include "input/item_mover.hpp"
 #include "objects/placing_object_data.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/layers.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/render/sprite_view.hpp"
 #include "rooms/garden_tools.hpp"
 
 namespace boo {
+namespace {
+
+bool overlap2D(const Bounds& a, const Bounds& b) {
+    return std::abs(a.center.x - b.center.x) < a.extents.x + b.extents.x &&
+           std::abs(a.center.y - b.center.y) < a.extents.y + b.extents.y;
+}
+
+}  // namespace
+
+void MudDigging::start() {
+    if (SceneNode* f = Flower.get())
+        if (auto* sv = f->getComponent<SpriteView>()) flowerOrder_ = sv->sortingOrder;
+}
+
+void MudDigging::update() {
+    if (isReady) keepFlowerInFront();
+}
+
+void MudDigging::keepFlowerInFront() {
+    // The grown flower is the prize: a tool or toy left lying over it is drawn
+    // behind it. With nothing over it, it sits in the soil behind the bed's front.
+    SceneNode* f = Flower.get();
+    SpriteView* flower = f ? f->getComponent<SpriteView>() : nullptr;
+    auto* bedShape = node().getComponent<CollisionShape>();
+    if (!flower || !bedShape) return;
+    // The painted flower, not the picture's empty margin.
+    Bounds fb = flower->bounds();
+    fb.extents = fb.extents * 0.7f;
+    int order = flowerOrder_;
+    for (CollisionShape* s :
+         Engine::current().system<Physics>().overlapShape(*bedShape, LayerMask::of(layers::InteractableObject))) {
+        SceneNode& toy = s->node();
+        if (!toy.getComponent<Holdable>() || &toy == ItemMover::selectedItem.get()) continue;
+        for (SpriteView* sv : toy.getComponentsInChildren<SpriteView>(false))
+            if (sv->sortingLayer == flower->sortingLayer && sv->color.a > 0 && overlap2D(sv->bounds(), fb))
+                order = std::max(order, sv->sortingOrder + 1);
+    }
+    flower->sortingOrder = order;
+}
 
 void MudDigging::FlowerGrowing() {
     SceneNode* f = Flower.get();

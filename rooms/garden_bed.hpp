@@ -45,6 +45,11 @@ public:
     Ref<SceneNode> Flower;
     FlowerPictures FlowerImage;
 
+    MudDigging() { wantsUpdate(); }
+    void start() override;
+    /// Once the flower is ready, nothing resting on the bed is drawn over it.
+    void update() override;
+
     /// Called while water falls on the bed: the ready flower grows by the step's time.
     void FlowerGrowing();
     /// Shows the flower of bag `number`; false when the bed has no such picture.
@@ -57,6 +62,10 @@ public:
     static MudDigging* bedAbove(const SceneNode& n);
     /// The tool was placed at a point of the placing area whose shape is `area`.
     static bool placedIn(const SceneNode& tool, const CollisionShape* area);
+
+private:
+    void keepFlowerInFront();
+    int flowerOrder_ = 0;
 };
 
 /// Every seed bag of the scene asks for a flower that every bed of the scene has;

@@ -26,6 +26,13 @@ boo::WaterCan* WaterCanFill::can() const {
     return n ? n->getComponent<boo::WaterCan>() : nullptr;
 }
 
+bool WaterCanFill::canUnderTap() const {
+    // Only the can itself: a seed bag or a toy put under the tap fills nothing.
+    SceneNode* spot = CheckChildOf.get();
+    SceneNode* canNode = WaterCan.get();
+    return spot && canNode && canNode->parent() == spot;
+}
+
 void WaterCanFill::setFalling(float yScale) {
     if (SceneNode* tap = TapToPress.get())
         if (SceneNode* water = tap->child(0)) water->setLocalScale({1, yScale, 1});
@@ -61,9 +68,8 @@ void WaterCanFill::Toggle() {
 
 void WaterCanFill::update() {
     WaterRunning.follow();
-    SceneNode* spot = CheckChildOf.get();
-    bool canThere = spot && spot->childCount() > 0;
     boo::WaterCan* c = can();
+    bool canThere = canUnderTap();
     if (canThere && !hasChild) {
         hasChild = true;
         setFalling(1);  // into the can
@@ -87,7 +93,8 @@ void WaterCanFill::update() {
     }
 }
 
-BOO_COMPONENT(WaterCanFill, (WaterCan, CheckChildOf, hasChild, TapToPress, TapOn, TapOff, GroundSplash, TapClick, myCamera, isTurned),
+BOO_COMPONENT(WaterCanFill,
+              (WaterCan, CheckChildOf, hasChild, TapToPress, TapOn, TapOff, GroundSplash, TapClick, myCamera, isTurned),
               (Toggle))
 
 }  // namespace boo

@@ -1,6 +1,6 @@
 #pragma once
 // The garden tap. A tap on its handle turns the water on or off; running water fills
-// the can standing under it, and with no can there it falls to the ground and
+// the watering can standing under it (nothing else put there), and with no can there it falls to the ground and
 // spreads a puddle, which dries once the tap is off. The running water has the tap's
 // own loop, which follows the sound-effects setting.
 
@@ -41,6 +41,7 @@ public:
 private:
     boo::WaterCan* can() const;
     void setFalling(float yScale);
+    bool canUnderTap() const;
     bool tappedThisFrame() const;
     OwnLoop WaterRunning;
 };

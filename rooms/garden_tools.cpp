@@ -89,6 +89,8 @@ DelayedTask ShovalCollision::StartDigging() {
         show(1, true);  // the hole covered over
         showSoil(false);
         co_await stroke({0, 0, 0});  // the shovel rests a moment
+        // Then it is laid down beside the flower that will grow here, never over it.
+        co_await stroke(kAside);
         layer(8);
         if (MudDigging* m = bed.get()) {
             setShapeEnabled(m->AfterDigArea.get(), false);

@@ -6,6 +6,7 @@
 
 #include "platform/audio/sound_clip.hpp"
 #include "platform/core/component.hpp"
+#include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/task.hpp"
 #include "rooms/garden_bed.hpp"
@@ -19,6 +20,9 @@ class ShovalCollision : public Script {
 public:
     static constexpr float kSettle = 0.5f;
     static constexpr float kStroke = 0.5f;
+    /// Where the shovel is laid down once the hole is covered, from the fill point:
+    /// beside the flower, on the bed.
+    static constexpr Vec3 kAside{1.9f, 0, 0};
 
     Ref<Interactable> Shoval;
     Ref<SceneNode> Mud;

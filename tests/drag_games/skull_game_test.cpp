@@ -1,5 +1,5 @@
 // A child playing the real skull shadow game: pieces dragged onto their shadows,
-// wrong ones gliding back, six placed for the win, then back to the hall or again.
+// wrong ones gliding back, every piece placed for the win, then back to the hall or again.
 
 #include "minigames/skull_game.hpp"
 
@@ -74,26 +74,20 @@ TEST(SkullGame, APieceOverAnotherPiecesShadowGlidesBack) {
     EXPECT_EQ(s.starts("sounds/candle_off"), 1) << "the let-go sound";
 }
 
-TEST(SkullGame, TheSixthPieceWinsOnceAndTheRestStayOnTheShelf) {
+TEST(SkullGame, TheLastPieceOnTheShelfWinsOnceAndNoShadowStaysDark) {
     Skulls s;
     s.settings().setInt(keys::Vibration, 1);
     s.introOver();
-    for (int i = 0; i < 5; ++i) s.place(kPairs[i].first, kPairs[i].second);
-    EXPECT_EQ(s.game().buttonCounter, 5);
-    EXPECT_EQ(s.starts("sounds/win"), 0);
-    s.place(kPairs[5].first, kPairs[5].second);
-    EXPECT_EQ(s.game().buttonCounter, 6);
+    for (int i = 0; i < 8; ++i) s.place(kPairs[i].first, kPairs[i].second);
+    EXPECT_EQ(s.game().buttonCounter, 8);
+    EXPECT_EQ(s.starts("sounds/win"), 0) << "one piece is still on the shelf";
+    EXPECT_TRUE(s.at("BAr")->activeInHierarchy());
+    s.place(kPairs[8].first, kPairs[8].second);
+    EXPECT_EQ(s.game().buttonCounter, 9);
     EXPECT_EQ(s.starts("sounds/win"), 1);
     EXPECT_TRUE(s.at("WinParticles")->getComponent<ParticleEffect>()->isAlive());
     EXPECT_EQ(s.device().vibrations, 1) << "vibration is on";
-    // The three pieces left are done with at once, before the shelf hides.
-    SceneNode* ghost = s.at("BAr/Ghost");
-    Vec3 home = ghost->position();
-    s.grabAndMove(ghost, s.shadow(7)->position());
-    EXPECT_TRUE(ghost->alive());
-    EXPECT_LT(Vec3::distance(ghost->position(), home), 1e-3f);
-    s.release(s.centreOf(ghost));
-    EXPECT_EQ(s.game().buttonCounter, 6);
+    for (int i = 1; i <= 9; ++i) EXPECT_EQ(s.alpha(s.shadow(i)), 1.0f) << "shadow " << i << " shows its piece";
     s.seconds(1.0f);
     EXPECT_TRUE(s.at("Canvas/BackButton")->activeInHierarchy());
     EXPECT_TRUE(s.at("Canvas/RePlayBtn")->activeInHierarchy());
@@ -106,7 +100,7 @@ TEST(SkullGame, WithVibrationOffTheWinIsQuietInTheHand) {
     Skulls s;
     s.settings().setInt(keys::Vibration, 0);
     s.introOver();
-    for (int i = 0; i < 6; ++i) s.place(kPairs[i].first, kPairs[i].second);
+    for (auto [piece, shadow] : kPairs) s.place(piece, shadow);
     EXPECT_EQ(s.starts("sounds/win"), 1);
     EXPECT_EQ(s.device().vibrations, 0);
 }
@@ -115,7 +109,7 @@ TEST(SkullGame, BackGoesToTheHallThroughTheLoadingScreenAndReplayStartsAgain) {
     {
         Skulls s;
         s.introOver();
-        for (int i = 0; i < 6; ++i) s.place(kPairs[i].first, kPairs[i].second);
+        for (auto [piece, shadow] : kPairs) s.place(piece, shadow);
         s.seconds(1.1f);
         s.tapControl("Canvas/BackButton");
         s.tapControl("Canvas/BackButton");  // a second, eager tap changes nothing
@@ -127,7 +121,7 @@ TEST(SkullGame, BackGoesToTheHallThroughTheLoadingScreenAndReplayStartsAgain) {
     }
     Skulls s;
     s.introOver();
-    for (int i = 0; i < 6; ++i) s.place(kPairs[i].first, kPairs[i].second);
+    for (auto [piece, shadow] : kPairs) s.place(piece, shadow);
     s.seconds(1.1f);
     s.tapControl("Canvas/RePlayBtn");
     s.frames(2);

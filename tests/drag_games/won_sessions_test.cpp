@@ -36,6 +36,7 @@ TEST_P(WonSessions, ReplayedTheyStillWin) {
     const std::string scene = GetParam().scene;
     if (scene == "MiniGame1") {
         EXPECT_TRUE(w.engine.findObjectOfType<MiniGameScript>()->won());
+        EXPECT_EQ(w.engine.findObjectOfType<MiniGameScript>()->buttonCounter, 9) << "every piece went home";
         EXPECT_TRUE(w.at("Canvas/RePlayBtn")->activeInHierarchy());
     } else if (scene == "MiniGameScene3.1") {
         EXPECT_TRUE(w.at("FinalImage")->activeInHierarchy());

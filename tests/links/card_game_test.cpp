@@ -113,7 +113,7 @@ TEST(CardGame, AMissTurnsBothBackAndVibratesOnlyWhenAllowed) {
         int third = std::next(pairs.begin(), 2)->second[0];
         g.tapCard(third);
         EXPECT_EQ(g.state(third), "CardsIdle") << "a third card waits for the check";
-        g.seconds(0.5f);
+        g.seconds(0.8f);  // the face shows in full, then the pause, then the turn back
         EXPECT_EQ(g.state(a), "CardsClose");
         EXPECT_EQ(g.state(b), "CardsClose");
         EXPECT_TRUE(g.tappable(a) && g.tappable(b));

@@ -47,4 +47,12 @@ TEST(MonkeyInvariants, ASeededSessionOnTheToyRoomKeepsThemAndRepeatsItself) {
     EXPECT_EQ(a.sceneChanges, b.sceneChanges);
 }
 
+TEST(MonkeyInvariants, PressesOnTheToyRoomsContainersThatThePhoneTakesAwayLeaveNoLock) {
+    // The session presses the curtain, the pet house, the cupboards and the oven and
+    // has the phone take the finger away; after each, the room must take a toy again.
+    test::World w;
+    monkey::Result r = monkey::run(w.engine, "ToyandKitchenScene", {4, 300});
+    EXPECT_TRUE(r.breaks.empty()) << ::testing::PrintToString(r.breaks);
+}
+
 }  // namespace

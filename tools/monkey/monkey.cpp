@@ -15,6 +15,7 @@
 #include "platform/io/scene_loader.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/sprite_view.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace boo::monkey {
@@ -26,6 +27,8 @@ constexpr float kEps = 0.05f;
 // rules look for the floor in a small circle around the prop).
 constexpr float kFloorReach = 0.1f;
 constexpr int kActionsAway = 40;
+// Long enough for any drop to land and its slide to free the press lock.
+constexpr int kLandFrames = 60;
 
 bool isProp(const std::string& type) {
     for (const TypeDesc* t = Registry::instance().find(type); t; t = t->base())
@@ -147,6 +150,37 @@ std::vector<Target> propsOnScreen(Engine& e) {
     return out;
 }
 
+// The middles of what the room's containers show (a curtain, a cell's tap regions,
+// a door's pictures, the oven), on screen: where a child taps to open them.
+std::vector<Vec2> containersOnScreen(Engine& e) {
+    static constexpr std::string_view kKinds[] = {"LockerObject", "CurtainHandler", "CellDoorHandler", "ForBaking"};
+    std::vector<Vec2> out;
+    Camera* cam = Camera::main();
+    if (!cam) return out;
+    float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
+    auto add = [&](Vec3 world) {
+        Vec3 s = cam->worldToScreen(world);
+        if (s.x >= 0 && s.y >= 0 && s.x <= w && s.y <= h) out.push_back({s.x, s.y});
+    };
+    auto spotsOf = [&](SceneNode& n) {
+        if (!n.activeInHierarchy() || n.getComponent<Holdable>()) return;
+        if (auto* sv = n.getComponent<SpriteView>()) add(sv->bounds().center);
+        if (auto* cs = n.getComponent<CollisionShape>(); cs && cs->enabled() && !cs->isTrigger)
+            add(cs->worldBounds().center);
+    };
+    for (SceneNode* n : e.treeOrder()) {
+        if (!n->alive() || !n->activeInHierarchy()) continue;
+        bool container = false;
+        for (auto& c : n->components())
+            if (const TypeDesc* td = Registry::instance().typeOf(*c))
+                for (std::string_view k : kKinds) container = container || td->name == k;
+        if (!container) continue;
+        spotsOf(*n);
+        for (auto& child : n->children()) spotsOf(*child);
+    }
+    return out;
+}
+
 void closeOpenPanels(Engine& e) {
     // A settings panel the monkey left open: closed as its close button would.
     for (SceneNode* n : e.treeOrder())
@@ -200,7 +234,7 @@ public:
     }
 
     void action() {
-        std::size_t kind = pick(13);
+        std::size_t kind = pick(14);
         if (kind == 6 && chance(0.5)) kind = 12;  // the back key, but not so often that the room is always left
         switch (kind) {
             case 0:
@@ -299,6 +333,21 @@ public:
                 frame();
                 break;
             }
+            case 13: {  // a press on a curtain, a door or the oven that the phone takes away
+                auto spots = containersOnScreen(e_);
+                Vec2 p = spots.empty() ? somewhere() : spots[pick(spots.size())] + Vec2{uniform(-6, 6), uniform(-6, 6)};
+                down(0, p);
+                frames(1 + static_cast<int>(pick(4)));
+                if (chance(0.3)) {
+                    move(0, p + Vec2{uniform(-20, 20), uniform(-20, 20)});
+                    frame();
+                }
+                in_.fingerCancel(0);
+                downs_.erase(0);
+                frames(1 + static_cast<int>(pick(10)));
+                lockOutlivesCancel();
+                break;
+            }
             default:  // nothing for a while
                 frames(1 + static_cast<int>(pick(30)));
                 break;
@@ -321,6 +370,25 @@ public:
     }
 
     long framesRun() const { return frames_; }
+    /// Breaks seen during the session (the final checks come on top).
+    const std::vector<std::string>& breaks() const { return breaks_; }
+
+    // With no finger down, a cancelled press may not keep the press lock once every
+    // drop has had time to land: a room that takes no toy looks broken to a child.
+    // (With the settings panel open, game time stands still and drops wait with it.)
+    void lockOutlivesCancel() {
+        if (!downs_.empty() || !ItemMover::instance) return;
+        if (GameManager::Instance().worldInputSuspended() || e_.timeScale() == 0) return;
+        std::string scene = e_.activeScene().name();
+        for (int i = 0; i < kLandFrames; ++i) {
+            e_.frame(1.0f / 60);
+            ++frames_;
+        }
+        if (e_.activeScene().name() != scene || !ItemMover::stop || ItemMover::selectedItem) return;
+        if (GameManager::Instance().worldInputSuspended() || e_.timeScale() == 0) return;
+        std::string line = scene + ": the press lock outlived a press the phone took away";
+        if (std::find(breaks_.begin(), breaks_.end(), line) == breaks_.end()) breaks_.push_back(line);
+    }
 
 private:
     Engine& e_;
@@ -329,6 +397,7 @@ private:
     std::set<int> downs_;
     std::map<int, Vec2> last_;
     long frames_ = 0;
+    std::vector<std::string> breaks_;
 };
 
 }  // namespace
@@ -406,6 +475,7 @@ Result run(Engine& engine, const std::string& scene, const Options& options) {
     if (std::string why = checkPressLock(engine); !why.empty()) r.breaks.push_back(why);
     r.frames = s.framesRun();
     for (auto& b : r.breaks) b = r.finalScene + ": " + b;
+    r.breaks.insert(r.breaks.end(), s.breaks().begin(), s.breaks().end());
     return r;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // Child sessions for the project's own use: seeded random input on a running game
 // (fast taps, long drags, several fingers, a resting thumb, back-key mashing, lifts
-// and cancels of fingers that never went down, a finger that goes down twice, odd
-// frame times), then the fingers leave, the room settles and the final scene dump is
-// checked against what must always hold:
+// and cancels of fingers that never went down, a finger that goes down twice, presses
+// on curtains, doors and the oven that the phone takes away, odd frame times), then
+// the fingers leave, the room settles and the final scene dump is checked against
+// what must always hold:
 //   - nothing is drawn on "Drag_Layer" and no prop is left at the root of the scene;
 //   - every prop is between the item mover's stops and not below its floor;
 //   - the press lock is free: a fresh press on a prop picks it up.
+// After each press the phone took away, once every drop has had time to land, the
+// press lock must be free too.
 // The same seed gives the same session.
 
 #include <cstdint>
