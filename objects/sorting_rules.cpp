@@ -192,10 +192,12 @@ bool Interactable::stepOutOfHiding() {
     std::unordered_set<const SceneNode*> me{&self};
     int top = GetHighestSortingOrder();
     const std::vector<Backdrop> covers = backdropsAround(me, ItemMover::selectedItem.get());
-    // Hidden when every spot of it is under some picture drawn in front: the sandpit's
-    // rim, the castle and the bucket together can hide a ball none of them hides alone.
+    // Hidden when (nearly) every spot of it is under some picture drawn in front: the
+    // sandpit's rim, the castle and the bucket together can hide a ball none of them
+    // hides alone, and a sliver showing past a dress is no toy a child can find.
     auto hidden = [&](const Bounds& at, Bounds* under) {
-        constexpr int kSteps = 5;
+        constexpr int kSteps = 5, kShowingEnough = kSteps * kSteps / 5;
+        int showing = 0;
         bool any = false;
         Vec3 lo, hi;
         for (int i = 0; i < kSteps; ++i)
@@ -207,13 +209,16 @@ bool Interactable::stepOutOfHiding() {
                         over = &c;
                         break;
                     }
-                if (!over) return false;
+                if (!over) {
+                    if (++showing > kShowingEnough) return false;
+                    continue;
+                }
                 lo = any ? Vec3{std::min(lo.x, over->box.min().x), 0, 0} : over->box.min();
                 hi = any ? Vec3{std::max(hi.x, over->box.max().x), 0, 0} : over->box.max();
                 any = true;
             }
         if (under) *under = Bounds::fromMinMax({lo.x, at.min().y, 0}, {hi.x, at.max().y, 0});
-        return true;
+        return any;
     };
     Bounds cover;
     if (!hidden(mine, &cover)) return false;
