@@ -49,10 +49,25 @@ const SceneNode* pressTakerOf(const CollisionShape& s) {
 
 bool related(const SceneNode& a, const SceneNode& b) { return isDescendantOrSelf(a, b) || isDescendantOrSelf(b, a); }
 
-/// `k` of node `n` is drawn in front of `propKey` of `prop`; equal layer and order
-/// draw in tree order, so the later node is in front.
-bool inFront(DrawKey k, const SceneNode& n, DrawKey propKey, const SceneNode& prop) {
-    return k > propKey || (k == propKey && n.treeIndex() > prop.treeIndex());
+/// What of a node a press meets: a picture drawn at the point ranks above a touch
+/// shape that only reaches there (a knob's margin over the wall beside it).
+struct Met {
+    bool drawnHere = false;
+    DrawKey key;
+};
+
+Met metAt(const SceneNode& n, Vec2 p) {
+    DrawKey k;
+    collectFront(n, n, k, &p);
+    if (k.layer >= 0) return {true, k};
+    return {false, PressRule::frontOf(n)};
+}
+
+/// `m` of node `n` is in front of `prop`'s; equal layer and order draw in tree order,
+/// so the later node is in front.
+bool inFront(Met m, const SceneNode& n, Met prop, const SceneNode& p) {
+    if (m.drawnHere != prop.drawnHere) return m.drawnHere;
+    return m.key > prop.key || (m.key == prop.key && n.treeIndex() > p.treeIndex());
 }
 
 }  // namespace
@@ -80,7 +95,7 @@ bool PressRule::draggableInFront(const SceneNode& prop, Vec2 worldPt) {
     LayerMask mask = LayerMask::of(layers::InteractableObject);
     if (ItemMover* m = ItemMover::instance.get()) mask = m->interactableLayer;
     Physics& physics = Engine::current().system<Physics>();
-    DrawKey propKey = drawnAt(prop, worldPt);
+    Met propKey = metAt(prop, worldPt);
     for (CollisionShape* s : physics.overlapCircle(worldPt, ItemMover::kPickRadius, mask)) {
         const SceneNode& n = s->node();
         const Holdable* h = n.getComponent<Holdable>();
@@ -88,14 +103,14 @@ bool PressRule::draggableInFront(const SceneNode& prop, Vec2 worldPt) {
         // The prop itself, or a draggable that carries the prop, is not "in front of" it.
         if (isDescendantOrSelf(prop, n)) continue;
         // A toy lying in the prop counts like any other: it is drawn in front when it shows.
-        if (inFront(drawnAt(n, worldPt), n, propKey, prop)) return true;
+        if (inFront(metAt(n, worldPt), n, propKey, prop)) return true;
     }
     // Another prop drawn over this one at the point takes the press instead: a switch
     // hung in front of a door, a door in front of the shelf behind it.
     for (CollisionShape* s : physics.overlapPoint(worldPt)) {
         const SceneNode* n = pressTakerOf(*s);
         if (!n || related(*n, prop) || n->getComponent<Holdable>()) continue;
-        if (inFront(drawnAt(*n, worldPt), *n, propKey, prop)) return true;
+        if (inFront(metAt(*n, worldPt), *n, propKey, prop)) return true;
     }
     return false;
 }
