@@ -12,6 +12,7 @@
 
 #include "input/press_rule.hpp"
 #include "lockers/real_room.hpp"
+#include "scenes/seen.hpp"
 #include "objects/placing_object_data.hpp"
 #include "shell/scene_leave.hpp"
 
@@ -256,6 +257,38 @@ TEST_P(DroppedOnAFullArea, EndsWhereItShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFullArea, DroppedOnAFullArea, ::testing::ValuesIn(kFull));
+
+// --- the rooms as they start ---------------------------------------------------------
+
+class AtTheStart : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AtTheStart, EveryFreeToyShowsAndComesUpAtTheMiddleOfWhatShows) {
+    RealRoom r(GetParam());
+    std::vector<SceneNode*> toys;
+    for (Interactable* i : r.engine.findObjectsOfType<Interactable>())
+        if (RealRoom::draggable(i->node()) && !i->isCharacter() && !i->inCharacterBar()) toys.push_back(&i->node());
+    ASSERT_FALSE(toys.empty());
+    std::map<SceneNode*, Seen> seen = seenOf(r, toys);
+    for (SceneNode* toy : toys) {
+        SCOPED_TRACE(toy->path());
+        const Seen& s = seen[toy];
+        // A thin lighter shows some 390 px whole; a toy hidden but for its rim, far less.
+        if (s.pixels < 150) {
+            ADD_FAILURE() << "only " << s.pixels << " px of it show";
+            continue;
+        }
+        r.pressAt(s.middle);
+        EXPECT_EQ(ItemMover::selectedItem.get(), toy)
+            << "a press at the middle of what shows takes it, not "
+            << (ItemMover::selectedItem ? ItemMover::selectedItem->path() : "nothing");
+        r.liftAt(s.middle);
+        r.seconds(0.8f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoom, AtTheStart,
+                         ::testing::Values("HallScene", "HouseOutDoor", "PlayGroundScene", "ToyandKitchenScene",
+                                           "WashroomScene"));
 
 }  // namespace
 }  // namespace boo::test

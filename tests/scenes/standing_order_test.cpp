@@ -1,0 +1,56 @@
+// A child stands in the floor's order by its feet, like every prop: let go in front
+// of the garden's pumpkins it is drawn over them, let go behind them it is drawn
+// behind them.
+
+#include <gtest/gtest.h>
+
+#include "characters/kitchen.hpp"
+#include "objects/room_taps.hpp"
+
+namespace boo::test {
+namespace {
+
+int lowestOrder(SceneNode& n) {
+    int low = 1 << 30;
+    for (SpriteView* sv : n.getComponentsInChildren<SpriteView>(false)) low = std::min(low, sv->sortingOrder);
+    return low;
+}
+int highestOrder(SceneNode& n) {
+    int high = -(1 << 30);
+    for (SpriteView* sv : n.getComponentsInChildren<SpriteView>(false)) high = std::max(high, sv->sortingOrder);
+    return high;
+}
+
+struct Spot {
+    const char* prop;
+    float feetBelowBase;  // where the child's feet end, below the prop's base (negative: behind it)
+};
+
+class ChildByAPumpkin : public ::testing::TestWithParam<Spot> {};
+
+TEST_P(ChildByAPumpkin, IsDrawnByWhereItsFeetAre) {
+    const Spot& s = GetParam();
+    RealRoom r("HouseOutDoor");
+    SceneNode& pumpkin = r.at(s.prop);
+    r.openBar();
+    SceneNode& child = r.kid(0);
+    Bounds p = pumpkin.getComponent<SpriteView>()->bounds();
+    // Carry it so that its feet end where the spot says, beside the pumpkin's middle.
+    r.carry(child, {p.center.x + 0.3f, p.min().y - s.feetBelowBase, 0});
+    r.seconds(0.5f);
+    Bounds c = roomtaps::spriteBounds(child);
+    ASSERT_LT(c.min().x, p.max().x);
+    ASSERT_GT(c.max().x, p.min().x);
+    int pumpkinOrder = pumpkin.getComponent<SpriteView>()->sortingOrder;
+    if (c.min().y < p.min().y)
+        EXPECT_GT(lowestOrder(child), pumpkinOrder) << "feet in front of the pumpkin: the child is drawn over it";
+    else
+        EXPECT_LT(highestOrder(child), pumpkinOrder) << "feet behind the pumpkin: it is drawn over the child";
+}
+
+INSTANTIATE_TEST_SUITE_P(Garden, ChildByAPumpkin,
+                         ::testing::Values(Spot{"Room/PumpkinBig", 0.4f}, Spot{"Room/PumpkinPlain", 0.4f},
+                                           Spot{"Room/PumpkinBig", -0.5f}));
+
+}  // namespace
+}  // namespace boo::test
