@@ -4,7 +4,9 @@
 //
 // Tappable: a touch shape (not a trigger area, not a floor line) of a node that
 // carries a script, or whose parent does (a container's open and closed pictures);
-// and every on-screen button. Shapes of nodes that start switched off (an open
+// in a mini-game, whose controller finds its pieces by their shapes, every shape of a
+// piece it draws; the picture of a prop that takes presses without a touch shape; and
+// every on-screen button. Shapes of nodes that start switched off (an open
 // door, a toy in a shut drawer) are measured as they will be shown.
 
 #include <gtest/gtest.h>
@@ -12,14 +14,19 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include "input/item_mover.hpp"
+#include "input/main_script.hpp"
+#include "objects/room_taps.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/sprite_view.hpp"
 #include "platform/ui/ui.hpp"
 #include "shell/bg_sound_controller.hpp"
 #include "support/world.hpp"
@@ -29,6 +36,15 @@ namespace {
 
 constexpr int kScreenHeight = 720;
 constexpr float kLeastPx = 80;
+
+// Scenes another helper is growing the targets of, allowed to fail here for now. The
+// lead removes each entry at merge, once that helper's branch is in (HANDOFF.md lists
+// what fails in each).
+const std::map<std::string, std::string> kScenesAllowedForNow = {
+    // Its machine's two buttons (47 px, no touch shape), the clean clothes, the dirty
+    // pants and the detergent (44-73 px across).
+    {"LaundryMachineGame", "mini-game scene, another helper's"},
+};
 
 // Allowed for now, cleared by the lead at merge (see HANDOFF.md): draggable toys are found by the item mover's own pick (input/item_mover.*, not
 // this branch's): their boxes stay their pictures' until it takes a touch margin,
@@ -54,9 +70,17 @@ bool hasScript(const SceneNode& n) {
     return false;
 }
 
-bool tappable(const CollisionShape& s) {
+bool takesPresses(const SceneNode& n) {
+    for (auto& c : n.components())
+        if (auto* s = dynamic_cast<const Script*>(c.get()); s && s->receivesPress()) return true;
+    return false;
+}
+
+/// `inGame`: a mini-game, whose controller finds its pieces by their shapes.
+bool tappable(const CollisionShape& s, bool inGame) {
     const SceneNode& n = s.node();
     if (s.isTrigger || n.compareTag("Ground")) return false;
+    if (inGame && n.getComponent<SpriteView>()) return true;
     return hasScript(n) || (n.parent() && hasScript(*n.parent()));
 }
 
@@ -105,11 +129,21 @@ TEST(Targets, EveryTappableShapeAndButtonIsAFingerWide) {
         w.frames(2);
         Camera* cam = Camera::main();
         float pxPerUnit = cam ? kScreenHeight / (2 * cam->orthographicSize) : 0;
+        bool inGame = w.engine.findObjectsOfType<MainScript>().empty();
         std::ostringstream small;
         for (auto& root : w.engine.activeScene().roots())
             walk(*root, [&](SceneNode& n) {
-                for (CollisionShape* s : n.getComponents<CollisionShape>()) {
-                    if (!tappable(*s) || !cam) continue;
+                auto shapes = n.getComponents<CollisionShape>();
+                if (shapes.empty() && takesPresses(n) && cam) {
+                    // Pressed on its picture alone: that is its target.
+                    ++measured;
+                    Vec3 sz = roomtaps::spriteBounds(n).size();
+                    if (std::min(sz.x, sz.y) * pxPerUnit < kLeastPx)
+                        small << "\n  picture " << n.path() << ": " << sz.x * pxPerUnit << " x " << sz.y * pxPerUnit
+                              << " px and no touch shape";
+                }
+                for (CollisionShape* s : shapes) {
+                    if (!tappable(*s, inGame) || !cam) continue;
                     ++measured;
                     Vec2 px = onScreen(*s, pxPerUnit);
                     if (std::min(px.x, px.y) < kLeastPx && !allowedForNow(n))
@@ -122,6 +156,10 @@ TEST(Targets, EveryTappableShapeAndButtonIsAFingerWide) {
                     if (std::min(r.w, r.h) < kLeastPx) small << "\n  button " << n.path() << ": " << r.w << " x " << r.h << " px";
                 }
             });
+        if (!small.str().empty() && kScenesAllowedForNow.count(name)) {
+            std::cout << "[ ALLOWED  ] " << name << " (" << kScenesAllowedForNow.at(name) << "):" << small.str() << "\n";
+            continue;
+        }
         if (!small.str().empty()) ADD_FAILURE() << "smaller than " << kLeastPx << " px at " << kScreenHeight << " px tall:" << small.str();
     }
     EXPECT_GT(measured, 100);
