@@ -1,6 +1,6 @@
 // A child stands in the floor's order by its feet, like every prop: let go in front
 // of the garden's pumpkins it is drawn over them, let go behind them it is drawn
-// behind them.
+// behind them, and nothing standing further back is ever drawn over it.
 
 #include <gtest/gtest.h>
 
@@ -51,6 +51,30 @@ TEST_P(ChildByAPumpkin, IsDrawnByWhereItsFeetAre) {
 INSTANTIATE_TEST_SUITE_P(Garden, ChildByAPumpkin,
                          ::testing::Values(Spot{"Room/PumpkinBig", 0.4f}, Spot{"Room/PumpkinPlain", 0.4f},
                                            Spot{"Room/PumpkinBig", -0.5f}));
+
+// Anywhere along the garden's floor: whatever stands further back and overlaps the
+// child (a pumpkin, the bench, fruit on the picnic table, the easel) is drawn behind it.
+class ChildAlongTheGarden : public ::testing::TestWithParam<float> {};
+
+TEST_P(ChildAlongTheGarden, NothingStandingFurtherBackIsDrawnOverIt) {
+    RealRoom r("HouseOutDoor");
+    r.openBar();
+    SceneNode& child = r.kid(0);
+    r.carry(child, {GetParam(), -3.6f, 0});
+    ASSERT_EQ(child.parent(), &r.at("Room")) << "it stands on the floor";
+    Bounds c = roomtaps::spriteBounds(child);
+    int low = lowestOrder(child);
+    for (SpriteView* sv : r.engine.findObjectsOfType<SpriteView>()) {
+        const SceneNode& n = sv->node();
+        if (!sv->visible() || sv->sortingLayer != "Default" || &n == &child || n.isDescendantOf(child)) continue;
+        Bounds b = sv->bounds();
+        bool overlaps = b.min().x < c.max().x && c.min().x < b.max().x && b.min().y < c.max().y && c.min().y < b.max().y;
+        if (overlaps && b.min().y > c.min().y && n.name() != "Background")
+            EXPECT_LT(sv->sortingOrder, low) << n.path() << " stands behind the child's feet";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Garden, ChildAlongTheGarden, ::testing::Values(-9.0f, -6.0f, -3.5f, 0.0f, 3.5f, 6.0f, 9.0f));
 
 }  // namespace
 }  // namespace boo::test
