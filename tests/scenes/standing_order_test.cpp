@@ -26,6 +26,8 @@ struct Spot {
     float feetBelowBase;  // where the child's feet end, below the prop's base (negative: behind it)
 };
 
+void PrintTo(const Spot& s, std::ostream* os) { *os << s.prop << (s.feetBelowBase > 0 ? " in front" : " behind"); }
+
 class ChildByAPumpkin : public ::testing::TestWithParam<Spot> {};
 
 TEST_P(ChildByAPumpkin, IsDrawnByWhereItsFeetAre) {
