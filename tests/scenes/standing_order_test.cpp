@@ -44,10 +44,11 @@ TEST_P(ChildByAPumpkin, IsDrawnByWhereItsFeetAre) {
     ASSERT_LT(c.min().x, p.max().x);
     ASSERT_GT(c.max().x, p.min().x);
     int pumpkinOrder = pumpkin.getComponent<SpriteView>()->sortingOrder;
-    if (c.min().y < p.min().y)
+    if (c.min().y < p.min().y) {
         EXPECT_GT(lowestOrder(child), pumpkinOrder) << "feet in front of the pumpkin: the child is drawn over it";
-    else
+    } else {
         EXPECT_LT(highestOrder(child), pumpkinOrder) << "feet behind the pumpkin: it is drawn over the child";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Garden, ChildByAPumpkin,
@@ -71,8 +72,9 @@ TEST_P(ChildAlongTheGarden, NothingStandingFurtherBackIsDrawnOverIt) {
         if (!sv->visible() || sv->sortingLayer != "Default" || &n == &child || n.isDescendantOf(child)) continue;
         Bounds b = sv->bounds();
         bool overlaps = b.min().x < c.max().x && c.min().x < b.max().x && b.min().y < c.max().y && c.min().y < b.max().y;
-        if (overlaps && b.min().y > c.min().y && n.name() != "Background")
+        if (overlaps && b.min().y > c.min().y && n.name() != "Background") {
             EXPECT_LT(sv->sortingOrder, low) << n.path() << " stands behind the child's feet";
+        }
     }
 }
 
