@@ -29,6 +29,12 @@ void collectFront(const SceneNode& n, const SceneNode& root, DrawKey& best, cons
     for (const auto& k : n.children()) collectFront(*k, root, best, at);
 }
 
+bool receivesPresses(const SceneNode& n) {
+    for (auto& c : n.components())
+        if (auto* s = dynamic_cast<const Script*>(c.get()); s && s->receivesPress() && s->isActiveAndEnabled()) return true;
+    return false;
+}
+
 bool hasScript(const SceneNode& n) {
     for (auto& c : n.components())
         if (auto* s = dynamic_cast<const Script*>(c.get()); s && s->isActiveAndEnabled()) return true;
@@ -107,9 +113,13 @@ bool PressRule::draggableInFront(const SceneNode& prop, Vec2 worldPt) {
     }
     // Another prop drawn over this one at the point takes the press instead: a switch
     // hung in front of a door, a door in front of the shelf behind it.
+    // Between two props that hear presses on their own shapes the engine has already
+    // given the press to one; the rule does not take it back (nobody would answer).
+    bool engineChose = receivesPresses(prop);
     for (CollisionShape* s : physics.overlapPoint(worldPt)) {
         const SceneNode* n = pressTakerOf(*s);
         if (!n || related(*n, prop) || n->getComponent<Holdable>()) continue;
+        if (engineChose && receivesPresses(*n)) continue;
         if (inFront(metAt(*n, worldPt), *n, propKey, prop)) return true;
     }
     return false;
