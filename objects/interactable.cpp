@@ -68,9 +68,9 @@ void Interactable::start() {
         myAudioSource = &node().addComponent<SoundChannel>(nullptr, true, std::clamp(ClipVolume, 0.0f, 1.0f));
     }
     if (isAlreadyOnGround) {
-        layingOutStart_ = true;
+        stayPut_ = true;
         ChangeMySortingOrderAccordingToWorld();
-        layingOutStart_ = false;
+        stayPut_ = false;
     }
 }
 

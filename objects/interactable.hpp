@@ -149,8 +149,9 @@ private:
     /// Drawn wholly behind a prop in front of it (let go over a full sandpit), the
     /// object steps out sideways to where it shows. True when it moved.
     bool stepOutOfHiding();
-    /// The room is laying out its start: things stay where the scene put them.
-    bool layingOutStart_ = false;
+    /// The floor rule leaves the object where it is: the room is laying out its start
+    /// (things stay where the scene put them), or it has just stepped out once.
+    bool stayPut_ = false;
     /// The start place could not be used: sit there anyway rather than drop again.
     bool redropping_ = false;
     std::vector<Tween> settles_;

@@ -182,7 +182,11 @@ void Interactable::ChangeMySortingOrderAccordingToWorld() {
             if (b.box.min().y > y && overlaps2D(b.box, mine)) order = std::max(order, b.order + 1);
         order = it->shiftOrders(order, kRestLayer) + 1;  // one above its new highest
     }
-    if (&self != held && !ChildOfPAO && !layingOutStart_ && stepOutOfHiding()) ChangeMySortingOrderAccordingToWorld();
+    if (&self != held && !ChildOfPAO && !stayPut_ && stepOutOfHiding()) {
+        stayPut_ = true;  // one step out; the new spot was chosen for showing
+        ChangeMySortingOrderAccordingToWorld();
+        stayPut_ = false;
+    }
 }
 
 bool Interactable::stepOutOfHiding() {
