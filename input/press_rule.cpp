@@ -19,21 +19,75 @@ bool isDescendantOrSelf(const SceneNode& n, const SceneNode& root) {
     return false;
 }
 
-void collectFront(const SceneNode& n, const SceneNode& root, DrawKey& best) {
+void collectFront(const SceneNode& n, const SceneNode& root, DrawKey& best, const Vec2* at) {
     if (!n.activeInHierarchy()) return;
     if (&n != &root && n.getComponent<Holdable>()) return;  // something lying on or in it
     for (auto& c : n.components())
         if (auto* sv = dynamic_cast<const SpriteView*>(c.get()); sv && sv->visible())
-            best = std::max(best, DrawKey{sv->sortingLayerIndex(), sv->sortingOrder});
-    for (const auto& k : n.children()) collectFront(*k, root, best);
+            if (!at || sv->bounds().contains2D({at->x, at->y, 0}))
+                best = std::max(best, DrawKey{sv->sortingLayerIndex(), sv->sortingOrder});
+    for (const auto& k : n.children()) collectFront(*k, root, best, at);
+}
+
+bool receivesPresses(const SceneNode& n) {
+    for (auto& c : n.components())
+        if (auto* s = dynamic_cast<const Script*>(c.get()); s && s->receivesPress() && s->isActiveAndEnabled()) return true;
+    return false;
+}
+
+bool hasScript(const SceneNode& n) {
+    for (auto& c : n.components())
+        if (auto* s = dynamic_cast<const Script*>(c.get()); s && s->isActiveAndEnabled()) return true;
+    return false;
+}
+
+/// The prop a touch shape belongs to: its node when a script sits there, else the
+/// parent that carries the script (a container's open and closed pictures). Floor
+/// lines, trigger areas and bare pictures take no presses.
+const SceneNode* pressTakerOf(const CollisionShape& s) {
+    if (s.isTrigger) return nullptr;
+    const SceneNode& n = s.node();
+    if (n.compareTag("Ground")) return nullptr;
+    if (hasScript(n)) return &n;
+    if (const SceneNode* p = n.parent(); p && hasScript(*p)) return &n;
+    return nullptr;
+}
+
+bool related(const SceneNode& a, const SceneNode& b) { return isDescendantOrSelf(a, b) || isDescendantOrSelf(b, a); }
+
+/// What of a node a press meets: a picture drawn at the point ranks above a touch
+/// shape that only reaches there (a knob's margin over the wall beside it).
+struct Met {
+    bool drawnHere = false;
+    DrawKey key;
+};
+
+Met metAt(const SceneNode& n, Vec2 p) {
+    DrawKey k;
+    collectFront(n, n, k, &p);
+    if (k.layer >= 0) return {true, k};
+    return {false, PressRule::frontOf(n)};
+}
+
+/// `m` of node `n` is in front of `prop`'s; equal layer and order draw in tree order,
+/// so the later node is in front.
+bool inFront(Met m, const SceneNode& n, Met prop, const SceneNode& p) {
+    if (m.drawnHere != prop.drawnHere) return m.drawnHere;
+    return m.key > prop.key || (m.key == prop.key && n.treeIndex() > p.treeIndex());
 }
 
 }  // namespace
 
 DrawKey PressRule::frontOf(const SceneNode& n) {
     DrawKey k;
-    collectFront(n, n, k);
+    collectFront(n, n, k, nullptr);
     return k;
+}
+
+DrawKey PressRule::drawnAt(const SceneNode& n, Vec2 worldPt) {
+    DrawKey k;
+    collectFront(n, n, k, &worldPt);
+    return k.layer < 0 ? frontOf(n) : k;
 }
 
 bool PressRule::worldInputOpen(Vec2 screenPx) {
@@ -46,16 +100,27 @@ bool PressRule::draggableInFront(const SceneNode& prop, Vec2 worldPt) {
     if (SceneNode* held = ItemMover::selectedItem.get(); held && !isDescendantOrSelf(prop, *held)) return true;
     LayerMask mask = LayerMask::of(layers::InteractableObject);
     if (ItemMover* m = ItemMover::instance.get()) mask = m->interactableLayer;
-    DrawKey propKey = frontOf(prop);
-    for (CollisionShape* s : Engine::current().system<Physics>().overlapCircle(worldPt, ItemMover::kPickRadius, mask)) {
+    Physics& physics = Engine::current().system<Physics>();
+    Met propKey = metAt(prop, worldPt);
+    for (CollisionShape* s : physics.overlapCircle(worldPt, ItemMover::kPickRadius, mask)) {
         const SceneNode& n = s->node();
         const Holdable* h = n.getComponent<Holdable>();
         if (!h || !h->isActiveAndEnabled() || !h->isAllowToDrag) continue;
         // The prop itself, or a draggable that carries the prop, is not "in front of" it.
         if (isDescendantOrSelf(prop, n)) continue;
         // A toy lying in the prop counts like any other: it is drawn in front when it shows.
-        // Equal layer and order draw in tree order: the later node is in front.
-        if (DrawKey k = frontOf(n); k > propKey || (k == propKey && n.treeIndex() > prop.treeIndex())) return true;
+        if (inFront(metAt(n, worldPt), n, propKey, prop)) return true;
+    }
+    // Another prop drawn over this one at the point takes the press instead: a switch
+    // hung in front of a door, a door in front of the shelf behind it.
+    // Between two props that hear presses on their own shapes the engine has already
+    // given the press to one; the rule does not take it back (nobody would answer).
+    bool engineChose = receivesPresses(prop);
+    for (CollisionShape* s : physics.overlapPoint(worldPt)) {
+        const SceneNode* n = pressTakerOf(*s);
+        if (!n || related(*n, prop) || n->getComponent<Holdable>()) continue;
+        if (engineChose && receivesPresses(*n)) continue;
+        if (inFront(metAt(*n, worldPt), *n, propKey, prop)) return true;
     }
     return false;
 }

@@ -2,9 +2,11 @@
 // The one rule every room prop applies before it reacts to a press (lockers,
 // curtains, switches, exits, taps, mini-game taps): a press is not the prop's
 // while a menu or panel is open, while it lands on or a control is selected, or
-// while a draggable object is drawn in front of the prop at that point (the child
-// is picking that object up). Props that hear presses on their own shape and props
-// that listen to the touch hub ask the same question here.
+// while something else that takes presses is drawn in front of the prop at that
+// point: a draggable object (the child is picking that object up) or another prop
+// with a touch shape there. Props that hear presses on their own shape and props
+// that listen to the touch hub ask the same question here, so one press has one
+// front-most winner whoever hears it first.
 
 #include "platform/core/math.hpp"
 
@@ -28,13 +30,18 @@ public:
     /// False while world input is suspended (`GameManager.ForUI`), the point is over
     /// an on-screen control or a control is selected.
     static bool worldInputOpen(Vec2 screenPx);
-    /// A draggable object that a press at this world point would pick up is drawn in
-    /// front of `prop` (the prop's own draggable parts do not count), or something
-    /// other than `prop` is in the finger already.
+    /// Something else that takes presses is drawn in front of `prop` at this world
+    /// point: a draggable object a press there would pick up (the prop's own draggable
+    /// parts do not count), or another prop whose touch shape holds the point; or
+    /// something other than `prop` is in the finger already.
     static bool draggableInFront(const SceneNode& prop, Vec2 worldPt);
     /// The front-most (layer, order) of the visible sprites that belong to `n` itself,
     /// leaving out draggable objects lying on or in it.
     static DrawKey frontOf(const SceneNode& n);
+    /// What of `n` is drawn at a world point: the front-most of its own visible
+    /// sprites whose rectangle holds the point, or frontOf(n) where none does (a touch
+    /// shape larger than the picture stands for it).
+    static DrawKey drawnAt(const SceneNode& n, Vec2 worldPt);
 };
 
 }  // namespace boo

@@ -67,7 +67,11 @@ void Interactable::start() {
     if (isLoopType) {
         myAudioSource = &node().addComponent<SoundChannel>(nullptr, true, std::clamp(ClipVolume, 0.0f, 1.0f));
     }
-    if (isAlreadyOnGround) ChangeMySortingOrderAccordingToWorld();
+    if (isAlreadyOnGround) {
+        stayPut_ = true;
+        ChangeMySortingOrderAccordingToWorld();
+        stayPut_ = false;
+    }
 }
 
 void Interactable::onDestroy() {

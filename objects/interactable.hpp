@@ -146,6 +146,12 @@ private:
     int shiftOrders(int l, std::string_view sortingOrderLayer);
     /// Stops the moves of an earlier drop; their ends no longer apply.
     void endSlides();
+    /// Drawn wholly behind a prop in front of it (let go over a full sandpit), the
+    /// object steps out sideways to where it shows. True when it moved.
+    bool stepOutOfHiding();
+    /// The floor rule leaves the object where it is: the room is laying out its start
+    /// (things stay where the scene put them), or it has just stepped out once.
+    bool stayPut_ = false;
     /// The start place could not be used: sit there anyway rather than drop again.
     bool redropping_ = false;
     std::vector<Tween> settles_;

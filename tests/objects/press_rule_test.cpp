@@ -91,6 +91,93 @@ TEST(PressRule, DrawKeyLeavesOutToysLyingOnTheProp) {
     EXPECT_EQ(PressRule::frontOf(shelf), (DrawKey{sorting::layerIndex("Default"), 3}));
 }
 
+// A prop that listens to the touch hub, as doors and lockers do, and asks the rule.
+struct HubProp : Script {
+    int presses = 0;
+    void onEnable() override { MainScript::OnMouseDown.subscribe(this, &HubProp::down); }
+    void onDisable() override { MainScript::OnMouseDown.unsubscribe(this, &HubProp::down); }
+    void down(Vec3 px) {
+        Vec3 w = Camera::main()->screenToWorld(px);
+        auto* shape = node().getComponent<CollisionShape>();
+        if (shape->tapBoundsContain({w.x, w.y}) && PressRule::allows(node(), {px.x, px.y})) ++presses;
+    }
+};
+
+// A knob hung on a cupboard: a 1 × 1 picture at order 6 with a touch shape a finger
+// wide (3 × 3 units) at (1.5, 1.5), hearing presses on its shape. The cupboard hears
+// them either on its own shape too (`Cupboard`) or through the touch hub, as doors and
+// lockers do (`hubPresses`).
+struct KnobOnCupboard : Cupboard {
+    SceneNode* knob = nullptr;
+    HubProp* hub = nullptr;
+    int knobPresses = 0;
+    int hubPresses() const { return hub ? hub->presses : 0; }
+
+    explicit KnobOnCupboard(bool cupboardOnTheHub) {
+        toy->node().setActive(false);  // no toy here
+        knob = &room->createChild("Knob");
+        knob->setPosition({1.5f, 1.5f, 0});
+        auto& pic = knob->addComponent<SpriteView>();
+        pic.sortingOrder = 6;
+        pic.sprite = engine.system<SpriteLibrary>().get("room/background");
+        pic.drawMode = DrawMode::Sliced;
+        pic.size = {1, 1};
+        knob->addComponent<CollisionShape>().size = {3, 3};
+        auto& counter = knob->addComponent<ActionHandler>();
+        counter.OnMouseDown = [this] { ++knobPresses; };
+        auto& action = knob->addComponent<PressAction>();
+        BoundCall call;
+        call.component = &counter;
+        call.op = "Down";
+        action.onPress.push_back(call);
+        if (cupboardOnTheHub) {
+            SceneNode& c = room->createChild("HubCupboard");
+            c.addComponent<SpriteView>().sortingOrder = 3;
+            c.addComponent<CollisionShape>().size = {4, 4};
+            hub = &c.addComponent<HubProp>();
+            paint(*this, c);
+            cupboard->setActive(false);
+        }
+        frames();
+    }
+    Vec3 onKnob() { return knob->position(); }
+    /// Inside the knob's touch shape, off its picture, on the cupboard's.
+    Vec3 knobMargin() { return knob->position() + Vec3{-1.2f, -1.2f, 0}; }
+    void tap(Vec3 w) {
+        pressAt(w);
+        liftAt(w);
+    }
+};
+
+TEST(PressRule, AKnobDrawnInFrontOfAHubListeningCupboardTakesThePressAlone) {
+    KnobOnCupboard r(true);
+    r.tap(r.onKnob());
+    EXPECT_EQ(r.knobPresses, 1);
+    EXPECT_EQ(r.hubPresses(), 0) << "the cupboard behind the knob stays as it is";
+    r.tap({-1.5f, -1.5f, 0});
+    EXPECT_EQ(r.hubPresses(), 1) << "the bare cupboard still answers";
+    EXPECT_EQ(r.knobPresses, 1);
+}
+
+TEST(PressRule, APictureDrawnAtThePressOutranksATouchMarginReachingThere) {
+    KnobOnCupboard r(true);
+    ASSERT_FALSE(r.knob->getComponent<SpriteView>()->bounds().contains2D(r.knobMargin()));
+    r.tap(r.knobMargin());
+    EXPECT_EQ(r.hubPresses(), 1) << "the cupboard drawn there takes it";
+    EXPECT_EQ(r.knobPresses, 0);
+}
+
+TEST(PressRule, BetweenTwoPropsOnTheirOwnShapesTheEnginesChoiceStands) {
+    // Both hear presses on their shapes: the engine gives each press to the knob, drawn
+    // in front, and the rule leaves no press in its margin unanswered.
+    KnobOnCupboard r(false);
+    for (Vec3 at : {r.onKnob(), r.knobMargin()}) {
+        int before = r.knobPresses + r.presses;
+        r.tap(at);
+        EXPECT_EQ(r.knobPresses + r.presses, before + 1) << "exactly one of them answers";
+    }
+}
+
 TEST(PressRule, TheItemMoverHearsPressesFirstEvenAfterOthersResubscribe) {
     Cupboard r;
     ItemMover* mover = ItemMover::instance.get();
