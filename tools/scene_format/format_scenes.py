@@ -169,16 +169,19 @@ def tokenize(text):
 
     # A comment trails what it follows when it shares that line and nothing but
     # other comments, a comma or a closing bracket comes after it on its own line.
-    prev = None
+    following = [None] * len(toks)  # the next token that is not a comment
+    for k in range(len(toks) - 1, -1, -1):
+        following[k] = toks[k] if toks[k].kind != "comment" else following[k + 1]
     for k, t in enumerate(toks):
         if t.kind != "comment":
-            prev = t
             continue
-        nxt = next(u for u in toks[k + 1:] if u.kind != "comment")
-        t.trailing = (prev is not None and prev.end_line == t.line
+        last = toks[k - 1] if k else None
+        nxt = following[k]
+        t.trailing = (last is not None and last.end_line == t.line
+                      and (last.kind != "comment" or last.trailing)
                       and (nxt.kind == "eof" or nxt.line > t.end_line or nxt.kind in ",]}"))
-        t.inline = (not t.trailing and t.text.startswith("/*") and nxt.kind != "eof"
-                    and nxt.line == t.end_line)
+        t.inline = (not t.trailing and t.text.startswith("/*") and t.line == t.end_line
+                    and nxt.kind != "eof" and nxt.line == t.line)
     return toks
 
 
@@ -239,6 +242,12 @@ class Parser:
             raise FormatError(t.line, t.col, "expected %s but found %s" % (what, _describe(t)))
         return t
 
+    def after_item(self, item, pending):
+        # What follows a // comment starts a new line, so only the first one trails.
+        for c in self.comments():
+            ends_line = any(t.text.startswith("//") for t in item.trailing)
+            (item.trailing if c.trailing and not ends_line else pending).append(c)
+
     def document(self):
         doc = Document()
         doc.leading = self.comments()
@@ -287,14 +296,12 @@ class Parser:
             item.value = self.value(depth)
             box.items.append(item)
             pending = []
-            for c in self.comments():
-                (item.trailing if c.trailing else pending).append(c)
+            self.after_item(item, pending)
             sep = self.expect((",", close), "',' or '%s'" % close)
             if sep.kind == close:
                 box.end_comments = pending
                 break
-            for c in self.comments():
-                (item.trailing if c.trailing else pending).append(c)
+            self.after_item(item, pending)
             if self.peek().kind == close:
                 t = self.peek()
                 raise FormatError(t.line, t.col, "a comma before '%s' (trailing commas are not JSON)" % close)
@@ -388,6 +395,8 @@ def _layout(v, role, indent, head, tail, tail_width):
             return [indent + head + one + tail]
     inner = indent + INDENT
     opener, closer = ("{", "}") if v.is_object else ("[", "]")
+    if not v.items and not v.end_comments and all(c.text.startswith("/*") for c in v.open_comments):
+        return [indent + head + opener + "".join(" " + c.text for c in v.open_comments) + " " + closer + tail]
     lines = [indent + head + opener + "".join(" " + c.text for c in v.open_comments)]
     items = _ordered(v, role) if v.is_object else v.items
     if not v.is_object and not v.has_comment and all(isinstance(it.value, Scalar) for it in items):
