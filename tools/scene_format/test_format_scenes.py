@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Tests of format_scenes.py: run with `python3 -m unittest` from this folder, or directly."""
+"""Tests of format_scenes.py: python3 tools/scene_format/test_format_scenes.py"""
 
 import io
 import os
@@ -13,6 +13,7 @@ from pathlib import Path
 from unittest import mock
 
 HERE = Path(__file__).resolve().parent
+sys.dont_write_bytecode = True  # run from the source tree: leave no __pycache__ in it
 sys.path.insert(0, str(HERE))
 import format_scenes as fs  # noqa: E402
 
