@@ -167,6 +167,7 @@ class BrokenFilesRefused(TempDir):
         ("bare dot", '[1.]', 1, 2),
         ("unknown escape", '["a\\q"]', 1, 4),
         ("lone surrogate", '["\\ud800x"]', 1, 3),
+        ("lone low surrogate", '["\\udc00"]', 1, 3),
         ("raw tab in a string", '["a\tb"]', 1, 4),
         ("two values", '{} {}', 1, 4),
         ("empty file", '', 1, 1),
