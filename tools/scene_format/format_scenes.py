@@ -385,6 +385,13 @@ def _short_member(it, role):
     return len(_inline(v, None)) <= SHORT
 
 
+def _fills_lines(v, role):
+    # Nodes and components read best one to a line; so does anything long.
+    if v.has_comment or role in ("nodes", "components"):
+        return False
+    return all(isinstance(it.value, Scalar) or len(_inline(it.value, None)) <= SHORT for it in v.items)
+
+
 def _layout(v, role, indent, head, tail, tail_width):
     """Lines for value v whose first line starts indent+head and whose last line ends with tail."""
     if isinstance(v, Scalar):
@@ -399,11 +406,11 @@ def _layout(v, role, indent, head, tail, tail_width):
         return [indent + head + opener + "".join(" " + c.text for c in v.open_comments) + " " + closer + tail]
     lines = [indent + head + opener + "".join(" " + c.text for c in v.open_comments)]
     items = _ordered(v, role) if v.is_object else v.items
-    if not v.is_object and not v.has_comment and all(isinstance(it.value, Scalar) for it in items):
-        # Numbers and names fill as few lines as fit.
+    if not v.is_object and _fills_lines(v, role):
+        # Numbers, names and small records fill as few lines as fit.
         row = ""
         for k, it in enumerate(items):
-            piece = it.value.text + ("," if k < len(items) - 1 else "")
+            piece = _inline(it.value, None) + ("," if k < len(items) - 1 else "")
             if row and len(inner) + len(row) + 1 + len(piece) > WIDTH:
                 lines.append(inner + row)
                 row = piece

@@ -305,9 +305,16 @@ class Layout(unittest.TestCase):
              '[{"type": "SpriteView", "sprite": "s", "sortingOrder": 3}]',
              '[{"type": "SpriteView", "sprite": "s", "sortingOrder": 3}]\n'),
             ("empty containers", '{"a": [ ], "b": { }}', '{"a": [], "b": {}}\n'),
-            ("a list of lists that does not fit keeps one list a line",
+            ("small lists fill lines like numbers do",
              "[" + ", ".join(["[1.5, 2.5, 3.5]"] * 8) + "]",
-             "[\n" + ",\n".join(["  [1.5, 2.5, 3.5]"] * 8) + "\n]\n"),
+             "[\n  " + ", ".join(["[1.5, 2.5, 3.5]"] * 6) + ",\n  [1.5, 2.5, 3.5], [1.5, 2.5, 3.5]\n]\n"),
+            ("a list holding a long record keeps one item a line",
+             '[[1], {"type": "A", "text": "' + "y" * 60 + '"}, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14]',
+             '[\n  [1],\n  {"type": "A", "text": "' + "y" * 60 + '"},\n' + "".join("  %d,\n" % i for i in range(2, 14))
+             + "  14\n]\n"),
+            ("components stay one a line even when short",
+             '{"name": "n", "components": [' + ", ".join(['{"type": "Spin"}'] * 7) + "]}",
+             '{\n  "name": "n",\n  "components": [\n' + ",\n".join(['    {"type": "Spin"}'] * 7) + "\n  ]\n}\n"),
             ("short members of a long object share lines; nested parts get their own",
              '{"name": "Shelf", "position": [1, 2, 0], "scale": 0.5, "components": [{"type": "A", "text": "'
              + "y" * 90 + '"}]}',
