@@ -533,7 +533,8 @@ def scene_files(args):
             out += sorted(f for f in p.rglob("*.json") if f.is_file() and not f.name.startswith("."))
         else:
             out.append(p)
-    return out
+    seen = set()
+    return [f for f in out if not (f.resolve() in seen or seen.add(f.resolve()))]
 
 
 class Outcome:
