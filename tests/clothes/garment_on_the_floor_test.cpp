@@ -1,10 +1,13 @@
 // Wherever a garment of the real hall comes to rest on the floor (let go on it,
 // over the bare wall, or taken off a child it was swapped with) it lies in the
 // room, as a toy does, and not loose at the root of the scene where the finger
-// left it. The first case is the one drag a random session shrank to.
+// left it. The first case is the one drag a random session shrank to; the recorded
+// session plays it as a child does: slide the room to the coat hooks, take the
+// striped dress off its hook and let it go in front of the wardrobe.
 
 #include "characters/character_manager.hpp"
 #include "clothes/hall.hpp"
+#include "platform/headless/session.hpp"
 
 using namespace boo;
 using test::Hall;
@@ -55,6 +58,24 @@ TEST(GarmentOnTheFloor, LiesInTheRoomNotAtTheRootOfTheScene) {
         h.carryCloth(item, hook.position());
         EXPECT_EQ(item.parent(), &hook) << d.what << ": hung up again";
     }
+}
+
+TEST(GarmentOnTheFloor, RecordedOffTheHookAndDownInFrontOfTheWardrobe) {
+    std::string err;
+    auto rec = loadRecording(std::string(BOO_SOURCE_DIR) + "/tests/clothes/sessions/hanging_dress_to_the_floor.txt", err);
+    ASSERT_TRUE(rec) << err;
+    Hall h;
+    SceneNode& item = h.at("Room/CoatHooks/Point0/DressStripesHanging");
+    for (const RecordedFrame& f : rec->frames) {
+        for (const InputEvent& ev : f.events) h.input().push(ev);
+        h.engine.frame(f.dt);
+    }
+    EXPECT_EQ(item.parent(), &h.at("Room")) << "lies in the room";
+    EXPECT_LT(item.position().x, h.at("Room/CoatHooks").position().x - 5) << "carried off to the wardrobe";
+    EXPECT_NEAR(item.position().y, kFloorBack, 1e-3) << "on the floor";
+    EXPECT_EQ(Hall::look(item), Hall::foldedLook(item));
+    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::selectedItem);
 }
 
 }  // namespace
