@@ -125,7 +125,7 @@ void ClothAttacherObjects::InteractedWith() {
 
     // Right under the item: the first character or area that fits decides. The
     // floor waits: a child anywhere under the garment comes before it.
-    bool overGround = false;
+    SceneNode* ground = nullptr;
     for (CollisionShape* s : physics.overlapCircle(at, kDropRadiusOfWidth * width)) {
         SceneNode& other = s->node();
         if (within(other, n)) continue;
@@ -137,12 +137,13 @@ void ClothAttacherObjects::InteractedWith() {
             if (dropInto(*s, false, nullptr)) return;
             continue;
         }
-        if (other.compareTag(kGroundTag)) overGround = true;
+        if (other.compareTag(kGroundTag) && !ground) ground = &other;
     }
     // Let go over the legs, the feet or the hat, the garment still covers the child.
     if (CharacterManager* c = characterUnderOutline(); c && dress(*c)) return;
-    if (overGround) {
+    if (ground) {
         debugLog("Ground Detected");
+        lieOn(*ground);
         Refold();
         hideChild();
         ChangeMySortingOrderAccordingToWorld();
@@ -278,7 +279,15 @@ void ClothAttacherObjects::playAreaState(PlacingObjectData& area) {
 
 // --- the floor ---------------------------------------------------------------------
 
+// The finger left the garment at the root of the scene: on the floor it belongs to
+// the room again, as any toy lying there does, and goes wherever the room goes.
+void ClothAttacherObjects::lieOn(SceneNode& ground) {
+    node().setParent(ground.parent() ? ground.parent() : &ground, true);
+    ChildOfPAO = false;
+}
+
 void ClothAttacherObjects::fallTo(SceneNode& ground, bool thenLayer) {
+    lieOn(ground);
     Refold();
     Ref<ClothAttacherObjects> self = this;
     settle(tween::moveY(node(), ground.position().y, kSlideTime).onComplete([self, thenLayer] {
@@ -298,6 +307,7 @@ void ClothAttacherObjects::DetectNearestGround(bool onGround) {
     if (onGround) {
         for (CollisionShape* s : physics.overlapCircle(n.position().xy(), kDropRadius)) {
             if (!s->node().compareTag(kGroundTag) || within(s->node(), n)) continue;
+            lieOn(s->node());
             Refold();
             ChangeMySortingOrderAccordingToWorld();
             releaseLock();
@@ -327,9 +337,8 @@ void ClothAttacherObjects::GoToGround() {
         }
     }
     if (!best) return;
-    // Off its hanger or shelf first, or the place would keep holding it up.
-    node().setParent(best->parent(), true);
-    ChildOfPAO = false;
+    // Off its hanger or shelf first (the fall does it), or the place would keep
+    // holding it up.
     hideChild();
     fallTo(*best, true);
 }

@@ -66,6 +66,8 @@ private:
     void playAreaState(PlacingObjectData& area);
     void hideChild();
     void stepAsideFrom(CharacterManager& c);
+    /// Puts the garment in the room of the floor it lies on.
+    void lieOn(SceneNode& ground);
     void fallTo(SceneNode& ground, bool thenLayer);
 
     bool folded_ = true;
