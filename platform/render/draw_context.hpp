@@ -14,6 +14,9 @@ namespace boo {
 
 class Camera;
 class Drawable;
+class BloomVolume;
+class GlowLight;
+struct Sprite;
 
 class DrawContext {
 public:
@@ -67,6 +70,18 @@ private:
     void build(RenderBackend& out);
     void keep();
     void sortItems();
+    /// The lights that glow this frame, sorted by drawable; empty without a bloom volume.
+    void gatherGlows();
+    void drawHalo(DrawContext& ctx, const Drawable& d, const GlowLight& g) const;
+
+    struct Glow {
+        const Drawable* d;
+        const GlowLight* g;
+        bool operator<(const Glow& o) const { return d < o.d; }
+    };
+    std::vector<Glow> glows_;
+    const BloomVolume* bloom_ = nullptr;  // this frame's, while building
+    const Sprite* halo_ = nullptr;  // the soft round picture every halo is drawn with
 
     std::vector<std::function<void(DrawContext&)>> overlays_;
     std::vector<Item> items_;
