@@ -284,7 +284,7 @@ std::vector<std::uint8_t> haloPixels(int side) {
             float t = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
             std::uint8_t* p = &px[static_cast<std::size_t>((y * side + x) * 4)];
             p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<std::uint8_t>(std::lround(255 * t * t));
+            p[3] = static_cast<std::uint8_t>(std::lround(255 * t * std::sqrt(t)));
         }
     return px;
 }
@@ -308,9 +308,11 @@ void Renderer::drawHalo(DrawContext& ctx, const Drawable& d, const GlowLight& g)
     float a = g.haloAlpha(sv, *bloom_);
     if (a <= 0 || !halo_) return;
     Bounds b = sv.bounds();
-    Vec3 mid = b.center;
+    Vec3 mid = b.center + Vec3{g.offset.x, g.offset.y, 0};
     float half = std::max(b.extents.x, b.extents.y) * g.radius;
-    Color c{sv.color.r * g.tint.r, sv.color.g * g.tint.g, sv.color.b * g.tint.b, a};
+    // Halfway to white: blended over a wall, a light's own deep colour would darken it.
+    auto light = [](float v) { return 0.5f + 0.5f * std::clamp(v, 0.0f, 1.0f); };
+    Color c{light(sv.color.r * g.tint.r), light(sv.color.g * g.tint.g), light(sv.color.b * g.tint.b), a};
     ctx.quad(halo_,
              {Vec3{mid.x - half, mid.y - half, mid.z}, Vec3{mid.x + half, mid.y - half, mid.z},
               Vec3{mid.x + half, mid.y + half, mid.z}, Vec3{mid.x - half, mid.y + half, mid.z}},

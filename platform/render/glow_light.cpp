@@ -17,6 +17,6 @@ float GlowLight::haloAlpha(const SpriteView& sprite, const BloomVolume& volume) 
     return std::clamp(a, 0.0f, 1.0f);
 }
 
-BOO_COMPONENT(GlowLight, (brightness, radius, tint), ())
+BOO_COMPONENT(GlowLight, (brightness, radius, offset, tint), ())
 
 }  // namespace boo

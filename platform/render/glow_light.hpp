@@ -17,14 +17,17 @@ public:
     float brightness = 1;
     /// The halo's width and height as a multiple of the sprite's larger side.
     float radius = 2;
+    /// Where the light sits, from the middle of the picture, in world units (a shade's
+    /// bulb hangs at its rim).
+    Vec2 offset{0, 0};
     /// Multiplies the sprite's colour: a white shade can cast a warm light.
     Color tint{1, 1, 1, 1};
 
     /// The steady glow of a light that is on, and the share the volume's soft-knee
     /// value adds on top: the start-up fade dims a brighter glow to the steady one,
     /// and the fade-in lifts it again, so a lit lamp never looks switched off.
-    static constexpr float kSteady = 0.45f;
-    static constexpr float kPulse = 0.55f;
+    static constexpr float kSteady = 0.6f;
+    static constexpr float kPulse = 0.4f;
 
     /// The halo's alpha for this light's sprite under `volume` (0: no halo).
     float haloAlpha(const SpriteView& sprite, const BloomVolume& volume) const;
