@@ -303,22 +303,6 @@ void Renderer::gatherGlows() {
     }
 }
 
-void Renderer::drawHalo(DrawContext& ctx, const Drawable& d, const GlowLight& g) const {
-    const auto& sv = static_cast<const SpriteView&>(d);
-    float a = g.haloAlpha(sv, *bloom_);
-    if (a <= 0 || !halo_) return;
-    Bounds b = sv.bounds();
-    Vec3 mid = b.center + Vec3{g.offset.x, g.offset.y, 0};
-    float half = std::max(b.extents.x, b.extents.y) * g.radius;
-    // Halfway to white: blended over a wall, a light's own deep colour would darken it.
-    auto light = [](float v) { return 0.5f + 0.5f * std::clamp(v, 0.0f, 1.0f); };
-    Color c{light(sv.color.r * g.tint.r), light(sv.color.g * g.tint.g), light(sv.color.b * g.tint.b), a};
-    ctx.quad(halo_,
-             {Vec3{mid.x - half, mid.y - half, mid.z}, Vec3{mid.x + half, mid.y - half, mid.z},
-              Vec3{mid.x + half, mid.y + half, mid.z}, Vec3{mid.x - half, mid.y + half, mid.z}},
-             {0, 1}, {1, 0}, c);
-}
-
 void Renderer::build(RenderBackend& out) {
     Engine& e = Engine::current();
     Camera* cam = Camera::main();
@@ -336,7 +320,7 @@ void Renderer::build(RenderBackend& out) {
         if (!glows_.empty())
             if (auto g = std::lower_bound(glows_.begin(), glows_.end(), Glow{d, nullptr});
                 g != glows_.end() && g->d == d)
-                drawHalo(ctx, *d, *g->g);
+                g->g->drawHalo(ctx, static_cast<const SpriteView&>(*d), *bloom_, halo_);
         d->draw(ctx);
         ++count;
     }

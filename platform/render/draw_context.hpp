@@ -59,6 +59,8 @@ public:
     std::size_t lastDrawCount() const { return lastCount_; }
     /// A fingerprint of the last frame's draw list; equal frames mean nothing moved.
     std::uint64_t lastFingerprint() const { return fingerprint_; }
+    /// The soft round picture lights' halos are drawn with; null until a frame had one.
+    const Sprite* haloPicture() const { return halo_; }
 
 private:
     struct Item {
@@ -72,7 +74,6 @@ private:
     void sortItems();
     /// The lights that glow this frame, sorted by drawable; empty without a bloom volume.
     void gatherGlows();
-    void drawHalo(DrawContext& ctx, const Drawable& d, const GlowLight& g) const;
 
     struct Glow {
         const Drawable* d;

@@ -9,7 +9,9 @@
 namespace boo {
 
 class BloomVolume;
+class DrawContext;
 class SpriteView;
+struct Sprite;
 
 class GlowLight : public Component {
 public:
@@ -31,6 +33,8 @@ public:
 
     /// The halo's alpha for this light's sprite under `volume` (0: no halo).
     float haloAlpha(const SpriteView& sprite, const BloomVolume& volume) const;
+    /// Draws this light's halo with the soft round picture `halo` (nothing at alpha 0).
+    void drawHalo(DrawContext& ctx, const SpriteView& sprite, const BloomVolume& volume, const Sprite* halo) const;
 };
 
 }  // namespace boo
