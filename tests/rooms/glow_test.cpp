@@ -116,7 +116,13 @@ TEST(Glow, OnlyTheBrightLightHasAHaloJustBehindItInItsColour) {
     const Call* lamp = picture(d.frame, *w.bright);
     ASSERT_NE(lamp, nullptr);
     EXPECT_TRUE(near(halos[0].mid, lamp->mid));
-    EXPECT_EQ((Color{halos[0].color.r, halos[0].color.g, halos[0].color.b, 1}), (Color{1, 0.8f, 0.3f, 1}));
+    // A paler shade of the lamp's own colour (1, 0.8, 0.3): lighter, never darker, same hue.
+    const Color& c = halos[0].color;
+    EXPECT_EQ(c.r, 1);
+    EXPECT_GT(c.g, 0.8f);
+    EXPECT_GT(c.b, 0.3f);
+    EXPECT_GT(c.g, c.b);
+    EXPECT_LT(c.b, 0.9f) << "not plain white";
     auto at = [&](const Call* c) { return c - d.frame.calls.data(); };
     const Call* halo = &*std::find_if(d.frame.calls.begin(), d.frame.calls.end(), [](const Call& c) { return c.halo(); });
     EXPECT_EQ(at(halo) + 1, at(lamp)) << "drawn right behind its lamp, nothing between";
@@ -229,6 +235,34 @@ TEST(Glow, TheToyRoomsPartyBulbsGlowInTheirOwnColours) {
         if (at > 0 && d.frame.calls[static_cast<std::size_t>(at - 1)].halo()) ++lit;
     }
     EXPECT_EQ(lit, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The toy-room clock opens the card game; every 6 s it gives a little pulse, so a
+// child sees it is something to tap, and it always comes back to its own size.
+TEST(Pulse, TheClockPulsesEverySixSecondsAndKeepsItsSize) {
+    RoomWorld w("ToyandKitchenScene");
+    SceneNode& clock = w.at("Room/Divider/Clock");
+    std::vector<int> dips;  // frames at which a pulse was at its smallest
+    float last = 1;
+    bool falling = false;
+    for (int f = 0; f < 14 * 60; ++f) {
+        w.step();
+        float s = clock.localScale().x;
+        if (s < last) falling = true;
+        else if (falling && s > last) {
+            dips.push_back(f);
+            EXPECT_NEAR(last, 0.8f, 0.02f);
+            falling = false;
+        }
+        last = s;
+    }
+    ASSERT_EQ(dips.size(), 2u);
+    EXPECT_NEAR((dips[1] - dips[0]) / 60.0f, 6, 0.1f);
+    EXPECT_EQ(clock.localScale(), (Vec3{1, 1, 1}));
 }
 
 }  // namespace
