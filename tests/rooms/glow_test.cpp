@@ -46,9 +46,7 @@ struct Frame : RenderBackend {
 };
 
 struct Drawn {
-    explicit Drawn(RoomWorld& w) {
-        w.engine.system<Renderer>().render(frame);
-    }
+    explicit Drawn(RoomWorld& w) { w.engine.system<Renderer>().render(frame); }
     Frame frame;
 };
 
@@ -124,7 +122,8 @@ TEST(Glow, OnlyTheBrightLightHasAHaloJustBehindItInItsColour) {
     EXPECT_GT(c.g, c.b);
     EXPECT_LT(c.b, 0.9f) << "not plain white";
     auto at = [&](const Call* c) { return c - d.frame.calls.data(); };
-    const Call* halo = &*std::find_if(d.frame.calls.begin(), d.frame.calls.end(), [](const Call& c) { return c.halo(); });
+    const Call* halo =
+        &*std::find_if(d.frame.calls.begin(), d.frame.calls.end(), [](const Call& c) { return c.halo(); });
     EXPECT_EQ(at(halo) + 1, at(lamp)) << "drawn right behind its lamp, nothing between";
 }
 
@@ -216,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LampCase{"WashroomScene", "Room/WallLampLeft", {0, 0.2f, 0}, "LampGlow", true}),
     [](const auto& info) {
         std::string s = std::string(info.param.scene) + "_" + info.param.lamp;
-        std::replace_if(s.begin(), s.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        std::replace_if(
+            s.begin(), s.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
         return s;
     });
 
@@ -252,7 +252,8 @@ TEST(Pulse, TheClockPulsesEverySixSecondsAndKeepsItsSize) {
     for (int f = 0; f < 14 * 60; ++f) {
         w.step();
         float s = clock.localScale().x;
-        if (s < last) falling = true;
+        if (s < last)
+            falling = true;
         else if (falling && s > last) {
             dips.push_back(f);
             EXPECT_NEAR(last, 0.8f, 0.02f);
