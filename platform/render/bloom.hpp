@@ -1,6 +1,7 @@
 #pragma once
-// A post-processing bloom volume. Scripts read and write its strength every frame;
-// the renderer adds a soft glow over bright parts scaled by intensity.
+// A post-processing bloom volume. Scripts read and write its strength every frame.
+// While one is on, the renderer draws a halo behind every GlowLight at least as
+// bright as the threshold, as strong as intensity and the soft-knee value say.
 
 #include "platform/core/component.hpp"
 

@@ -8,6 +8,8 @@
 #include "platform/render/bloom.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/drawable.hpp"
+#include "platform/render/glow_light.hpp"
+#include "platform/render/sprite_view.hpp"
 #include "platform/render/sprite.hpp"
 
 namespace boo {
@@ -271,25 +273,56 @@ void Renderer::sortItems() {
     std::sort(items_.begin(), items_.end(), less);
 }
 
+namespace {
+// A soft round spot, brightest in the middle, fading to nothing at the rim.
+std::vector<std::uint8_t> haloPixels(int side) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(side * side * 4));
+    float c = (side - 1) * 0.5f;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            float dx = (x - c) / c, dy = (y - c) / c;
+            float t = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+            std::uint8_t* p = &px[static_cast<std::size_t>((y * side + x) * 4)];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(std::lround(255 * t * std::sqrt(t)));
+        }
+    return px;
+}
+}  // namespace
+
+void Renderer::gatherGlows() {
+    glows_.clear();
+    bloom_ = BloomVolume::active();
+    if (!bloom_) return;
+    for (GlowLight* g : Engine::current().findObjectsOfType<GlowLight>())
+        if (const auto* sv = g->node().getComponent<SpriteView>()) glows_.push_back({sv, g});
+    std::sort(glows_.begin(), glows_.end());
+    if (!glows_.empty() && !halo_) {
+        constexpr int kSide = 64;
+        halo_ = Engine::current().system<SpriteLibrary>().fromPixels("halo", kSide, kSide, haloPixels(kSide));
+    }
+}
+
 void Renderer::build(RenderBackend& out) {
     Engine& e = Engine::current();
     Camera* cam = Camera::main();
     out.begin(e.screenWidth(), e.screenHeight(), cam ? cam->background : Color{0, 0, 0, 1});
     sortItems();
+    gatherGlows();
     DrawContext ctx(out, cam, e.screenWidth(), e.screenHeight());
     std::size_t count = 0;
     for (const Item& it : items_) {
         const Drawable* d = it.d;
         const SceneNode& n = d->node();
         if (!n.alive() || !n.activeInHierarchy() || !d->enabled() || !d->alive()) continue;
+        // A light's halo goes just behind it, so it sits over what is behind the lamp
+        // and under whatever is in front of it.
+        if (!glows_.empty())
+            if (auto g = std::lower_bound(glows_.begin(), glows_.end(), Glow{d, nullptr});
+                g != glows_.end() && g->d == d)
+                g->g->drawHalo(ctx, static_cast<const SpriteView&>(*d), *bloom_, halo_);
         d->draw(ctx);
         ++count;
-    }
-    if (BloomVolume* b = BloomVolume::active(); b && b->intensity > 0) {
-        // A faint veil of light stands in for the glow; its strength follows intensity.
-        float a = std::clamp(b->intensity * 0.04f, 0.0f, 0.25f);
-        ctx.screenQuad(nullptr, 0, 0, static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight()),
-                       {0, 0}, {1, 1}, {1, 0.95f, 0.8f, a});
     }
     lastCount_ = count;
     for (auto& pass : overlays_) pass(ctx);

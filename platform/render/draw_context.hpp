@@ -14,6 +14,9 @@ namespace boo {
 
 class Camera;
 class Drawable;
+class BloomVolume;
+class GlowLight;
+struct Sprite;
 
 class DrawContext {
 public:
@@ -56,6 +59,8 @@ public:
     std::size_t lastDrawCount() const { return lastCount_; }
     /// A fingerprint of the last frame's draw list; equal frames mean nothing moved.
     std::uint64_t lastFingerprint() const { return fingerprint_; }
+    /// The soft round picture lights' halos are drawn with; null until a frame had one.
+    const Sprite* haloPicture() const { return halo_; }
 
 private:
     struct Item {
@@ -67,6 +72,17 @@ private:
     void build(RenderBackend& out);
     void keep();
     void sortItems();
+    /// The lights that glow this frame, sorted by drawable; empty without a bloom volume.
+    void gatherGlows();
+
+    struct Glow {
+        const Drawable* d;
+        const GlowLight* g;
+        bool operator<(const Glow& o) const { return d < o.d; }
+    };
+    std::vector<Glow> glows_;
+    const BloomVolume* bloom_ = nullptr;  // this frame's, while building
+    const Sprite* halo_ = nullptr;  // the soft round picture every halo is drawn with
 
     std::vector<std::function<void(DrawContext&)>> overlays_;
     std::vector<Item> items_;

@@ -8,10 +8,13 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/scene_node.hpp"
+#include "platform/render/bloom.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/draw_context.hpp"
 #include "platform/render/drawable.hpp"
+#include "platform/render/glow_light.hpp"
 #include "platform/render/sprite.hpp"
+#include "platform/render/sprite_view.hpp"
 
 namespace boo::test {
 
@@ -29,7 +32,8 @@ struct Recorder : RenderBackend {
     void end() override {}
 };
 
-// The world's draw list the plain way.
+// The world's draw list the plain way; with a bloom volume on, each light's halo
+// comes just before the light.
 inline std::vector<std::string> plainWorldList(Engine& e) {
     struct Item {
         const Drawable* d;
@@ -51,7 +55,13 @@ inline std::vector<std::string> plainWorldList(Engine& e) {
     Recorder rec;
     rec.begin(e.screenWidth(), e.screenHeight(), {});
     DrawContext ctx(rec, Camera::main(), e.screenWidth(), e.screenHeight());
-    for (auto& it : items) it.d->draw(ctx);
+    const BloomVolume* bloom = BloomVolume::active();
+    const Sprite* halo = e.system<Renderer>().haloPicture();
+    for (auto& it : items) {
+        const GlowLight* g = bloom ? it.d->node().getComponent<GlowLight>() : nullptr;
+        if (auto* sv = dynamic_cast<const SpriteView*>(it.d); g && sv) g->drawHalo(ctx, *sv, *bloom, halo);
+        it.d->draw(ctx);
+    }
     return rec.calls;
 }
 
