@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -36,6 +40,7 @@ struct SdlWindow::Impl {
     SdlRenderOptions options;
     bool software = false;
     bool quit = false;
+    bool shown = false;  // a frame has been presented
     FingerIds fingers;
     std::optional<SDL_Event> pending;
     int winW = 1, winH = 1, outW = 1, outH = 1;
@@ -306,6 +311,13 @@ void SdlWindow::present(Renderer& renderer) {
         SDL_GL_SwapWindow(m.window);
     else
         SDL_RenderPresent(m.renderer);
+#ifdef __EMSCRIPTEN__
+    // The page takes its loading screen away once the game is drawn.
+    if (!m.shown) EM_ASM({
+            if (Module.booFirstFrame) Module.booFirstFrame();
+        });
+#endif
+    m.shown = true;
 }
 
 void SdlWindow::waitForEvent(int timeoutMs) {

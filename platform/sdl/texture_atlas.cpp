@@ -592,6 +592,13 @@ const AtlasSlot* TextureAtlas::store(std::uint64_t id, const std::string& name, 
 }
 
 namespace {
+// The browser build has no threads (they would need cross-origin isolation headers
+// from every host the page is put on): decoding is spread over frames instead.
+#ifdef __EMSCRIPTEN__
+constexpr bool kDecodeThreads = false;
+#else
+constexpr bool kDecodeThreads = true;
+#endif
 std::string nameOf(const Sprite& s) { return "'" + s.path + "' (" + s.file.string() + ")"; }
 }  // namespace
 
@@ -627,7 +634,8 @@ void TextureAtlas::preload(const Sprite* const* sprites, std::size_t count, doub
         while (!waiting_.empty() && running_.size() < inFlight) {
             auto job = std::move(waiting_.front());
             waiting_.pop_front();
-            job->result = std::async(std::launch::async, [d = job->decode, max = maxTexture_,
+            job->result = std::async(kDecodeThreads ? std::launch::async : std::launch::deferred,
+                                     [d = job->decode, max = maxTexture_,
                                                           pad = options_.padding, an = options_.analyse] {
                 Pixels px = decodeJob(d, max, pad, an);
                 SDL_TLSCleanup();  // SDL keeps an error text per thread; this one ends here
@@ -644,9 +652,13 @@ void TextureAtlas::preload(const Sprite* const* sprites, std::size_t count, doub
     // the rest are placed in the frames that follow.
     while (!running_.empty()) {
         Job& front = *running_.front();
-        if (deadline != Clock::time_point::max() &&
-            front.result.wait_until(deadline) != std::future_status::ready)
-            break;
+        if (deadline != Clock::time_point::max()) {
+            // Without threads a picture is decoded here, one at a time, while the
+            // frame's time lasts; the rest wait for the frames after.
+            auto status = front.result.wait_until(deadline);
+            if (status == std::future_status::timeout) break;
+            if (status == std::future_status::deferred && Clock::now() >= deadline) break;
+        }
         Pixels px = front.result.get();
         std::uint64_t id = front.id;
         std::string name = std::move(front.name);
