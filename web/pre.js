@@ -16,23 +16,34 @@ Module.preRun.push(function () {
 
 // Every atomic write (settings) asks for the folder to be stored. One store runs
 // at a time and a request during one starts another after it. A store is a single
-// IndexedDB transaction, so the browser keeps either the old files or the new ones,
-// never half of a write.
+// IndexedDB transaction of whole files, and a file in memory is always whole (the
+// game writes a new one and renames it over the old), so the browser keeps either
+// the old settings or the new ones, never half of a write. A store that met a file
+// which went away under it (a write's temporary file) is simply run again.
 (function () {
-  var busy = false, again = false;
+  var busy = false, again = false, failures = 0;
   function store() {
     busy = true;
     again = false;
     FS.syncfs(false, function (err) {
       busy = false;
-      if (err) console.warn('boohouse: settings could not be stored', err);
-      if (again) store();
+      if (err) {
+        failures++;
+        if (failures > 5) console.warn('boohouse: settings could not be stored: ' + (err.message || err.errno || err));
+        else again = true;
+      } else {
+        failures = 0;
+      }
+      if (again) setTimeout(store, failures ? 50 * failures : 0);
       else if (Module.booStored) Module.booStored();
     });
   }
   Module.booPersist = function () {
     if (busy) again = true;
-    else store();
+    else if (!again) {
+      again = true;
+      setTimeout(store, 0);  // after the write that asked has finished
+    }
   };
   Module.booStoring = function () { return busy || again; };
 })();

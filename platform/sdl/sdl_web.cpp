@@ -9,9 +9,13 @@
 
 extern "C" {
 
+// web/library.js: brings in the JavaScript SDL's audio calls by name.
+void boo_web_js_deps();
+
 // The browser's back (history) arrives as the phone's back key: pressed and let go,
 // read by the game from its events like any other key.
 EMSCRIPTEN_KEEPALIVE void boo_web_back() {
+    boo_web_js_deps();
     for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
         SDL_Event ev{};
         ev.type = type;
