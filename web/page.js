@@ -44,7 +44,12 @@ var Module = (function () {
   };
 
   // The rooms' pictures follow once the menu runs; scenes that need them wait for them.
-  m.postRun = [function () {
+  // A page opened straight into a room (?scene=…) takes them before it starts.
+  var firstScenes = ['MainMenu', 'LoadingMenu', 'Loading'];
+  if (params.get('scene') && firstScenes.indexOf(params.get('scene')) < 0) {
+    document.write('<script src="house.js"><\/script>');
+    m.boo.housePack = true;
+  } else m.postRun = [function () {
     var s = document.createElement('script');
     s.src = 'house.js';
     s.onload = function () { m.boo.housePack = true; };

@@ -1,0 +1,139 @@
+// The web build played in headless Chromium, by touch, against the native game.
+'use strict';
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const h = require('./harness');
+
+const OUT = process.env.BOO_WEB_OUT || path.join(h.ROOT, 'build', 'web-test');
+// Where the menu's buttons are on a 1600x720 screen (engine pixels, origin bottom-left).
+const PRIVACY_OK = [886, 262];
+const PLAY = [800, 290];
+
+function node(d, name) { return d.nodes.find((n) => n.name === name); }
+
+describe('the web build in a browser', () => {
+  let server, browser, page;
+  before(async () => {
+    fs.mkdirSync(OUT, { recursive: true });
+    server = await h.serve();
+    browser = await h.launch();
+    page = await h.openPage(browser);
+  });
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) await server.stop();
+  });
+
+  it('loads and shows the menu', async () => {
+    await page.goto(server.url + 'index.html?fullscreen=0', { waitUntil: 'load' });
+    await h.waitFirstFrame(page);
+    await h.frames(page, 30);
+    const d = await h.dump(page);
+    assert.equal(d.scene, 'MainMenu');
+    assert.equal(node(d, 'PrivacyBox').activeInHierarchy, true, 'a first visit asks the grown-up first');
+    const shot = path.join(OUT, 'menu.png');
+    await page.screenshot({ path: shot });
+    // Something is drawn: the menu is no flat colour.
+    const png = h.readPng(shot);
+    const colours = new Set();
+    for (let i = 0; i < png.data.length; i += 4 * 97) colours.add(png.data.readUInt32BE(i));
+    assert.ok(colours.size > 50, `only ${colours.size} colours on the menu`);
+    assert.deepEqual(page.errors, []);
+  });
+
+  it('keeps a changed setting across a reload', async () => {
+    await h.tap(page, ...PRIVACY_OK);
+    await h.frames(page, 10);
+    assert.equal(node(await h.dump(page), 'PrivacyBox').activeInHierarchy, false);
+    await page.waitForFunction('!Module.booStoring()', { timeout: 10000 });
+    await page.reload({ waitUntil: 'load' });
+    await h.waitFirstFrame(page);
+    await h.frames(page, 30);
+    const d = await h.dump(page);
+    assert.equal(d.scene, 'MainMenu');
+    assert.equal(node(d, 'PrivacyBox').activeInHierarchy, false, 'the accepted privacy box came back');
+  });
+
+  it('plays into the garden by touch', async () => {
+    await h.frames(page, 30);
+    await h.tap(page, ...PLAY);
+    const d = await h.waitScene(page, 'HouseOutDoor', 60000);
+    assert.equal(d.scene, 'HouseOutDoor');
+  });
+
+  it('takes the back gesture as the back key', async () => {
+    await h.frames(page, 30);
+    await page.evaluate(() => history.back());
+    await h.waitScene(page, 'MainMenu', 30000);
+    // The page keeps its own history entry: a second back is caught as well.
+    assert.equal(await page.evaluate(() => history.state && history.state.boohouse), 'game');
+  });
+
+  it('lands a dragged prop where the native replay of the same touches puts it', async () => {
+    // A swipe of the garden, then the shovel carried into the bed.
+    const session = fs.readFileSync(path.join(h.ROOT, 'tests/fixtures/sessions/garden_flower_grown.txt'), 'utf8')
+      .split('\n').slice(0, 46).concat(Array(90).fill('frame 0.016667')).join('\n') + '\n';
+    const file = path.join(OUT, 'shovel.txt');
+    fs.writeFileSync(file, session);
+    const data = fs.mkdtempSync(path.join(os.tmpdir(), 'boo-native-'));
+    h.native(['--headless', '--scene', 'HouseOutDoor', '--seed', '1', '--replay', file,
+              '--dump', path.join(OUT, 'shovel-native.json'), '--data-dir', data]);
+    const want = JSON.parse(fs.readFileSync(path.join(OUT, 'shovel-native.json'), 'utf8'));
+
+    const p = await h.openPage(browser);
+    await p.goto(server.url + 'index.html?fullscreen=0&no-sw&scene=HouseOutDoor&seed=1', { waitUntil: 'load' });
+    await h.waitFirstFrame(p);
+    await p.waitForFunction('Module.boo.housePack', { timeout: 30000 });
+    await h.frames(p, 5);
+    await h.playRecording(p, session);
+    const got = await h.dump(p);
+    fs.writeFileSync(path.join(OUT, 'shovel-web.json'), JSON.stringify(got, null, 1));
+    await p.close();
+
+    const a = node(want, 'Shovel'), b = node(got, 'Shovel');
+    assert.equal(a.path, 'Room/GardenBed/DigArea/Point0/Shovel', 'the native replay no longer puts the shovel in the bed');
+    assert.equal(b.path, a.path);
+    for (const i of [0, 1])
+      assert.ok(Math.abs(a.position[i] - b.position[i]) < 0.05, `shovel at ${b.position}, native ${a.position}`);
+  });
+
+  it('draws the garden as the native game does', async () => {
+    const frames = 120;
+    const nativePng = path.join(OUT, 'garden-native.png');
+    const webPng = path.join(OUT, 'garden-web.png');
+    const data = fs.mkdtempSync(path.join(os.tmpdir(), 'boo-native-'));
+    h.native(['--headless', '--scene', 'HouseOutDoor', '--seed', '1', '--frames', String(frames),
+              '--screenshot', nativePng, '--data-dir', data]);
+    const p = await h.openPage(browser);
+    await p.goto(server.url + 'index.html?fullscreen=0&no-sw&scene=HouseOutDoor&seed=1', { waitUntil: 'load' });
+    await h.waitFirstFrame(p);
+    await p.waitForFunction('Module.boo.housePack', { timeout: 30000 });
+    await h.frames(p, frames);
+    await p.screenshot({ path: webPng });
+    await p.close();
+    // Moving things (the ghost, the bat, the butterfly) are where their clocks put
+    // them; the rest is the same picture through another renderer.
+    const share = h.differingShare(h.readPng(nativePng), h.readPng(webPng), 48);
+    assert.ok(share < 0.03, `${(share * 100).toFixed(2)}% of the pixels differ`);
+  });
+
+  it('starts and plays with the network cut once the service worker is in', async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    if (!(await page.evaluate(() => !!navigator.serviceWorker.controller))) {
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction('!!navigator.serviceWorker.controller', { timeout: 30000 });
+    }
+    await server.stop();
+    server = null;
+    await page.reload({ waitUntil: 'load' });
+    await h.waitFirstFrame(page);
+    await page.waitForFunction('Module.boo.housePack', { timeout: 30000 });
+    await h.frames(page, 30);
+    assert.equal((await h.dump(page)).scene, 'MainMenu');
+    await h.tap(page, ...PLAY);
+    await h.waitScene(page, 'HouseOutDoor', 60000);
+  });
+});
