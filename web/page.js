@@ -31,16 +31,20 @@ var Module = (function () {
     boo: { firstFrameAt: -1, frames: 0, timing: null, housePack: false },
   };
 
-  // Called by the game when its first frame is on the screen.
-  m.booFirstFrame = function () {
+  // Called by the game each time it puts a frame on the screen.
+  var drawn = false;
+  m.booPresented = function () {
+    drawn = true;
+    if (m.boo.firstFrameAt >= 0) return;
     m.boo.firstFrameAt = performance.now();
     if (loading) loading.classList.add('done');
   };
+  // The time of each frame that drew (m.boo.timing, when a benchmark asks for it).
   var frameStart = 0;
-  m.preMainLoop = function () { frameStart = performance.now(); };
+  m.preMainLoop = function () { frameStart = performance.now(); drawn = false; };
   m.postMainLoop = function () {
     m.boo.frames++;
-    if (m.boo.timing) m.boo.timing.push(performance.now() - frameStart);
+    if (m.boo.timing && drawn) m.boo.timing.push(performance.now() - frameStart);
   };
 
   // The rooms' pictures follow once the menu runs; scenes that need them wait for them.

@@ -32,6 +32,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(fmt, *args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that goes away mid-download is no fault of the server's.
+        if isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("folder")
@@ -39,7 +49,7 @@ def main():
     ap.add_argument("--quiet", action="store_true")
     a = ap.parse_args()
     handler = functools.partial(Handler, directory=a.folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", a.port), handler)
+    server = Server(("127.0.0.1", a.port), handler)
     server.quiet = a.quiet
     print(f"serving {a.folder} at http://127.0.0.1:{server.server_address[1]}/", flush=True)
     try:

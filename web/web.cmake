@@ -7,6 +7,15 @@ if(NOT EXISTS "${CMAKE_SOURCE_DIR}/build/web-deps/stamps/spdlog")
   message(FATAL_ERROR "The web libraries are not built: run bash scripts/build-web-deps.sh first")
 endif()
 
+# emcc reads its configuration from the environment: every compile and link gets
+# the build's own, also when the build is started without the preset.
+set(boo_em_env ${CMAKE_COMMAND} -E env "EM_CONFIG=${CMAKE_SOURCE_DIR}/build/web-deps/emscripten.config"
+    "EM_CACHE=${CMAKE_SOURCE_DIR}/build/web-deps/em-cache" "NODE_PATH=/usr/share/nodejs")
+set(CMAKE_C_COMPILER_LAUNCHER ${boo_em_env})
+set(CMAKE_CXX_COMPILER_LAUNCHER ${boo_em_env})
+set(CMAKE_C_LINKER_LAUNCHER ${boo_em_env})
+set(CMAKE_CXX_LINKER_LAUNCHER ${boo_em_env})
+
 # Scripts catch faults (JSON parse errors, a script's own), so C++ exceptions stay on;
 # the libraries were built with the same flag.
 add_compile_options(-fexceptions)

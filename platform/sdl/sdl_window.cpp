@@ -40,7 +40,6 @@ struct SdlWindow::Impl {
     SdlRenderOptions options;
     bool software = false;
     bool quit = false;
-    bool shown = false;  // a frame has been presented
     FingerIds fingers;
     std::optional<SDL_Event> pending;
     int winW = 1, winH = 1, outW = 1, outH = 1;
@@ -312,12 +311,12 @@ void SdlWindow::present(Renderer& renderer) {
     else
         SDL_RenderPresent(m.renderer);
 #ifdef __EMSCRIPTEN__
-    // The page takes its loading screen away once the game is drawn.
-    if (!m.shown) EM_ASM({
-            if (Module.booFirstFrame) Module.booFirstFrame();
-        });
+    // The page takes its loading screen away once the game is drawn (and counts the
+    // frames drawn, for its figures).
+    EM_ASM({
+        if (Module.booPresented) Module.booPresented();
+    });
 #endif
-    m.shown = true;
 }
 
 void SdlWindow::waitForEvent(int timeoutMs) {
