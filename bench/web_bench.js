@@ -73,11 +73,20 @@ async function main() {
       Module.boo.intervals = null;
       return r;
     });
+    // Again, each frame waiting for the GPU (SwiftShader) to finish drawing it.
+    await page.evaluate(() => { Module.boo.finishGpu = true; Module.boo.timing = []; });
+    for (let i = 0; i < measured; i++) {
+      const a = (i / 30) * 2 * Math.PI;
+      await h.touch(page, 'touchMove', cx + 200 + Math.cos(a) * 120, cy + 40 + Math.sin(a) * 80);
+      await h.frames(page, 1);
+    }
+    const withGpu = await page.evaluate(() => { const t = Module.boo.timing; Module.boo.timing = null; return t; });
     await h.touch(page, 'touchEnd', cx, cy);
     result.garden = {
       frames: work.length,
       workP50Ms: quantile(work, 0.5), workP95Ms: quantile(work, 0.95),
       intervalP50Ms: quantile(intervals, 0.5), intervalP95Ms: quantile(intervals, 0.95),
+      gpuFrames: withGpu.length, withGpuP50Ms: quantile(withGpu, 0.5), withGpuP95Ms: quantile(withGpu, 0.95),
     };
   } finally {
     await browser.close();

@@ -3,7 +3,10 @@
 #   bytes a first visit transfers (gzip): code (wasm, js, html) and assets (packs)
 #   navigation to the first drawn menu frame in headless Chromium (median of RUNS)
 #   the garden's frames with a finger dragging the shovel: Chromium (SwiftShader's
-#   WebGL 2) and the native window under Xvfb on Mesa's llvmpipe (bench/window_bench)
+#   WebGL 2) and the native window under Xvfb on Mesa's llvmpipe (bench/window_bench).
+#   In Chromium the GPU draws in its own process: "frame work" is the game's frame
+#   alone, "with the GPU's drawing" waits for SwiftShader too (gl.finish) and is the
+#   figure to set beside the native frame, whose llvmpipe draws in the frame.
 #
 #   bash bench/web_bench.sh            (NATIVE=build/release, else build/debug)
 set -euo pipefail
@@ -32,8 +35,10 @@ print(f"first menu frame:    {first[len(first) // 2]:.0f} ms median of {len(firs
       f" (from {first[0]:.0f} to {first[-1]:.0f} ms)")
 print(f"garden, Chromium:    frame work p50 {g['workP50Ms']:.2f} ms, p95 {g['workP95Ms']:.2f} ms;"
       f" frame interval p50 {g['intervalP50Ms']:.2f} ms, p95 {g['intervalP95Ms']:.2f} ms ({g['frames']} frames)")
+print(f"garden, Chromium:    frame with the GPU's drawing (gl.finish) p50 {g['withGpuP50Ms']:.2f} ms,"
+      f" p95 {g['withGpuP95Ms']:.2f} ms ({g['gpuFrames']} frames)")
 print(f"garden, native:      frame p50 {native['frameMedianMs']:.2f} ms, p95 {native['frameP95Ms']:.2f} ms"
       f" ({sys.argv[3]}, llvmpipe under Xvfb)")
-print(f"ratio web/native:    p50 {g['workP50Ms'] / native['frameMedianMs']:.2f},"
-      f" p95 {g['workP95Ms'] / native['frameP95Ms']:.2f} (frame work)")
+print(f"ratio web/native:    p50 {g['withGpuP50Ms'] / native['frameMedianMs']:.2f},"
+      f" p95 {g['withGpuP95Ms'] / native['frameP95Ms']:.2f} (frames with the GPU's drawing)")
 PY

@@ -28,7 +28,7 @@ var Module = (function () {
       if (got && fill) fill.style.width = Math.min(100, (100 * got[1]) / got[2]) + '%';
     },
     // Figures a test or a benchmark may read.
-    boo: { firstFrameAt: -1, frames: 0, timing: null, housePack: false },
+    boo: { firstFrameAt: -1, frames: 0, timing: null, finishGpu: false, housePack: false },
   };
 
   // Called by the game each time it puts a frame on the screen.
@@ -44,7 +44,10 @@ var Module = (function () {
   m.preMainLoop = function () { frameStart = performance.now(); drawn = false; };
   m.postMainLoop = function () {
     m.boo.frames++;
-    if (m.boo.timing && drawn) m.boo.timing.push(performance.now() - frameStart);
+    if (!m.boo.timing || !drawn) return;
+    // With finishGpu the time includes the GPU's drawing, not only its submission.
+    if (m.boo.finishGpu) m.canvas.getContext('webgl2').finish();
+    m.boo.timing.push(performance.now() - frameStart);
   };
 
   // The rooms' pictures follow once the menu runs; scenes that need them wait for them.
