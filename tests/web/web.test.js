@@ -27,7 +27,10 @@ describe('the web build in a browser', () => {
     if (server) await server.stop();
   });
 
-  it('loads and shows the menu', async () => {
+  it('loads and shows the menu, asking nothing of any other host', async () => {
+    const elsewhere = [];
+    const watch = (req) => { if (!req.url().startsWith(server.url)) elsewhere.push(req.url()); };
+    page.on('request', watch);
     await page.goto(server.url + 'index.html?fullscreen=0', { waitUntil: 'load' });
     await h.waitFirstFrame(page);
     await h.frames(page, 30);
@@ -42,6 +45,9 @@ describe('the web build in a browser', () => {
     for (let i = 0; i < png.data.length; i += 4 * 97) colours.add(png.data.readUInt32BE(i));
     assert.ok(colours.size > 50, `only ${colours.size} colours on the menu`);
     assert.deepEqual(page.errors, []);
+    // No feed address is set: the promotion icons fetch nothing.
+    page.off('request', watch);
+    assert.deepEqual(elsewhere.filter((u) => !u.startsWith('data:') && !u.startsWith('blob:')), []);
   });
 
   it('keeps a changed setting across a reload', async () => {
