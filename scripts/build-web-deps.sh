@@ -84,7 +84,11 @@ cmake_dep() {
     -DCMAKE_FIND_ROOT_PATH="$web_prefix" -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF \
     -DCMAKE_C_FLAGS="-O2" -DCMAKE_CXX_FLAGS="-O2 -fexceptions" "$@" > "$web_deps/obj/$pkg.configure.log" 2>&1 ||
     { tail -n 40 "$web_deps/obj/$pkg.configure.log"; exit 1; }
-  cmake --build "$web_deps/obj/$pkg" -j"$jobs" > "$web_deps/obj/$pkg.build.log" 2>&1 ||
+  # zlib's shared library becomes a second static libz.a under emscripten: its two
+  # targets would write the same file at once.
+  local j="$jobs"
+  if [ "$pkg" = zlib ]; then j=1; fi
+  cmake --build "$web_deps/obj/$pkg" -j"$j" > "$web_deps/obj/$pkg.build.log" 2>&1 ||
     { tail -n 40 "$web_deps/obj/$pkg.build.log"; exit 1; }
   cmake --install "$web_deps/obj/$pkg" > "$web_deps/obj/$pkg.install.log" 2>&1 ||
     { tail -n 40 "$web_deps/obj/$pkg.install.log"; exit 1; }

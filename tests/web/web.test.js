@@ -128,6 +128,24 @@ describe('the web build in a browser', () => {
     assert.ok(share < 0.05, `${(share * 100).toFixed(2)}% of the pixels differ`);
   });
 
+  it('shows a phone held upright the turn-your-phone picture, and the game once turned', async () => {
+    const p = await browser.newPage();
+    await p.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    await p.goto(server.url + 'index.html?no-sw', { waitUntil: 'load' });
+    await h.waitFirstFrame(p);
+    const shown = () => p.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    assert.equal(await shown(), true);
+    await p.screenshot({ path: path.join(OUT, 'phone-upright.png') });
+    await p.setViewport({ width: 844, height: 390, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    await h.frames(p, 20);
+    assert.equal(await shown(), false);
+    // The game's screen follows the window: the drawable is the turned phone's, in device pixels.
+    const d = await h.dump(p);
+    assert.equal(d.scene, 'MainMenu');
+    assert.deepEqual(await p.evaluate(() => [Module.canvas.width, Module.canvas.height]), [1688, 780]);
+    await p.close();
+  });
+
   it('starts and plays with the network cut once the service worker is in', async () => {
     await page.evaluate(() => navigator.serviceWorker.ready);
     if (!(await page.evaluate(() => !!navigator.serviceWorker.controller))) {
