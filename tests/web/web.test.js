@@ -79,12 +79,15 @@ describe('the web build in a browser', () => {
   });
 
   it('lands a dragged prop where the native replay of the same touches puts it', async () => {
-    // A swipe of the garden, then the shovel carried into the bed.
+    // A swipe of the garden, then the shovel carried into the bed; then long enough for
+    // it to dig and be put down again.
     const session = fs.readFileSync(path.join(h.ROOT, 'tests/fixtures/sessions/garden_flower_grown.txt'), 'utf8')
-      .split('\n').slice(0, 46).concat(Array(90).fill('frame 0.016667')).join('\n') + '\n';
+      .split('\n').slice(0, 46).concat(Array(240).fill('frame 0.016667')).join('\n') + '\n';
     const file = path.join(OUT, 'shovel.txt');
     fs.writeFileSync(file, session);
     const data = fs.mkdtempSync(path.join(os.tmpdir(), 'boo-native-'));
+    h.native(['--headless', '--scene', 'HouseOutDoor', '--seed', '1', '--frames', '1',
+              '--dump', path.join(OUT, 'shovel-start.json'), '--data-dir', data]);
     h.native(['--headless', '--scene', 'HouseOutDoor', '--seed', '1', '--replay', file,
               '--dump', path.join(OUT, 'shovel-native.json'), '--data-dir', data]);
     const want = JSON.parse(fs.readFileSync(path.join(OUT, 'shovel-native.json'), 'utf8'));
@@ -95,12 +98,18 @@ describe('the web build in a browser', () => {
     await p.waitForFunction('Module.boo.housePack', { timeout: 30000 });
     await h.frames(p, 5);
     await h.playRecording(p, session);
+    // Settled as in the native run, whatever the browser's frame times were.
+    await h.frames(p, 60);
     const got = await h.dump(p);
     fs.writeFileSync(path.join(OUT, 'shovel-web.json'), JSON.stringify(got, null, 1));
     await p.close();
 
+    // The shovel dug the bed and was put down left of it, in both.
+    const start = node(JSON.parse(fs.readFileSync(path.join(OUT, 'shovel-start.json'), 'utf8')), 'Shovel');
     const a = node(want, 'Shovel'), b = node(got, 'Shovel');
-    assert.equal(a.path, 'Room/GardenBed/DigArea/Point0/Shovel', 'the native replay no longer puts the shovel in the bed');
+    assert.ok(Math.abs(a.position[0] - start.position[0]) > 1, 'the native replay no longer moves the shovel');
+    assert.equal(node(want, 'DugHole').activeSelf, true, 'the native replay no longer digs the bed');
+    assert.equal(node(got, 'DugHole').activeSelf, true, 'the page did not dig the bed');
     assert.equal(b.path, a.path);
     for (const i of [0, 1])
       assert.ok(Math.abs(a.position[i] - b.position[i]) < 0.05, `shovel at ${b.position}, native ${a.position}`);
