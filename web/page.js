@@ -52,7 +52,7 @@ var Module = (function () {
 
   // The rooms' pictures follow once the menu runs; scenes that need them wait for them.
   // A page opened straight into a room (?scene=…) takes them before it starts.
-  var firstScenes = ['MainMenu', 'LoadingMenu', 'Loading'];
+  var firstScenes = '@BOO_WEB_FIRST_SCENES@'.split(',');  // the menu pack's scenes (web/CMakeLists.txt)
   if (params.get('scene') && firstScenes.indexOf(params.get('scene')) < 0) {
     document.write('<script src="house.js"><\/script>');
     m.boo.housePack = true;
