@@ -16,15 +16,15 @@ def main():
             if rel != "sw.js" and not name.startswith("."):
                 files.append(rel.replace(os.sep, "/"))
     files.sort()
-    digest = hashlib.sha256()
+    with open(template, encoding="utf-8") as f:
+        text = f.read()
+    digest = hashlib.sha256(text.encode())  # a new worker is a new version too
     for rel in files:
         digest.update(rel.encode())
         with open(os.path.join(site, rel), "rb") as f:
             digest.update(hashlib.sha256(f.read()).digest())
     version = digest.hexdigest()[:16]
     listed = ["./"] + files
-    with open(template, encoding="utf-8") as f:
-        text = f.read()
     text = text.replace("@VERSION@", version).replace("@FILES@", json.dumps(listed))
     out = os.path.join(site, "sw.js")
     with open(out + ".tmp", "w", encoding="utf-8") as f:

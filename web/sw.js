@@ -1,7 +1,9 @@
 // The page's service worker: keeps every file of one build in a cache named for
-// that build, and answers from it. A new build is fetched whole into a new cache
-// before it takes over; then the old cache goes. A half-fetched update never
-// mixes with the build that is running.
+// that build, and answers from it. A new build is fetched whole into a new cache;
+// it takes over only once no page of the old build is open (a running page goes on
+// fetching its later files, the rooms' pack among them, from its own build), and
+// then the old cache goes. A half-fetched update never mixes with the build that
+// is running.
 'use strict';
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
@@ -17,7 +19,6 @@ self.addEventListener('install', (event) => {
       await caches.delete(CACHE);  // an incomplete copy is no copy
       throw e;
     }
-    await self.skipWaiting();
   })());
 });
 
@@ -25,7 +26,6 @@ self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
     for (const name of await caches.keys())
       if (name.startsWith('boohouse-') && name !== CACHE) await caches.delete(name);
-    await self.clients.claim();
   })());
 });
 
