@@ -24,10 +24,11 @@ function findChromium() {
   throw new Error('no chromium on PATH (set BOO_CHROMIUM)');
 }
 
-// Serves the page; resolves with its address once the server listens.
-function serve() {
+// Serves the page (or a copy of it in `site`); resolves with its address once the
+// server listens.
+function serve(site = SITE) {
   return new Promise((resolve, reject) => {
-    const child = spawn('python3', [path.join(ROOT, 'web', 'serve.py'), SITE, '--port', '0', '--quiet'],
+    const child = spawn('python3', [path.join(ROOT, 'web', 'serve.py'), site, '--port', '0', '--quiet'],
                         { stdio: ['ignore', 'pipe', 'inherit'] });
     let out = '';
     child.stdout.on('data', (d) => {

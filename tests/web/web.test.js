@@ -5,6 +5,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { execFileSync } = require('node:child_process');
 const h = require('./harness');
 
 const OUT = process.env.BOO_WEB_OUT || path.join(h.ROOT, 'build', 'web-test');
@@ -170,5 +171,61 @@ describe('the web build in a browser', () => {
     assert.equal((await h.dump(page)).scene, 'MainMenu');
     await h.tap(page, ...PLAY);
     await h.waitScene(page, 'HouseOutDoor', 60000);
+  });
+});
+
+describe('an update of the page', () => {
+  it('is fetched whole into a new cache and takes over once the old build is closed', async () => {
+    const site = fs.mkdtempSync(path.join(os.tmpdir(), 'boo-site-'));
+    fs.cpSync(h.SITE, site, { recursive: true });
+    const server = await h.serve(site);
+    const browser = await h.launch();
+    try {
+      const caches = (p) => p.evaluate(async () => (await caches.keys()).sort());
+      const worker = (p) => p.evaluate(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        return { active: !!(r && r.active), waiting: !!(r && r.waiting), installing: !!(r && r.installing) };
+      });
+      let page = await h.openPage(browser);
+      await page.goto(server.url + 'index.html?fullscreen=0', { waitUntil: 'load' });
+      await h.waitFirstFrame(page);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      // A returning visit: the page now runs under the worker.
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction('!!navigator.serviceWorker.controller', { timeout: 30000 });
+      await h.waitFirstFrame(page);
+      const before = await caches(page);
+      assert.equal(before.length, 1);
+
+      // A new build: one file changed, the worker written again.
+      fs.appendFileSync(path.join(site, 'boohouse.css'), '\n/* next build */\n');
+      execFileSync('python3', [path.join(h.ROOT, 'web', 'make_sw.py'), path.join(h.ROOT, 'web', 'sw.js'), site]);
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      await page.waitForFunction(async () => !!(await navigator.serviceWorker.getRegistration()).waiting,
+                                 { timeout: 30000, polling: 200 });
+      // The running page keeps its build: the new cache is complete, the old one still in use.
+      const during = await caches(page);
+      assert.equal(during.length, 2);
+      assert.ok(during.includes(before[0]));
+      const fresh = during.find((n) => n !== before[0]);
+      const count = (p, name) => p.evaluate(async (name) => (await (await caches.open(name)).keys()).length, name);
+      assert.equal(await count(page, fresh), await count(page, before[0]), 'the new cache holds every file');
+      assert.equal((await worker(page)).waiting, true);
+
+      // With the old build closed, the next start is the new build alone.
+      await page.close();
+      page = await h.openPage(browser);
+      await page.goto(server.url + 'index.html?fullscreen=0', { waitUntil: 'load' });
+      await page.waitForFunction(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        return r && r.active && !r.waiting && (await caches.keys()).length === 1;
+      }, { timeout: 30000, polling: 200 });
+      assert.deepEqual(await caches(page), [fresh]);
+      await h.waitFirstFrame(page);
+    } finally {
+      await browser.close();
+      await server.stop();
+      fs.rmSync(site, { recursive: true, force: true });
+    }
   });
 });
