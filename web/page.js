@@ -56,10 +56,22 @@ var Module = (function () {
   if (params.get('scene') && firstScenes.indexOf(params.get('scene')) < 0) {
     document.write('<script src="house.js"><\/script>');
     m.boo.housePack = true;
-  } else m.postRun = [function () {
+  } else m.postRun = [function loadHousePack() {
     var s = document.createElement('script');
     s.src = 'house.js';
-    s.onload = function () { m.boo.housePack = true; };
+    // In once its files are in the game's file system.
+    s.onload = function () {
+      var poll = setInterval(function () {
+        if (!FS.analyzePath('/usr/share/boohouse/assets/.house-pack').exists) return;
+        clearInterval(poll);
+        m.boo.housePack = true;
+      }, 100);
+    };
+    // No network on a first visit: the menu plays on, and the pack is asked for again.
+    s.onerror = function () {
+      s.remove();
+      setTimeout(loadHousePack, 5000);
+    };
     document.body.appendChild(s);
   }];
 
