@@ -10,6 +10,10 @@
 #include <iostream>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/audio/audio_device.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -23,6 +27,7 @@
 #include "platform/sdl/offscreen.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_device.hpp"
+#include "platform/sdl/sdl_paths.hpp"
 #include "platform/sdl/sdl_window.hpp"
 #include "platform/services/device.hpp"
 
@@ -42,10 +47,11 @@ struct Flags {
     bool offline = false, fullscreen = false, check = false, verbose = false, demoAds = false;
 };
 
+// The platform's own folder for a program's data: $XDG_DATA_HOME/boohouse on a
+// desktop, the app's files on a phone, the browser's storage on the web.
 fs::path defaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "boohouse";
-    if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local/share/boohouse";
-    return fs::current_path() / "boohouse-data";
+    fs::path pref = sdl::prefPath("boohouse");
+    return pref.empty() ? fs::current_path() / "boohouse-data" : pref;
 }
 
 bool parseSize(const std::string& s, int& w, int& h) {
@@ -57,10 +63,107 @@ int fail(const std::string& msg, int code = 1) {
     return code;
 }
 
+// What a run keeps between frames. On the web the browser calls each frame after
+// main has returned, so all of it lives on the heap for the page's whole life.
+struct Game {
+    using Clock = std::chrono::steady_clock;
+
+    Flags f;
+    Engine engine;
+    std::optional<Recording> replay;
+    std::unique_ptr<SdlWindow> window;
+    SessionRecorder recorder;
+    int frames = 0;
+    int frame = 0;
+    Clock::time_point last = Clock::now();
+    Clock::time_point lastPresent{};
+    std::uint64_t presented = 0;
+
+    // Pushes a recorded frame's input and takes its time step; false past the end.
+    bool replayFrame(std::size_t i, float& dt) {
+        if (!replay || i >= replay->frames.size()) return false;
+        const RecordedFrame& rf = replay->frames[i];
+        if (rf.size) engine.setScreenSize(rf.size->first, rf.size->second);
+        for (const InputEvent& ev : rf.events) engine.system<Input>().push(ev);
+        dt = rf.dt;
+        return true;
+    }
+
+    void headlessFrames() {
+        for (int i = 0; i < frames; ++i) {
+            float dt = 1.0f / 60;
+            replayFrame(static_cast<std::size_t>(i), dt);
+            recorder.frame(dt);
+            engine.frame(dt);
+        }
+    }
+
+    // One frame in the window; false once the game is to end.
+    bool windowFrame() {
+        if (frames != 0 && frame >= frames) return false;
+        Input& input = engine.system<Input>();
+        Renderer& renderer = engine.system<Renderer>();
+        auto frameStart = Clock::now();
+        int w0 = engine.screenWidth(), h0 = engine.screenHeight();
+        if (!window->pumpEvents(input)) return false;
+        bool resized = engine.screenWidth() != w0 || engine.screenHeight() != h0;
+        if (resized) recorder.resize(engine.screenWidth(), engine.screenHeight());
+        float dt = std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+        replayFrame(static_cast<std::size_t>(frame++), dt);
+        recorder.frame(dt);
+        engine.frame(dt);
+        if (auto* rec = engine.system<Services>().recorder(); rec && rec->quitRequested) return false;
+        // Draw only when the picture changed (or now and then, for the window
+        // system's sake); otherwise sleep until something happens instead of
+        // drawing the same picture sixty times a second.
+        // One draw list a frame: built here with its fingerprint, replayed by the present.
+        renderer.prepare();
+        bool changed = renderer.lastFingerprint() != presented || resized;
+        if (changed || frameStart - lastPresent > std::chrono::seconds(1)) {
+            window->present(renderer);
+            presented = renderer.lastFingerprint();
+            lastPresent = frameStart;
+        } else if (input.touchCount() == 0 && !replay && !kBrowser) {
+            window->waitForEvent(50);
+        }
+        // Pace to about 60 frames a second even where the display does not (the
+        // browser paces its animation frames itself).
+        auto spent = Clock::now() - frameStart;
+        auto budget = std::chrono::microseconds(16000);
+        if (spent < budget && !kBrowser) std::this_thread::sleep_for(budget - spent);
+        return true;
+    }
+
+    // The screenshot and the dump of the last frame; the exit code.
+    int finish() {
+        recorder.close();
+        int code = 0;
+        if (!f.screenshot.empty()) {
+            std::string err;
+            if (!renderToPng(engine.system<Renderer>(), engine.screenWidth(), engine.screenHeight(), f.screenshot,
+                             err))
+                code = fail("screenshot failed: " + err);
+        }
+        if (!f.dump.empty()) {
+            std::string err;
+            if (!writeSceneDump(engine, f.dump, &err)) code = fail("dump failed: " + err);
+        }
+        return code;
+    }
+
+#ifdef __EMSCRIPTEN__
+    static constexpr bool kBrowser = true;
+#else
+    static constexpr bool kBrowser = false;
+#endif
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    Flags f;
+    auto game = std::make_unique<Game>();
+    Flags& f = game->f;
     CLI::App cli{"Boohouse: a spooky toy house to play in.\n"
                  "Drag toys with the mouse or a finger; Escape is the back key."};
     cli.add_option("--scene", f.scene, "start in this scene instead of the first of the build list");
@@ -99,7 +202,7 @@ int main(int argc, char** argv) {
     log::init(dataDirOk ? (dataDir / "boohouse.log").string() : std::string(), f.verbose || !dataDirOk);
     log::setQuiet(!f.verbose);
 
-    std::optional<Recording> replay;
+    std::optional<Recording>& replay = game->replay;
     if (!f.replay.empty()) {
         std::string err;
         replay = loadRecording(f.replay, err);
@@ -114,6 +217,10 @@ int main(int argc, char** argv) {
     std::error_code exeErr;
     fs::path exe = fs::read_symlink("/proc/self/exe", exeErr);
     if (exeErr) exe = fs::absolute(argv[0], exeErr);
+#ifdef __EMSCRIPTEN__
+    // The page's packs lay the files out as an installed game's.
+    exe = "/usr/bin/boohouse";
+#endif
     fs::path installed = installedDataDir(exe);
     RuntimeOptions opts = installed.empty() ? defaultOptions() : installedOptions(installed);
     logInfo("game data from {}", installed.empty() ? std::string("the build tree") : installed.string());
@@ -128,9 +235,18 @@ int main(int argc, char** argv) {
                             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     logInfo("starting; seed {}", opts.seed);
 
-    Engine engine;
+    Engine& engine = game->engine;
     installSystems(engine, opts);
     SceneLoader& loader = engine.system<SceneLoader>();
+#ifdef BOO_WEB_FIRST_SCENES
+    // The first scenes come in the page's first pack; the others wait on their loading
+    // screen until the house pack (fetched while the menu plays) is in.
+    engine.setSceneGate([dir = opts.assetRoots.front()](const std::string& name) {
+        std::string first = "," BOO_WEB_FIRST_SCENES ",";
+        std::error_code ec;
+        return first.find("," + name + ",") != std::string::npos || fs::exists(dir / ".house-pack", ec);
+    });
+#endif
 
     if (f.check) {
         std::vector<SceneError> warnings;
@@ -148,7 +264,7 @@ int main(int argc, char** argv) {
     }
 
     // The window comes first: without a display there is nothing to start.
-    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<SdlWindow>& window = game->window;
     if (!f.headless) {
         window = std::make_unique<SdlWindow>(engine);
         std::string err;
@@ -167,7 +283,7 @@ int main(int argc, char** argv) {
     std::string loadErr;
     if (!engine.loadNow(startScene, &loadErr)) return fail("cannot start scene '" + startScene + "':\n" + loadErr);
 
-    SessionRecorder recorder;
+    SessionRecorder& recorder = game->recorder;
     Input& input = engine.system<Input>();
     if (!f.record.empty()) {
         std::string err;
@@ -175,83 +291,36 @@ int main(int argc, char** argv) {
         input.onPushed = [&recorder](const InputEvent& ev) { recorder.event(ev); };
     }
 
-    auto replayFrame = [&](std::size_t i, float& dt) {
-        if (!replay || i >= replay->frames.size()) return false;
-        const RecordedFrame& rf = replay->frames[i];
-        if (rf.size) engine.setScreenSize(rf.size->first, rf.size->second);
-        for (const InputEvent& ev : rf.events) input.push(ev);
-        dt = rf.dt;
-        return true;
-    };
-
-    int frames = f.frames;
-    if (f.headless && frames == 0) frames = replay ? static_cast<int>(replay->frames.size()) : 1;
-    Renderer& renderer = engine.system<Renderer>();
-
+    game->frames = f.frames;
+    if (f.headless && game->frames == 0) game->frames = replay ? static_cast<int>(replay->frames.size()) : 1;
     if (f.headless) {
-        for (int i = 0; i < frames; ++i) {
-            float dt = 1.0f / 60;
-            replayFrame(static_cast<std::size_t>(i), dt);
-            recorder.frame(dt);
-            engine.frame(dt);
-        }
-    } else {
-        using Clock = std::chrono::steady_clock;
-        auto last = Clock::now();
-        auto lastPresent = Clock::time_point{};
-        std::uint64_t presented = 0;
-        for (int i = 0; frames == 0 || i < frames; ++i) {
-            auto frameStart = Clock::now();
-            int w0 = engine.screenWidth(), h0 = engine.screenHeight();
-            if (!window->pumpEvents(input)) break;
-            bool resized = engine.screenWidth() != w0 || engine.screenHeight() != h0;
-            if (resized) recorder.resize(engine.screenWidth(), engine.screenHeight());
-            float dt = std::chrono::duration<float>(frameStart - last).count();
-            last = frameStart;
-            replayFrame(static_cast<std::size_t>(i), dt);
-            recorder.frame(dt);
-            engine.frame(dt);
-            if (auto* rec = engine.system<Services>().recorder(); rec && rec->quitRequested) break;
-            // Draw only when the picture changed (or now and then, for the window
-            // system's sake); otherwise sleep until something happens instead of
-            // drawing the same picture sixty times a second.
-            // One draw list a frame: built here with its fingerprint, replayed by the present.
-            renderer.prepare();
-            bool changed = renderer.lastFingerprint() != presented || resized;
-            if (changed || frameStart - lastPresent > std::chrono::seconds(1)) {
-                window->present(renderer);
-                presented = renderer.lastFingerprint();
-                lastPresent = frameStart;
-            } else if (input.touchCount() == 0 && !replay) {
-                window->waitForEvent(50);
+        game->headlessFrames();
+        return game->finish();
+    }
+#ifdef __EMSCRIPTEN__
+    // The browser runs each frame from its animation frames; main returns at once and
+    // nothing may block. The game is never taken down: the page's end is its end.
+    emscripten_set_main_loop_arg(
+        [](void* p) {
+            auto* g = static_cast<Game*>(p);
+            if (!g->windowFrame()) {
+                emscripten_cancel_main_loop();
+                g->finish();
             }
-            // Pace to about 60 frames a second even where the display does not.
-            auto spent = Clock::now() - frameStart;
-            auto budget = std::chrono::microseconds(16000);
-            if (spent < budget) std::this_thread::sleep_for(budget - spent);
-        }
+        },
+        game.release(), 0, 0);
+    return 0;
+#else
+    while (game->windowFrame()) {
     }
-    recorder.close();
-
-    int code = 0;
-    if (!f.screenshot.empty()) {
-        std::string err;
-        if (!renderToPng(renderer, engine.screenWidth(), engine.screenHeight(), f.screenshot, err))
-            code = fail("screenshot failed: " + err);
-    }
-    if (!f.dump.empty()) {
-        std::string err;
-        if (!writeSceneDump(engine, f.dump, &err)) code = fail("dump failed: " + err);
-    }
-    if (window) {
-        // The window is already gone: leave now rather than wait for the sound card,
-        // the window system and every scene object to be taken down. Settings are on
-        // disk at every change, so there is nothing left to save. exit() skips this
-        // function's objects but still runs what libraries registered for the end (a
-        // profiler's or a frame timer's report among them).
-        spdlog::shutdown();
-        std::fflush(nullptr);
-        std::exit(code);
-    }
-    return code;
+    int code = game->finish();
+    // The window is already gone: leave now rather than wait for the sound card,
+    // the window system and every scene object to be taken down. Settings are on
+    // disk at every change, so there is nothing left to save. exit() skips this
+    // function's objects but still runs what libraries registered for the end (a
+    // profiler's or a frame timer's report among them).
+    spdlog::shutdown();
+    std::fflush(nullptr);
+    std::exit(code);
+#endif
 }

@@ -13,7 +13,19 @@ packages=(
   librsvg2-bin pngquant libvorbis-dev
   clang libclang-rt-dev
   xvfb xauth
+  emscripten dpkg-dev chromium
 )
+# The browser tests' npm packages (puppeteer-core drives the Debian chromium above).
+web_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+install_npm_packages() {
+  if [ ! -d "$web_tests/node_modules/puppeteer-core" ]; then
+    (cd "$web_tests" && npm ci --no-audit --no-fund)
+  fi
+}
+# node and npm may come from elsewhere than Debian (NodeSource); any will do.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,6 +36,7 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "All ${#packages[@]} packages are installed."
+  install_npm_packages
   exit 0
 fi
 
@@ -39,3 +52,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_npm_packages

@@ -233,6 +233,7 @@ bool Engine::loadNow(const std::string& name, std::string* error) {
 
 void Engine::switchScene() {
     if (!pendingLoad_) return;
+    if (sceneGate_ && !sceneGate_(*pendingLoad_)) return;
     std::string name = std::move(*pendingLoad_);
     pendingLoad_.reset();
     loadNow(name);

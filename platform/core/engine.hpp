@@ -129,6 +129,10 @@ public:
     /// Asks for `name` to replace the scene at the end of this frame.
     void requestLoad(std::string name) { pendingLoad_ = std::move(name); }
     bool loadPending() const { return pendingLoad_.has_value(); }
+    /// Asked before a requested scene replaces the current one; false keeps the request
+    /// waiting (the current scene plays on) and asks again next frame. The web page uses
+    /// it while a scene's pictures are still on their way.
+    void setSceneGate(std::function<bool(const std::string&)> ready) { sceneGate_ = std::move(ready); }
     /// Replaces the scene now (used at start-up and by tests). False with `error` set
     /// when the scene cannot be built; the old scene then stays.
     bool loadNow(const std::string& name, std::string* error = nullptr);
@@ -210,6 +214,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     SceneFactory factory_;
     std::optional<std::string> pendingLoad_;
+    std::function<bool(const std::string&)> sceneGate_;
     std::string lastLoadError_;
 
     std::vector<Ref<Script>> startQueue_;

@@ -15,7 +15,18 @@
 // task resumes at most once per frame. At time scale 0 no wait ends.
 // The task ends with its owner's node being deactivated or destroyed.
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The web toolchain's C++ library (libc++ 13) still keeps these in std::experimental.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <functional>
 #include <utility>
 

@@ -9,6 +9,10 @@
 #include <fstream>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace boo {
 
 namespace {
@@ -129,6 +133,12 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view dat
         ::fsync(dfd);
         ::close(dfd);
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's files are in memory; the page stores them in IndexedDB whole.
+    EM_ASM({
+        if (Module.booPersist) Module.booPersist();
+    });
+#endif
     return true;
 }
 

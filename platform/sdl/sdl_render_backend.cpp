@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,8 +12,9 @@
 #include "platform/core/event.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/sprite.hpp"
-#include "platform/sdl/gl_pipeline.hpp"
-#include "platform/sdl/gl_texture_store.hpp"
+#include "platform/sdl/draw_batch.hpp"
+#include "platform/sdl/gl_driver.hpp"
+#include "platform/sdl/sdl_renderer_driver.hpp"
 #include "platform/sdl/text_cache.hpp"
 #include "platform/sdl/texture_atlas.hpp"
 #include "platform/sdl/texture_store.hpp"
@@ -23,8 +23,7 @@ namespace boo {
 
 namespace {
 Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-// One batch is flushed when it grows past this many vertices.
-constexpr std::size_t kMaxBatchVertices = 1u << 18;
+using sdl::kMaxBatchVertices;
 
 bool isSoftware(SDL_Renderer* r) {
     SDL_RendererInfo info{};
@@ -72,16 +71,17 @@ bool isFan(const int* idx, int indexCount, int count) {
 }
 }  // namespace
 
+// The work every target shares: batching in drawing order, pictures trimmed to
+// their outline, the opaque pass's geometry, text placement. The driver submits.
 struct SdlRenderBackend::Impl {
-    Impl(SDL_Renderer* r, std::unique_ptr<sdl::TextureStore> s, std::unique_ptr<sdl::GlPipeline> g,
-         const SdlRenderOptions& o)
+    Impl(SDL_Renderer* r, std::unique_ptr<sdl::DrawDriver> d, const SdlRenderOptions& o)
         : renderer(r),
           options(resolved(r, o)),
-          store(std::move(s)),
-          gl(std::move(g)),
+          driver(std::move(d)),
+          store(driver->makeStore()),
           atlas(*store, options),
           text(*store, o.textCacheSize) {
-        software = r && isSoftware(r);
+        software = driver->software();
         trimmed = options.analyse;
         loadBudgetMs = o.loadBudgetMs ? *o.loadBudgetMs : software ? -1.0 : 20.0;
         // A released run-time sprite takes its atlas space (and a page left empty) with it.
@@ -98,36 +98,20 @@ struct SdlRenderBackend::Impl {
 
     SDL_Renderer* renderer;  // null on the window's own OpenGL
     SdlRenderOptions options;
+    std::unique_ptr<sdl::DrawDriver> driver;
+    sdl::GlDriver* gl = nullptr;  // the driver, when it is our own OpenGL
     std::unique_ptr<sdl::TextureStore> store;
-    std::unique_ptr<sdl::GlPipeline> gl;
     sdl::TextureAtlas atlas;
     sdl::TextCache text;
     Engine* engine = nullptr;
     // The frame's batches since the last text: one per page (and blending), in drawing
     // order. A picture joins an earlier batch of its page when nothing drawn after that
     // batch overlaps it (the same pixels come out, in fewer calls); otherwise it starts
-    // a new batch. Text is drawn in between, so it ends them all.
-    struct Box {
-        float x0, y0, x1, y1;
-        bool meets(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
-    };
-    static constexpr int kTextPage = -2;  // a batch of one text, with its own texture
-    struct Batch {
-        int page = -1;
-        bool opaque = false;  // drawn without blending
-        sdl::TextureId tex = nullptr;  // a text batch's texture
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
-        // Own OpenGL only: each vertex's place in the frame's drawing order, and the
-        // batch's opaque texels (drawn first to fill the depth buffer), by picture.
-        std::vector<std::uint32_t> order;
-        std::vector<SDL_Vertex> inner;
-        std::vector<int> innerIndices;
-        std::vector<std::uint32_t> innerOrder;
-        std::vector<std::size_t> innerStarts;  // where each picture's indices begin
-        std::vector<Box> boxes;
-        Box bounds{0, 0, 0, 0};
-    };
+    // a new batch. Text is drawn in between (by drivers that draw it at once), so it
+    // ends them all.
+    using Box = sdl::DrawBox;
+    using Batch = sdl::DrawBatch;
+    static constexpr int kTextPage = Batch::kTextPage;
     std::vector<Batch> batches;
     std::size_t open = 0;  // batches in use this frame (the rest keep their memory)
     Batch* cur = nullptr;
@@ -136,10 +120,8 @@ struct SdlRenderBackend::Impl {
     bool sceneFresh = false;   // the next preload is a new scene's first frame
     double loadBudgetMs = -1;  // a frame's wait for new pictures (negative: no limit)
     int calls = 0;
-    std::uint32_t drawn = 0;  // pictures and texts drawn so far this frame (own OpenGL)
-    // SDL's software renderer turns pairs of triangles that form an upright rectangle
-    // into rectangle copies and gets their texture coordinates wrong; there every
-    // triangle goes down as three around its centre, which never pair up.
+    std::uint32_t drawn = 0;  // pictures and texts drawn so far this frame (ordered drivers)
+    // SDL's software renderer gets its triangles cut as its filler needs them.
     bool software = false;
     bool warnedBadGeometry = false;
 
@@ -181,145 +163,12 @@ struct SdlRenderBackend::Impl {
     }
 
     void flush() {
-        if (gl) return flushGl();
-        for (std::size_t k = 0; k < open; ++k) {
-            Batch& b = batches[k];
-            if (b.indices.empty()) continue;
-            auto* tex = static_cast<SDL_Texture*>(atlas.texture(b.page));
-            // Pages blend; an opaque batch switches that off for its own call. Some of SDL's
-            // renderers read the mode when the queue runs, so that call runs at once.
-            bool unblended = b.opaque && tex;
-            if (unblended) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-            if (SDL_RenderGeometry(renderer, tex, b.vertices.data(), static_cast<int>(b.vertices.size()),
-                                   b.indices.data(), static_cast<int>(b.indices.size())) == 0)
-                ++calls;
-            if (unblended) {
-                SDL_RenderFlush(renderer);
-                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            }
-        }
+        bool ordered = driver->ordered();
+        if (ordered && open == 0) return;  // nothing since the last flush (a read-back after the frame)
+        calls += driver->flush(batches, open, atlas, drawn);
         open = 0;
         cur = nullptr;
-    }
-
-    // The software filler overflows its arithmetic on big triangles, and turns pairs
-    // that form an upright rectangle into copies with wrong texture coordinates. So
-    // big triangles are halved until small, and each piece goes down as three
-    // triangles around its centre, which never pair up.
-    void softwareTriangle(SDL_Vertex a, SDL_Vertex b, SDL_Vertex c, int depth) {
-        auto len2 = [](const SDL_Vertex& p, const SDL_Vertex& q) {
-            float dx = p.position.x - q.position.x, dy = p.position.y - q.position.y;
-            return dx * dx + dy * dy;
-        };
-        auto mid = [](const SDL_Vertex& p, const SDL_Vertex& q) {
-            SDL_Vertex r = p;
-            r.position = {(p.position.x + q.position.x) / 2, (p.position.y + q.position.y) / 2};
-            r.tex_coord = {(p.tex_coord.x + q.tex_coord.x) / 2, (p.tex_coord.y + q.tex_coord.y) / 2};
-            return r;
-        };
-        float ab = len2(a, b), bc = len2(b, c), ca = len2(c, a);
-        constexpr float kMax = 192.0f * 192.0f;
-        if (depth < 12 && std::max({ab, bc, ca}) > kMax) {
-            if (ab >= bc && ab >= ca) {
-                SDL_Vertex m = mid(a, b);
-                softwareTriangle(a, m, c, depth + 1);
-                softwareTriangle(m, b, c, depth + 1);
-            } else if (bc >= ca) {
-                SDL_Vertex m = mid(b, c);
-                softwareTriangle(a, b, m, depth + 1);
-                softwareTriangle(a, m, c, depth + 1);
-            } else {
-                SDL_Vertex m = mid(c, a);
-                softwareTriangle(a, b, m, depth + 1);
-                softwareTriangle(m, b, c, depth + 1);
-            }
-            return;
-        }
-        SDL_Vertex centre = a;
-        centre.position = {(a.position.x + b.position.x + c.position.x) / 3, (a.position.y + b.position.y + c.position.y) / 3};
-        centre.tex_coord = {(a.tex_coord.x + b.tex_coord.x + c.tex_coord.x) / 3,
-                            (a.tex_coord.y + b.tex_coord.y + c.tex_coord.y) / 3};
-        int first = static_cast<int>(cur->vertices.size());
-        cur->vertices.push_back(a);
-        cur->vertices.push_back(b);
-        cur->vertices.push_back(c);
-        cur->vertices.push_back(centre);
-        for (int e : {0, 1, 3, 1, 2, 3, 2, 0, 3}) cur->indices.push_back(first + e);
-    }
-
-    GLuint textureOf(const Batch& b) const {
-        return sdl::GlTextureStore::name(b.page == kTextPage ? b.tex : atlas.texture(b.page));
-    }
-
-    // The window's own OpenGL (sdl::GlPipeline sends what this decides). Every picture
-    // gets a depth by its place in the frame, later ones nearer. Opaque texels (whole
-    // opaque pictures, and the opaque inner rectangle of the others) are drawn first,
-    // front to back, writing depth and without blending; then every batch in drawing
-    // order, blended and tested against that depth, so texels hidden behind something
-    // opaque are never filtered or blended. The pixels come out as the painter's order
-    // gives them.
-    void flushGl() {
-        if (open == 0) return;  // nothing since the last flush (a read-back after the frame)
-        sdl::GlPipeline& g = *gl;
-        auto& api = g.api;
-        g.bind();
-        const std::size_t count = open;
-        const std::uint32_t total = drawn;
-        g.overdraw = static_cast<float>(g.covered / (static_cast<double>(g.width) * static_cast<double>(g.height)));
-        g.covered = 0;
-        if (g.sorting) {
-            // Opaque texels, front to back: one call per page.
-            api.glEnable(GL_DEPTH_TEST);
-            api.glDepthFunc(GL_LESS);
-            api.glDepthMask(GL_TRUE);
-            api.glDisable(GL_BLEND);
-            std::vector<int> pages;
-            for (std::size_t k = 0; k < count; ++k)
-                if (!batches[k].innerIndices.empty() &&
-                    std::find(pages.begin(), pages.end(), batches[k].page) == pages.end())
-                    pages.push_back(batches[k].page);
-            for (int page : pages) {
-                for (std::size_t k = count; k-- > 0;) {
-                    Batch& b = batches[k];
-                    if (b.page != page || b.innerIndices.empty()) continue;
-                    GLuint base = g.add(b.inner, b.innerOrder, total);
-                    // The nearest pictures first: what they hide is never shaded.
-                    std::size_t end = b.innerIndices.size();
-                    for (std::size_t p = b.innerStarts.size(); p-- > 0;) {
-                        for (std::size_t i = b.innerStarts[p]; i < end; ++i)
-                            g.idx.push_back(base + static_cast<GLuint>(b.innerIndices[i]));
-                        end = b.innerStarts[p];
-                    }
-                }
-                if (g.draw(sdl::GlTextureStore::name(atlas.texture(page)))) ++calls;
-            }
-            api.glDepthMask(GL_FALSE);
-        } else {
-            api.glDisable(GL_DEPTH_TEST);
-        }
-        // Then everything in drawing order, blended, behind nothing opaque.
-        int blending = -1;  // not known yet
-        for (std::size_t k = 0; k < count; ++k) {
-            Batch& b = batches[k];
-            if (b.indices.empty()) continue;
-            int blend = b.opaque ? 0 : 1;
-            if (blend != blending) {
-                if (blend) {
-                    api.glEnable(GL_BLEND);
-                    api.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                } else {
-                    api.glDisable(GL_BLEND);
-                }
-                blending = blend;
-            }
-            GLuint base = g.add(b.vertices, b.order, total);
-            for (int i : b.indices) g.idx.push_back(base + static_cast<GLuint>(i));
-            if (g.draw(textureOf(b))) ++calls;
-        }
-        api.glDepthMask(GL_TRUE);
-        open = 0;
-        cur = nullptr;
-        drawn = 0;
+        if (ordered) drawn = 0;
     }
 
     void badGeometry(const char* why) {
@@ -329,41 +178,21 @@ struct SdlRenderBackend::Impl {
 };
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SdlRenderOptions options)
-    : impl_(std::make_unique<Impl>(renderer, std::make_unique<sdl::SdlTextureStore>(renderer), nullptr, options)) {}
+    : impl_(std::make_unique<Impl>(renderer, std::make_unique<sdl::SdlRendererDriver>(renderer), options)) {}
 
 SdlRenderBackend::SdlRenderBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::openGl(SdlRenderOptions options, std::string& error) {
-    auto gl = std::make_unique<sdl::GlPipeline>();
-    std::string missing;
-    if (!gl->api.load(missing)) {
-        error = "the OpenGL call " + missing + " is missing";
-        return nullptr;
-    }
-    if (!gl->build(error)) return nullptr;
-    if (gl->es && !gl->hasExtension("GL_OES_element_index_uint")) {
-        error = "OpenGL ES without 32-bit indices";
-        return nullptr;
-    }
-    int depthBits = 0;
-    if (SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits) != 0) depthBits = 0;
-    // Every picture of a frame gets a depth of its own: 16 bits would run out.
-    gl->depth = depthBits >= 24;
-    bool bgra = !gl->es || gl->hasExtension("GL_EXT_texture_format_BGRA8888");
-    auto store = std::make_unique<sdl::GlTextureStore>(gl->api, bgra, gl->es);
-    logInfo("window renderer: own OpenGL{} ({}), {} depth bits", gl->es ? " ES" : "",
-            reinterpret_cast<const char*>(gl->api.glGetString(GL_RENDERER)), depthBits);
-    return std::unique_ptr<SdlRenderBackend>(
-        new SdlRenderBackend(std::make_unique<Impl>(nullptr, std::move(store), std::move(gl), options)));
+    auto driver = sdl::GlDriver::open(options.sortFrom, error);
+    if (!driver) return nullptr;
+    sdl::GlDriver* gl = driver.get();
+    auto impl = std::make_unique<Impl>(nullptr, std::move(driver), options);
+    impl->gl = gl;
+    return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(std::move(impl)));
 }
 
 void SdlRenderBackend::setViewport(int x, int y, int w, int h, int drawableHeight) {
-    if (!impl_->gl) return;
-    sdl::GlPipeline& g = *impl_->gl;
-    g.vx = x;
-    g.vy = drawableHeight - y - h;
-    g.vw = std::max(w, 1);
-    g.vh = std::max(h, 1);
+    if (impl_->gl) impl_->gl->setViewport(x, y, w, h, drawableHeight);
 }
 
 bool SdlRenderBackend::ownGl() const { return impl_->gl != nullptr; }
@@ -379,22 +208,7 @@ void SdlRenderBackend::begin(int width, int height, Color clear) {
     m.batchPage = -1;
     m.open = 0;
     m.cur = nullptr;
-    if (m.gl) {
-        sdl::GlPipeline& g = *m.gl;
-        g.width = std::max(width, 1);
-        g.height = std::max(height, 1);
-        g.api.glViewport(g.vx, g.vy, g.vw, g.vh);
-        g.api.glDepthMask(GL_TRUE);
-        g.api.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        g.api.glClearColor(clear.r, clear.g, clear.b, clear.a);
-        float from = m.options.sortFrom;
-        g.sorting = g.depth && from >= 0 && g.overdraw >= from;
-        g.api.glClear(GL_COLOR_BUFFER_BIT | (g.sorting ? GL_DEPTH_BUFFER_BIT : 0));
-        return;
-    }
-    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m.renderer, channel(clear.r), channel(clear.g), channel(clear.b), channel(clear.a));
-    SDL_RenderClear(m.renderer);
+    m.driver->begin(width, height, clear);
 }
 
 void SdlRenderBackend::drawTriangles(const Sprite* sprite, const Vertex* v, int count, const int* indices,
@@ -492,20 +306,16 @@ void SdlRenderBackend::drawTriangles(const Sprite* sprite, const Vertex* v, int 
         }
         for (int i = 0; i < ni; ++i) outIdx.push_back(first + (pi ? pi[i] : i));
     };
+    const bool ordered = m.driver->ordered();
     const std::uint32_t place = m.drawn;
-    if (m.gl) ++m.drawn;
+    if (ordered) ++m.drawn;
     auto appendInner = [&](const Vertex* pv, int n, const int* pi, int ni) {
         batch.innerStarts.push_back(batch.innerIndices.size());
         append(batch.inner, batch.innerIndices, pv, n, pi, ni);
         batch.innerOrder.resize(batch.inner.size(), place);
     };
-    if (m.gl) {
-        // What the picture covers on screen (a room's background reaches far past it).
-        float w = static_cast<float>(m.gl->width), h = static_cast<float>(m.gl->height);
-        float cw = std::min(box.x1, w) - std::max(box.x0, 0.0f), ch = std::min(box.y1, h) - std::max(box.y0, 0.0f);
-        if (cw > 0 && ch > 0) m.gl->covered += static_cast<double>(cw) * static_cast<double>(ch);
-    }
-    if (m.gl && m.gl->sorting && sprite) {
+    m.driver->covered(box);
+    if (m.driver->sorting() && sprite) {
         if (opaque) {
             // Wholly opaque: drawn only in the opaque pass, where depth sorts it.
             appendInner(v, count, indices, indexCount);
@@ -548,7 +358,7 @@ void SdlRenderBackend::drawTriangles(const Sprite* sprite, const Vertex* v, int 
     }
     int base = static_cast<int>(batch.vertices.size());
     append(batch.vertices, batch.indices, v, count, nullptr, 0);
-    if (m.gl) batch.order.resize(batch.vertices.size(), place);
+    if (ordered) batch.order.resize(batch.vertices.size(), place);
     if (!m.software) {
         for (int i = 0; i < indexCount; ++i) batch.indices.push_back(base + (indices ? indices[i] : i));
         return;
@@ -556,8 +366,9 @@ void SdlRenderBackend::drawTriangles(const Sprite* sprite, const Vertex* v, int 
     for (int t = 0; t + 2 < indexCount; t += 3) {
         int a = base + (indices ? indices[t] : t), b = base + (indices ? indices[t + 1] : t + 1),
             c = base + (indices ? indices[t + 2] : t + 2);
-        m.softwareTriangle(batch.vertices[static_cast<std::size_t>(a)], batch.vertices[static_cast<std::size_t>(b)],
-                           batch.vertices[static_cast<std::size_t>(c)], 0);
+        sdl::SdlRendererDriver::appendSoftwareTriangle(batch, batch.vertices[static_cast<std::size_t>(a)],
+                                                       batch.vertices[static_cast<std::size_t>(b)],
+                                                       batch.vertices[static_cast<std::size_t>(c)]);
     }
 }
 
@@ -571,7 +382,8 @@ void SdlRenderBackend::drawText(const std::string& text, const ScreenRect& rect,
     const sdl::TextCache::Entry* e =
         m.text.get(text, static_cast<int>(std::lround(pixelHeight)), color, wrap, align);
     if (!e || e->w <= 0 || e->h <= 0) return;
-    if (!m.gl) m.flush();  // text goes on top of what came before it
+    const bool ordered = m.driver->ordered();
+    if (!ordered) m.flush();  // text goes on top of what came before it
     float w = static_cast<float>(e->w), h = static_cast<float>(e->h);
     // Text too big for its box shrinks to fit rather than spill over its neighbours.
     float scale = 1;
@@ -583,7 +395,7 @@ void SdlRenderBackend::drawText(const std::string& text, const ScreenRect& rect,
               : align == TextAlign::Right ? rect.x + rect.w - w
                                           : rect.x + (rect.w - w) * 0.5f;
     SDL_FRect dst{x, rect.y + (rect.h - h) * 0.5f, w, h};
-    if (m.gl) {
+    if (ordered) {
         // Its own batch in drawing order; the colour's alpha fades it.
         Impl::Batch& b = m.batchFor(Impl::kTextPage, false, {dst.x - 1, dst.y - 1, dst.x + dst.w + 1, dst.y + dst.h + 1}, 4);
         b.tex = e->tex;
@@ -597,9 +409,7 @@ void SdlRenderBackend::drawText(const std::string& text, const ScreenRect& rect,
         m.batchPage = -1;
         return;
     }
-    auto* tex = static_cast<SDL_Texture*>(e->tex);
-    SDL_SetTextureAlphaMod(tex, channel(color.a));
-    if (SDL_RenderCopyF(m.renderer, tex, nullptr, &dst) == 0) ++m.calls;
+    m.calls += m.driver->drawTextNow(e->tex, dst, channel(color.a));
 }
 
 void SdlRenderBackend::end() {
@@ -642,28 +452,7 @@ void SdlRenderBackend::setFill(SdlRenderOptions::Fill fill) {
 
 bool SdlRenderBackend::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     impl_->flush();
-    if (impl_->gl) {
-        sdl::GlPipeline& g = *impl_->gl;
-        width = g.vw;
-        height = g.vh;
-        rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-        g.api.glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        g.api.glReadPixels(g.vx, g.vy, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        // GL rows run bottom up.
-        std::size_t row = static_cast<std::size_t>(width) * 4;
-        std::vector<std::uint8_t> tmp(row);
-        for (int y = 0; y < height / 2; ++y) {
-            std::uint8_t* a = rgba.data() + static_cast<std::size_t>(y) * row;
-            std::uint8_t* b = rgba.data() + static_cast<std::size_t>(height - 1 - y) * row;
-            std::memcpy(tmp.data(), a, row);
-            std::memcpy(a, b, row);
-            std::memcpy(b, tmp.data(), row);
-        }
-        return g.api.glGetError() == GL_NO_ERROR;
-    }
-    if (SDL_GetRendererOutputSize(impl_->renderer, &width, &height) != 0) return false;
-    rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-    return SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+    return impl_->driver->readPixels(rgba, width, height);
 }
 
 void SdlRenderBackend::releaseTextures() {

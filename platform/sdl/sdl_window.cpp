@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -306,6 +310,13 @@ void SdlWindow::present(Renderer& renderer) {
         SDL_GL_SwapWindow(m.window);
     else
         SDL_RenderPresent(m.renderer);
+#ifdef __EMSCRIPTEN__
+    // The page takes its loading screen away once the game is drawn (and counts the
+    // frames drawn, for its figures).
+    EM_ASM({
+        if (Module.booPresented) Module.booPresented();
+    });
+#endif
 }
 
 void SdlWindow::waitForEvent(int timeoutMs) {

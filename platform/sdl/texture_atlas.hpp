@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/picture.hpp"
 #include "platform/sdl/sdl_render_backend.hpp"
 #include "platform/sdl/texture_store.hpp"
 
@@ -33,10 +34,7 @@ struct Sprite;
 
 namespace boo::sdl {
 
-/// a·u + b·v ≤ c in the sprite's uv (u to the right, v down the picture).
-struct UvPlane {
-    float a = 0, b = 0, c = 0;
-};
+using boo::UvPlane;
 
 /// Where a picture lives: atlas uv = (u0 + u·du, v0 + v·dv) for sprite uv (u, v).
 struct AtlasSlot {
@@ -93,7 +91,7 @@ public:
     /// Whether pictures placed from now on get their outline and opacity found.
     void setAnalyse(bool on) { options_.analyse = on; }
 
-    struct Pixels;
+    using Pixels = Picture;
 
 private:
     struct Page;

@@ -1,0 +1,48 @@
+#pragma once
+// Internal to the SDL binding: what draws the render backend's batches. The backend
+// does the work every target shares (batching, trimming pictures to their outline,
+// the opaque pass's geometry, text placement); a driver only submits: SDL's
+// renderers (SdlRendererDriver) or our own OpenGL for desktop GL, OpenGL ES and
+// WebGL 2 (GlDriver).
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/render/render_backend.hpp"
+#include "platform/sdl/draw_batch.hpp"
+#include "platform/sdl/texture_store.hpp"
+
+namespace boo::sdl {
+
+class TextureAtlas;
+
+class DrawDriver {
+public:
+    virtual ~DrawDriver() = default;
+
+    /// Where the atlas pages and texts live; made once, with the driver.
+    virtual std::unique_ptr<TextureStore> makeStore() = 0;
+    virtual void begin(int width, int height, Color clear) = 0;
+    /// Draws the first `count` batches in order (`pictures`: the places handed out
+    /// this frame); the draw calls made.
+    virtual int flush(std::vector<DrawBatch>& batches, std::size_t count, const TextureAtlas& atlas,
+                      std::uint32_t pictures) = 0;
+    /// Draws a text's texture at once, over what was flushed; the draw calls made.
+    /// Drivers that order by depth take texts as batches instead.
+    virtual int drawTextNow(TextureId tex, const SDL_FRect& dst, Uint8 alpha) = 0;
+    /// The frame drawn so far, as RGBA bytes, top row first.
+    virtual bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
+
+    /// Every vertex carries its place in the frame (depth order); texts are batches.
+    virtual bool ordered() const { return false; }
+    /// This frame draws opaque texels first, front to back (ordered drivers).
+    virtual bool sorting() const { return false; }
+    /// A picture covering `box` went into the frame (the overdraw decides sorting).
+    virtual void covered(const DrawBox& /*box*/) {}
+    /// SDL's software renderer: triangles go down as its filler needs them.
+    virtual bool software() const { return false; }
+};
+
+}  // namespace boo::sdl

@@ -1,0 +1,35 @@
+#pragma once
+// Internal to the SDL binding: the draw driver of SDL's own renderers (the GPU ones
+// where our OpenGL cannot start, and the software one every screenshot is drawn by).
+
+#include <memory>
+
+#include "platform/sdl/draw_driver.hpp"
+
+namespace boo::sdl {
+
+class SdlRendererDriver final : public DrawDriver {
+public:
+    /// Draws with `renderer`, which must outlive the driver.
+    explicit SdlRendererDriver(SDL_Renderer* renderer);
+
+    std::unique_ptr<TextureStore> makeStore() override;
+    void begin(int width, int height, Color clear) override;
+    int flush(std::vector<DrawBatch>& batches, std::size_t count, const TextureAtlas& atlas,
+              std::uint32_t pictures) override;
+    int drawTextNow(TextureId tex, const SDL_FRect& dst, Uint8 alpha) override;
+    bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+    bool software() const override { return software_; }
+
+    /// The software filler overflows its arithmetic on big triangles, and turns pairs
+    /// that form an upright rectangle into copies with wrong texture coordinates. So
+    /// big triangles are halved until small, and each piece goes into `batch` as three
+    /// triangles around its centre, which never pair up.
+    static void appendSoftwareTriangle(DrawBatch& batch, SDL_Vertex a, SDL_Vertex b, SDL_Vertex c, int depth = 0);
+
+private:
+    SDL_Renderer* renderer_;
+    bool software_ = false;
+};
+
+}  // namespace boo::sdl
