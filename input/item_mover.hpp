@@ -85,6 +85,9 @@ public:
     /// The sorting layer of the object in the finger.
     static constexpr std::string_view kDragLayer = "Drag_Layer";
     static constexpr float kPickRadius = 0.1f;
+    /// A press that misses every toy still takes one this close: toys' boxes are their
+    /// pictures (they also decide what a toy touches), a finger is wider.
+    static constexpr float kTouchMargin = 0.6f;
     static constexpr float kReleaseDelay = 0.05f;
 
     // Scene data.
@@ -126,6 +129,10 @@ public:
 private:
     /// The release step: a moment after the finger lifts, the object is dropped.
     DelayedTask x(Ref<SceneNode> liftedWith);
+    /// The toy a press beside every toy's shape means: within the touch margin, not
+    /// behind a prop drawn at the point; drawn at the point first, then drawn in
+    /// front, then nearest.
+    Holdable* nearMiss(Vec2 at);
     /// The pick-up itself, once the object under the finger is chosen.
     void pickUp(Holdable& item);
     Camera* camera();
