@@ -99,6 +99,13 @@ void ItemMover::OnTouchBegin(Vec3 mosPos) {
     pickUp(*best);
 }
 
+Bounds ItemMover::reachOf(const CollisionShape& shape) {
+    Bounds b = shape.worldBounds();
+    b.extents.x = std::max(b.extents.x, kFingerWidth / 2);
+    b.extents.y = std::max(b.extents.y, kFingerWidth / 2);
+    return b;
+}
+
 Holdable* ItemMover::nearMiss(Vec2 at) {
     struct Rank {
         int layer;
@@ -115,9 +122,10 @@ Holdable* ItemMover::nearMiss(Vec2 at) {
     };
     Holdable* best = nullptr;
     Rank bestRank{};
-    for (CollisionShape* s : Engine::current().system<Physics>().overlapCircle(at, kTouchMargin, interactableLayer)) {
+    for (CollisionShape* s : Engine::current().system<Physics>().overlapCircle(at, kFingerWidth / 2, interactableLayer)) {
         auto* h = s->node().getComponent<Holdable>();
         if (!h || !h->alive() || !h->isAllowToDrag || h == best) continue;
+        if (!reachOf(*s).contains2D({at.x, at.y, 0})) continue;
         int order = h->GetHighestSortingOrderTapping();
         if (order <= -100) continue;
         const SceneNode& n = h->node();

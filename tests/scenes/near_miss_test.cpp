@@ -35,7 +35,7 @@ bool crowded(RealRoom& r, Vec3 p, const SceneNode& toy) {
     for (CollisionShape* s : r.engine.system<Physics>().overlapPoint({p.x, p.y}))
         if (!s->isTrigger && !s->node().compareTag("Ground") && &s->node() != &toy && !s->node().isDescendantOf(toy))
             return true;
-    for (CollisionShape* s : r.engine.system<Physics>().overlapCircle({p.x, p.y}, ItemMover::kTouchMargin,
+    for (CollisionShape* s : r.engine.system<Physics>().overlapCircle({p.x, p.y}, ItemMover::kFingerWidth / 2,
                                                                       LayerMask::of(layers::InteractableObject)))
         if (&s->node() != &toy && RealRoom::draggable(s->node())) return true;
     return false;
@@ -89,7 +89,7 @@ TEST_P(BesideASmallToy, PicksItUp) {
     r.seconds(0.8f);
 
     // Farther than a finger is wide: the floor, not the toy.
-    std::optional<Vec3> far = besideOf(r, toy, ItemMover::kTouchMargin + 0.2f);
+    std::optional<Vec3> far = besideOf(r, toy, ItemMover::kFingerWidth / 2 + 0.2f);
     if (far) {
         r.pressAt(*far);
         EXPECT_NE(ItemMover::selectedItem.get(), &toy) << "a press well away from it";
@@ -147,7 +147,7 @@ TEST_P(BetweenTwoToys, TakesTheOneDrawnInFrontThenTheNearer) {
     ASSERT_GT(right - left, 2 * ItemMover::kPickRadius + 0.1f) << "a gap between them";
     Vec3 p{left + ItemMover::kPickRadius + 0.05f, pa.center.y, 0};
     ASSERT_TRUE(missesEveryShape(r, p));
-    ASSERT_LT(right - p.x, ItemMover::kTouchMargin) << "both within a finger";
+    ASSERT_LT(right - p.x, ItemMover::kFingerWidth / 2) << "both within a finger";
 
     r.pressAt(p);
     EXPECT_EQ(ItemMover::selectedItem.get(), std::string(t.expected) == "a" ? &a : &b) << "took " << heldName();
@@ -234,3 +234,4 @@ TEST(BesideAChildInTheBar, TakesThatChild) {
 
 }  // namespace
 }  // namespace boo::test
+

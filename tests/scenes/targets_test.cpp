@@ -38,18 +38,6 @@ namespace {
 constexpr int kScreenHeight = 720;
 constexpr float kLeastPx = 80;
 
-/// The draggable object a shape is how a finger picks up (a toy, a child): the item
-/// mover takes it within its touch margin around the shape, so that is its target.
-const Holdable* heldBy(const SceneNode& n) { return n.getComponent<Holdable>(); }
-
-/// Buttons a game arms with a touch shape of its own only when their turn comes:
-/// measured armed (below), not as the bare pictures they are until then.
-bool armedLater(const SceneNode& n) {
-    for (LaundryWorking* g : Engine::current().findObjectsOfType<LaundryWorking>())
-        if (&n == g->GreenBtn.get() || &n == g->RedBtn.get()) return true;
-    return false;
-}
-
 std::vector<std::string> allSceneNames() {
     std::vector<std::string> names;
     for (auto& e : std::filesystem::directory_iterator(defaultOptions().sceneDir))
@@ -61,6 +49,27 @@ std::vector<std::string> allSceneNames() {
 bool hasScript(const SceneNode& n) {
     for (auto& c : n.components())
         if (dynamic_cast<const Script*>(c.get())) return true;
+    return false;
+}
+
+/// A draggable object (a toy, a child) is taken by the item mover wherever its reach
+/// holds the press: its shape grown to a finger's width.
+bool draggable(const SceneNode& n) { return n.getComponent<Holdable>() != nullptr; }
+
+/// A shaped part of a toy (the fork on a plate) is no target of its own: the mover
+/// takes the toy by the toy's own shape, measured there.
+bool partOfAToy(const SceneNode& n) {
+    if (draggable(n)) return false;
+    for (const SceneNode* p = n.parent(); p; p = p->parent())
+        if (draggable(*p)) return !hasScript(n);
+    return false;
+}
+
+/// Buttons a game arms with a touch shape of its own only when their turn comes:
+/// measured armed (below), not as the bare pictures they are until then.
+bool armedLater(const SceneNode& n) {
+    for (LaundryWorking* g : Engine::current().findObjectsOfType<LaundryWorking>())
+        if (&n == g->GreenBtn.get() || &n == g->RedBtn.get()) return true;
     return false;
 }
 
@@ -138,9 +147,13 @@ TEST(Targets, EveryTappableShapeAndButtonIsAFingerWide) {
                 }
                 for (CollisionShape* s : shapes) {
                     if (!tappable(*s, inGame) || !cam) continue;
+                    if (partOfAToy(n)) continue;
                     ++measured;
                     Vec2 px = onScreen(*s, pxPerUnit);
-                    if (heldBy(n)) px = px + Vec2{2, 2} * (ItemMover::kTouchMargin * pxPerUnit);
+                    if (draggable(n)) {
+                        Vec3 reach = ItemMover::reachOf(*s).size();
+                        px = {std::max(px.x, reach.x * pxPerUnit), std::max(px.y, reach.y * pxPerUnit)};
+                    }
                     if (std::min(px.x, px.y) < kLeastPx)
                         small << "\n  shape " << n.path() << ": " << px.x << " x " << px.y << " px (local "
                               << s->size.x << " x " << s->size.y << " at " << s->offset.x << ", " << s->offset.y << ")";
