@@ -125,12 +125,14 @@ Holdable* ItemMover::nearMiss(Vec2 at) {
     for (CollisionShape* s : Engine::current().system<Physics>().overlapCircle(at, kFingerWidth / 2, interactableLayer)) {
         auto* h = s->node().getComponent<Holdable>();
         if (!h || !h->alive() || !h->isAllowToDrag || h == best) continue;
-        if (!reachOf(*s).contains2D({at.x, at.y, 0})) continue;
+        const SceneNode& n = h->node();
+        // Its picture is met off its shape (a child's arm), or its reach holds the point.
+        bool drawnHere = PressRule::pictureHolds(n, at);
+        if (!drawnHere && !reachOf(*s).contains2D({at.x, at.y, 0})) continue;
         int order = h->GetHighestSortingOrderTapping();
         if (order <= -100) continue;
-        const SceneNode& n = h->node();
         if (PressRule::propInFront(n, at)) continue;
-        Rank r{PressRule::frontOf(n).layer, PressRule::pictureHolds(n, at), order, PressRule::pictureDistance(n, at)};
+        Rank r{PressRule::frontOf(n).layer, drawnHere, order, PressRule::pictureDistance(n, at)};
         if (!best || better(r, bestRank)) {
             best = h;
             bestRank = r;

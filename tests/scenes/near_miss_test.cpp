@@ -194,9 +194,9 @@ TEST_P(BesideAToyOnAProp, ThePropDrawnThereGetsThePress) {
     ASSERT_TRUE(missesEveryShape(r, mid));
     ASSERT_TRUE(PressRule::pictureHolds(exit, {mid.x, mid.y})) << "the prop is drawn at the press";
 
-    r.tap(mid);
+    r.pressAt(mid);
     EXPECT_EQ(ItemMover::selectedItem.get(), nullptr) << "took " << heldName();
-    r.seconds(0.8f);
+    r.liftAt(mid);
     EXPECT_TRUE(SceneLeave::pending()) << "the prop drawn there took the press";
 }
 
@@ -220,8 +220,13 @@ TEST(BesideAChildInTheBar, TakesThatChild) {
         SceneNode& kid = *r.at("Main Camera/CharacterBar/Bar/Point" + std::to_string(point)).child(0);
         Bounds pic = roomtaps::spriteBounds(kid);
         Bounds shape = kid.getComponent<CollisionShape>()->worldBounds();
-        // Just below its feet, still on the bar.
-        Vec3 p{pic.center.x, std::min(pic.min().y, shape.min().y) - 0.25f, 0};
+        // Just beside its shape, on its arm's picture, clear of its neighbours.
+        ASSERT_GT(pic.max().x - shape.max().x, 0.25f) << "drawn wider than its shape";
+        Vec3 p{shape.max().x + 0.2f, pic.center.y, 0};
+        for (int other = 0; other < 7; ++other)
+            if (other != point)
+                if (SceneNode* o = r.at("Main Camera/CharacterBar/Bar/Point" + std::to_string(other)).child(0))
+                    ASSERT_GT(PressRule::pictureDistance(*o, {p.x, p.y}), 0.2f) << o->name();
         ASSERT_TRUE(bar->barContains(p));
         ASSERT_TRUE(missesEveryShape(r, p));
         r.pressAt(p);
