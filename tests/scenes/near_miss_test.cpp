@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,20 +42,33 @@ bool crowded(RealRoom& r, Vec3 p, const SceneNode& toy) {
     return false;
 }
 
-/// A point `gap` beyond the toy's picture and its shape, on a side where nothing
-/// else is: where a finger lands that was meant for the toy.
-std::optional<Vec3> besideOf(RealRoom& r, SceneNode& toy, float gap) {
+/// A point beside the toy, off its picture and its shape, on a side where nothing
+/// else is: inside its reach (`inReach`), where a finger lands that was meant for it,
+/// or a little beyond its reach.
+std::optional<Vec3> besideOf(RealRoom& r, SceneNode& toy, bool inReach) {
     Bounds pic = roomtaps::spriteBounds(toy);
-    Bounds shape = toy.getComponent<CollisionShape>()->worldBounds();
-    const Vec3 c = pic.center;
-    const std::vector<Vec3> spots = {
-        {std::max(pic.max().x, shape.max().x) + gap, c.y, 0},
-        {std::min(pic.min().x, shape.min().x) - gap, c.y, 0},
-        {c.x, std::max(pic.max().y, shape.max().y) + gap, 0},
-        {c.x, std::min(pic.min().y, shape.min().y) - gap, 0},
+    auto* cs = toy.getComponent<CollisionShape>();
+    Bounds shape = cs->worldBounds();
+    Bounds reach = ItemMover::reachOf(*cs);
+    const Vec3 c = shape.center;
+    // Distances outwards from the middle: where the toy's look ends, and its reach.
+    struct Side {
+        Vec3 dir;
+        float drawn, reach;
     };
-    for (Vec3 p : spots)
+    const Side sides[] = {
+        {{1, 0, 0}, std::max(pic.max().x, shape.max().x) - c.x, reach.max().x - c.x},
+        {{-1, 0, 0}, c.x - std::min(pic.min().x, shape.min().x), c.x - reach.min().x},
+        {{0, 1, 0}, std::max(pic.max().y, shape.max().y) - c.y, reach.max().y - c.y},
+        {{0, -1, 0}, c.y - std::min(pic.min().y, shape.min().y), c.y - reach.min().y},
+    };
+    for (const Side& sd : sides) {
+        float nearest = sd.drawn + ItemMover::kPickRadius + 0.02f;
+        if (inReach && nearest >= sd.reach - 0.02f) continue;
+        float d = inReach ? (nearest + sd.reach) / 2 : std::max(sd.reach, nearest) + 0.2f;
+        Vec3 p = c + sd.dir * d;
         if (missesEveryShape(r, p) && !crowded(r, p, toy)) return p;
+    }
     return std::nullopt;
 }
 
@@ -66,7 +80,7 @@ struct Small {
 };
 
 const Small kSmall[] = {
-    {"HouseOutDoor", "Room/Corn"},
+    {"HouseOutDoor", "Room/LadyBeetle"},
     {"PlayGroundScene", "Room/Popcorn"},
     {"ToyandKitchenScene", "Room/ToyRoom/ToyRocket"},
     {"WashroomScene", "Room/FishToy"},
@@ -80,7 +94,7 @@ TEST_P(BesideASmallToy, PicksItUp) {
     const Small& s = GetParam();
     RealRoom r(s.scene);
     SceneNode& toy = r.at(s.toy);
-    std::optional<Vec3> p = besideOf(r, toy, 0.3f);
+    std::optional<Vec3> p = besideOf(r, toy, true);
     ASSERT_TRUE(p) << "a clear spot beside " << s.toy;
     ASSERT_FALSE(PressRule::pictureHolds(toy, {p->x, p->y})) << "off its picture";
     r.pressAt(*p);
@@ -89,7 +103,7 @@ TEST_P(BesideASmallToy, PicksItUp) {
     r.seconds(0.8f);
 
     // Farther than a finger is wide: the floor, not the toy.
-    std::optional<Vec3> far = besideOf(r, toy, ItemMover::kFingerWidth / 2 + 0.2f);
+    std::optional<Vec3> far = besideOf(r, toy, false);
     if (far) {
         r.pressAt(*far);
         EXPECT_NE(ItemMover::selectedItem.get(), &toy) << "a press well away from it";
@@ -112,8 +126,8 @@ struct Between {
 
 // The press lands nearer to a each time.
 const Between kBetween[] = {
-    {"ToyandKitchenScene", "Room/ToyRoom/ToyRocket", "Room/Kitchen/Worktop/CounterTop/Point0/Teapot", false, "a"},
-    {"ToyandKitchenScene", "Room/ToyRoom/ToyRocket", "Room/Kitchen/Worktop/CounterTop/Point0/Teapot", true, "b"},
+    {"HouseOutDoor", "Room/Snail", "Room/LadyBeetle", false, "a"},
+    {"HouseOutDoor", "Room/Snail", "Room/LadyBeetle", true, "b"},
     {"WashroomScene", "Room/FishToy", "Room/Octopus", false, "a"},
     {"WashroomScene", "Room/FishToy", "Room/Octopus", true, "b"},
 };
@@ -131,11 +145,11 @@ TEST_P(BetweenTwoToys, TakesTheOneDrawnInFrontThenTheNearer) {
     RealRoom r(t.scene);
     SceneNode& a = r.at(t.a);
     SceneNode& b = r.at(t.b);
-    // Side by side on an open stretch of floor, a gap of 0.5 between their pictures.
+    // Side by side where a stood, a gap of 0.3 between their pictures.
     b.setParent(nullptr, true);
     Bounds pa = roomtaps::spriteBounds(a);
     Bounds pb = roomtaps::spriteBounds(b);
-    float shift = (pa.max().x + 0.5f + pb.extents.x) - pb.center.x;
+    float shift = (pa.max().x + 0.3f + pb.extents.x) - pb.center.x;
     b.setPosition(b.position() + Vec3{shift, pa.center.y - pb.center.y, 0});
     setOrders(a, 20);
     setOrders(b, t.bInFront ? 21 : 20);
@@ -145,12 +159,20 @@ TEST_P(BetweenTwoToys, TakesTheOneDrawnInFrontThenTheNearer) {
     Bounds sb = b.getComponent<CollisionShape>()->worldBounds();
     float left = std::max(pa.max().x, sa.max().x), right = std::min(pb.min().x, sb.min().x);
     ASSERT_GT(right - left, 2 * ItemMover::kPickRadius + 0.1f) << "a gap between them";
-    Vec3 p{left + ItemMover::kPickRadius + 0.05f, pa.center.y, 0};
+    Vec3 p{left + ItemMover::kPickRadius + 0.02f, pa.center.y, 0};
     ASSERT_TRUE(missesEveryShape(r, p));
-    ASSERT_LT(right - p.x, ItemMover::kFingerWidth / 2) << "both within a finger";
+    for (SceneNode* t2 : {&a, &b})
+        ASSERT_TRUE(ItemMover::reachOf(*t2->getComponent<CollisionShape>()).contains2D(p)) << "within a finger of " << t2->name();
 
+    auto say = [&](SceneNode& n) {
+        std::ostringstream o;
+        o << n.name() << ": order " << n.getComponent<Holdable>()->GetHighestSortingOrderTapping() << ", "
+          << PressRule::pictureDistance(n, {p.x, p.y}) << " away";
+        return o.str();
+    };
     r.pressAt(p);
-    EXPECT_EQ(ItemMover::selectedItem.get(), std::string(t.expected) == "a" ? &a : &b) << "took " << heldName();
+    EXPECT_EQ(ItemMover::selectedItem.get(), std::string(t.expected) == "a" ? &a : &b)
+        << "took " << heldName() << "; " << say(a) << "; " << say(b);
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoRooms, BetweenTwoToys, ::testing::ValuesIn(kBetween));
