@@ -128,8 +128,8 @@ struct Between {
 const Between kBetween[] = {
     {"HouseOutDoor", "Room/Snail", "Room/LadyBeetle", false, "a"},
     {"HouseOutDoor", "Room/Snail", "Room/LadyBeetle", true, "b"},
-    {"WashroomScene", "Room/FishToy", "Room/Octopus", false, "a"},
-    {"WashroomScene", "Room/FishToy", "Room/Octopus", true, "b"},
+    {"HouseOutDoor", "Room/LadyBeetle", "Room/Snail", false, "a"},
+    {"HouseOutDoor", "Room/LadyBeetle", "Room/Snail", true, "b"},
 };
 
 void PrintTo(const Between& b, std::ostream* os) { *os << b.scene << " " << b.a << " " << b.b << (b.bInFront ? " b in front" : ""); }
@@ -175,7 +175,7 @@ TEST_P(BetweenTwoToys, TakesTheOneDrawnInFrontThenTheNearer) {
         << "took " << heldName() << "; " << say(a) << "; " << say(b);
 }
 
-INSTANTIATE_TEST_SUITE_P(TwoRooms, BetweenTwoToys, ::testing::ValuesIn(kBetween));
+INSTANTIATE_TEST_SUITE_P(SmallToys, BetweenTwoToys, ::testing::ValuesIn(kBetween));
 
 // --- a toy just behind a prop drawn at the point ---------------------------------
 
