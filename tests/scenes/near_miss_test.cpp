@@ -84,6 +84,7 @@ const Small kSmall[] = {
     {"PlayGroundScene", "Room/Popcorn"},
     {"ToyandKitchenScene", "Room/ToyRoom/ToyRocket"},
     {"WashroomScene", "Room/FishToy"},
+    {"HallScene", "Room/Wardrobe/ShoeShelf/Point4/ShoesWitchy"},
 };
 
 void PrintTo(const Small& s, std::ostream* os) { *os << s.scene << " " << s.toy; }
