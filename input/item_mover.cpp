@@ -6,6 +6,7 @@
 #include "input/camera_controller.hpp"
 #include "input/game_manager.hpp"
 #include "input/main_script.hpp"
+#include "input/press_rule.hpp"
 #include "platform/anim/animation_player.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
@@ -82,7 +83,6 @@ void ItemMover::OnTouchBegin(Vec3 mosPos) {
 
     Engine& e = Engine::current();
     auto shapes = e.system<Physics>().overlapCircle(location.xy(), kPickRadius, interactableLayer);
-    if (shapes.empty()) return;
     Holdable* best = nullptr;
     int bestOrder = -100;
     for (CollisionShape* s : shapes) {
@@ -94,8 +94,51 @@ void ItemMover::OnTouchBegin(Vec3 mosPos) {
             best = h;
         }
     }
+    if (!best) best = nearMiss(location.xy());
     if (!best) return;
     pickUp(*best);
+}
+
+Bounds ItemMover::reachOf(const CollisionShape& shape) {
+    Bounds b = shape.worldBounds();
+    b.extents.x = std::max(b.extents.x, kFingerWidth / 2);
+    b.extents.y = std::max(b.extents.y, kFingerWidth / 2);
+    return b;
+}
+
+Holdable* ItemMover::nearMiss(Vec2 at) {
+    struct Rank {
+        int layer;
+        bool drawnHere;
+        int order;
+        float distance;
+    };
+    // A whole sorting layer draws over a lower one (a child in the bar over the room).
+    auto better = [](const Rank& a, const Rank& b) {
+        if (a.layer != b.layer) return a.layer > b.layer;
+        if (a.drawnHere != b.drawnHere) return a.drawnHere;
+        if (a.order != b.order) return a.order > b.order;
+        return a.distance < b.distance;
+    };
+    Holdable* best = nullptr;
+    Rank bestRank{};
+    for (CollisionShape* s : Engine::current().system<Physics>().overlapCircle(at, kFingerWidth / 2, interactableLayer)) {
+        auto* h = s->node().getComponent<Holdable>();
+        if (!h || !h->alive() || !h->isAllowToDrag || h == best) continue;
+        const SceneNode& n = h->node();
+        // Its picture is met off its shape (a child's arm), or its reach holds the point.
+        bool drawnHere = PressRule::pictureHolds(n, at);
+        if (!drawnHere && !reachOf(*s).contains2D({at.x, at.y, 0})) continue;
+        int order = h->GetHighestSortingOrderTapping();
+        if (order <= -100) continue;
+        if (PressRule::propInFront(n, at)) continue;
+        Rank r{PressRule::frontOf(n).layer, drawnHere, order, PressRule::pictureDistance(n, at)};
+        if (!best || better(r, bestRank)) {
+            best = h;
+            bestRank = r;
+        }
+    }
+    return best;
 }
 
 bool ItemMover::putInFinger(Holdable& item) {

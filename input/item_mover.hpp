@@ -14,10 +14,12 @@
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/task.hpp"
+#include "platform/render/bounds.hpp"
 
 namespace boo {
 
 class Camera;
+class CollisionShape;
 class SceneNode;
 struct AnimationClip;
 
@@ -85,6 +87,10 @@ public:
     /// The sorting layer of the object in the finger.
     static constexpr std::string_view kDragLayer = "Drag_Layer";
     static constexpr float kPickRadius = 0.1f;
+    /// A press that misses every toy still takes one whose shape, grown to a finger's
+    /// width about its middle, holds the point: toys' boxes are their pictures (they
+    /// also decide what a toy touches), and a finger is wider than a small toy.
+    static constexpr float kFingerWidth = 1.2f;
     static constexpr float kReleaseDelay = 0.05f;
 
     // Scene data.
@@ -120,12 +126,20 @@ public:
     /// Gives the node the depth scale of its current world y.
     void ChangeMyScaleAccordingToWorld(SceneNode* objectToScale);
 
+    /// Where a finger reaches a toy by its shape: the shape's bounds, each side at
+    /// least a finger wide.
+    static Bounds reachOf(const CollisionShape& shape);
+
     /// The depth scale at world y.
     float depthScaleAt(float y) const;
 
 private:
     /// The release step: a moment after the finger lifts, the object is dropped.
     DelayedTask x(Ref<SceneNode> liftedWith);
+    /// The toy a press beside every toy's shape means: within its reach, not
+    /// behind a prop drawn at the point; drawn at the point first, then drawn in
+    /// front, then nearest.
+    Holdable* nearMiss(Vec2 at);
     /// The pick-up itself, once the object under the finger is chosen.
     void pickUp(Holdable& item);
     Camera* camera();

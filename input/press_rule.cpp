@@ -1,5 +1,9 @@
 #include "input/press_rule.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "input/game_manager.hpp"
 #include "input/item_mover.hpp"
 #include "platform/core/engine.hpp"
@@ -17,6 +21,15 @@ bool isDescendantOrSelf(const SceneNode& n, const SceneNode& root) {
     for (const SceneNode* p = &n; p; p = p->parent())
         if (p == &root) return true;
     return false;
+}
+
+template <class F>
+void eachOwnSprite(const SceneNode& n, const SceneNode& root, const F& f) {
+    if (!n.activeInHierarchy()) return;
+    if (&n != &root && n.getComponent<Holdable>()) return;  // something lying on or in it
+    for (auto& c : n.components())
+        if (auto* sv = dynamic_cast<const SpriteView*>(c.get()); sv && sv->visible()) f(*sv);
+    for (const auto& k : n.children()) eachOwnSprite(*k, root, f);
 }
 
 void collectFront(const SceneNode& n, const SceneNode& root, DrawKey& best, const Vec2* at) {
@@ -76,6 +89,23 @@ bool inFront(Met m, const SceneNode& n, Met prop, const SceneNode& p) {
     return m.key > prop.key || (m.key == prop.key && n.treeIndex() > p.treeIndex());
 }
 
+/// `layerFirst`: a whole sorting layer draws over a lower one whatever holds the point
+/// (a child in the bar over a door of the room behind the bar).
+bool otherPropInFront(const SceneNode& prop, Met propKey, Vec2 worldPt, bool engineChose, bool layerFirst = false) {
+    for (CollisionShape* s : Engine::current().system<Physics>().overlapPoint(worldPt)) {
+        const SceneNode* n = pressTakerOf(*s);
+        if (!n || related(*n, prop) || n->getComponent<Holdable>()) continue;
+        if (engineChose && receivesPresses(*n)) continue;
+        Met m = metAt(*n, worldPt);
+        if (layerFirst && m.key.layer != propKey.key.layer) {
+            if (m.key.layer > propKey.key.layer) return true;
+            continue;
+        }
+        if (inFront(m, *n, propKey, prop)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 DrawKey PressRule::frontOf(const SceneNode& n) {
@@ -115,14 +145,28 @@ bool PressRule::draggableInFront(const SceneNode& prop, Vec2 worldPt) {
     // hung in front of a door, a door in front of the shelf behind it.
     // Between two props that hear presses on their own shapes the engine has already
     // given the press to one; the rule does not take it back (nobody would answer).
-    bool engineChose = receivesPresses(prop);
-    for (CollisionShape* s : physics.overlapPoint(worldPt)) {
-        const SceneNode* n = pressTakerOf(*s);
-        if (!n || related(*n, prop) || n->getComponent<Holdable>()) continue;
-        if (engineChose && receivesPresses(*n)) continue;
-        if (inFront(metAt(*n, worldPt), *n, propKey, prop)) return true;
-    }
-    return false;
+    return otherPropInFront(prop, propKey, worldPt, receivesPresses(prop));
+}
+
+bool PressRule::propInFront(const SceneNode& n, Vec2 worldPt) {
+    return otherPropInFront(n, metAt(n, worldPt), worldPt, false, true);
+}
+
+bool PressRule::pictureHolds(const SceneNode& n, Vec2 worldPt) {
+    bool held = false;
+    eachOwnSprite(n, n, [&](const SpriteView& sv) { held = held || sv.bounds().contains2D({worldPt.x, worldPt.y, 0}); });
+    return held;
+}
+
+float PressRule::pictureDistance(const SceneNode& n, Vec2 worldPt) {
+    float best = std::numeric_limits<float>::max();
+    eachOwnSprite(n, n, [&](const SpriteView& sv) {
+        Bounds b = sv.bounds();
+        float dx = std::max({b.min().x - worldPt.x, 0.0f, worldPt.x - b.max().x});
+        float dy = std::max({b.min().y - worldPt.y, 0.0f, worldPt.y - b.max().y});
+        best = std::min(best, std::hypot(dx, dy));
+    });
+    return best;
 }
 
 bool PressRule::allows(const SceneNode& prop, Vec2 screenPx) {

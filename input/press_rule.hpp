@@ -42,6 +42,15 @@ public:
     /// sprites whose rectangle holds the point, or frontOf(n) where none does (a touch
     /// shape larger than the picture stands for it).
     static DrawKey drawnAt(const SceneNode& n, Vec2 worldPt);
+    /// One of `n`'s own visible sprites holds the point (its picture is met, not only
+    /// a touch shape or a finger's margin around it).
+    static bool pictureHolds(const SceneNode& n, Vec2 worldPt);
+    /// How far the point lies from `n`'s own visible pictures (0 inside one); a very
+    /// large value when nothing of it is drawn.
+    static float pictureDistance(const SceneNode& n, Vec2 worldPt);
+    /// Another prop that takes presses holds the point with its touch shape and is
+    /// drawn in front of `n` there (a toy just beside a door the finger is on).
+    static bool propInFront(const SceneNode& n, Vec2 worldPt);
 };
 
 }  // namespace boo

@@ -31,14 +31,21 @@ bool armed(const Ref<SceneNode>& button) { return button && button->getComponent
 /// World units: the least a child's finger can be sure to hit.
 constexpr float kSmallestTap = 1.2f;
 
-void arm(const Ref<SceneNode>& button) {
+/// Arms a button with a finger-wide touch shape. The two buttons sit closer than a
+/// finger, so each shape reaches away from the other and stops halfway between them:
+/// a press always means the button it is nearer to.
+void arm(const Ref<SceneNode>& button, const Ref<SceneNode>& neighbour) {
     SceneNode* b = button.get();
     if (!b || b->getComponent<CollisionShape>()) return;
     auto& shape = b->addComponent<CollisionShape>();
-    // The buttons are drawn small on the machine; the finger gets more than the
-    // picture (the two are never armed together, so they may overlap).
     Vec3 s = b->lossyScale();
-    shape.size = {kSmallestTap / std::max(std::abs(s.x), 1e-3f), kSmallestTap / std::max(std::abs(s.y), 1e-3f)};
+    float sx = std::max(std::abs(s.x), 1e-3f), sy = std::max(std::abs(s.y), 1e-3f);
+    shape.size = {kSmallestTap / sx, kSmallestTap / sy};
+    if (SceneNode* o = neighbour.get()) {
+        float gap = o->position().x - b->position().x;  // world units, signed towards the neighbour
+        float reach = std::abs(gap) / 2;                // the shape's edge on the neighbour's side
+        if (reach < kSmallestTap / 2) shape.offset.x = (reach - kSmallestTap / 2) * (gap < 0 ? -1.0f : 1.0f) / sx;
+    }
 }
 
 void disarm(const Ref<SceneNode>& button) {
@@ -142,7 +149,7 @@ DelayedTask LaundryWorking::pourDetergent() {
     games::show(hand2.get(), true);
     games::show(BoxClose.get(), true);
     games::show(BoxOPen.get(), false);
-    arm(GreenBtn);
+    arm(GreenBtn, RedBtn);
 }
 
 void LaundryWorking::GreenBtnWork() {
@@ -161,7 +168,7 @@ void LaundryWorking::GreenBtnWork() {
 
 DelayedTask LaundryWorking::wash() {
     co_await wait(kWashSeconds);
-    arm(RedBtn);
+    arm(RedBtn, GreenBtn);
     if (SceneNode* bubbles = BubbleObj.get())
         if (auto* anim = bubbles->getComponent<AnimationPlayer>()) anim->setEnabled(false);
     games::show(hand3.get(), true);
