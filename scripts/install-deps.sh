@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-sil-andika fonts-quicksand
   librsvg2-bin pngquant libvorbis-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format python3
   xvfb xauth
   emscripten dpkg-dev chromium
 )

@@ -14,6 +14,8 @@ again changes nothing.
 import json
 import sys
 
+import scene_file
+
 
 def load(path):
     with open(path, encoding="utf-8") as f:
@@ -21,8 +23,7 @@ def load(path):
 
 
 def save(path, scene):
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(json.dumps(scene, indent=1) + "\n")
+    scene_file.save(path, scene)
 
 
 def find(nodes, parts):

@@ -20,6 +20,8 @@ import os
 import re
 import sys
 
+import scene_file
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SCENES = os.path.join(ROOT, "scenes")
 CHILDREN = ["Boo", "Vlad", "Wanda", "Mumu", "Bones", "Moss", "Luna"]
@@ -69,7 +71,7 @@ def save(path, doc):
     # A file whose content is already right keeps its own layout.
     if os.path.exists(path) and load(path) == doc:
         return
-    open(path, "w").write(json.dumps(doc, indent=1, ensure_ascii=False) + "\n")
+    scene_file.save(path, doc)
     print("wrote", os.path.relpath(path, ROOT))
 
 

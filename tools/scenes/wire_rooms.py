@@ -15,6 +15,8 @@ import json
 import re
 import sys
 
+import scene_file
+
 PROP_PREFABS = ("/Prop", "/Glass", "/Duck", "/Towel", "/SeedBag", "/Balloon")
 
 
@@ -171,7 +173,7 @@ def wire(file):
             comps(n).append({"type": "ItemMover", "leftStop": "ItemMover/LeftStop",
                              "rightStop": "ItemMover/RightStop", "interactableLayer": ["InteractableObject"]})
     wire_containers(file, flat)
-    open(file, "w").write(json.dumps(doc, indent=1, ensure_ascii=False) + "\n")
+    scene_file.save(file, doc)
     print(f"{file}: {len(surfaces)} surfaces")
 
 
