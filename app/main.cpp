@@ -2,7 +2,6 @@
 // fixed time step), starts the first scene of the build list and runs frames.
 
 #include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -141,8 +140,7 @@ struct Game {
         int code = 0;
         if (!f.screenshot.empty()) {
             std::string err;
-            if (!renderToPng(engine.system<Renderer>(), engine.screenWidth(), engine.screenHeight(), f.screenshot,
-                             err))
+            if (!renderToPng(engine.system<Renderer>(), engine.screenWidth(), engine.screenHeight(), f.screenshot, err))
                 code = fail("screenshot failed: " + err);
         }
         if (!f.dump.empty()) {
@@ -164,8 +162,9 @@ struct Game {
 int main(int argc, char** argv) {
     auto game = std::make_unique<Game>();
     Flags& f = game->f;
-    CLI::App cli{"Boohouse: a spooky toy house to play in.\n"
-                 "Drag toys with the mouse or a finger; Escape is the back key."};
+    CLI::App cli{
+        "Boohouse: a spooky toy house to play in.\n"
+        "Drag toys with the mouse or a finger; Escape is the back key."};
     cli.add_option("--scene", f.scene, "start in this scene instead of the first of the build list");
     cli.add_option("--seed", f.seed, "seed of the random source (a session replays exactly with its seed)")
         ->each([&](const std::string&) { f.seedGiven = true; });
@@ -231,8 +230,8 @@ int main(int argc, char** argv) {
     opts.demoAds = f.demoAds;
     opts.width = width;
     opts.height = height;
-    opts.seed = f.seedGiven ? f.seed
-                            : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    opts.seed =
+        f.seedGiven ? f.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     logInfo("starting; seed {}", opts.seed);
 
     Engine& engine = game->engine;

@@ -35,7 +35,9 @@ struct Bob : Script {
 struct NullBackend : RenderBackend {
     std::size_t tris = 0;
     void begin(int, int, Color) override {}
-    void drawTriangles(const Sprite*, const Vertex*, int, const int*, int n) override { tris += static_cast<std::size_t>(n); }
+    void drawTriangles(const Sprite*, const Vertex*, int, const int*, int n) override {
+        tris += static_cast<std::size_t>(n);
+    }
     void drawText(const std::string&, const ScreenRect&, float, Color, TextAlign) override {}
     void end() override {}
 };
@@ -58,7 +60,8 @@ void buildRoom(Engine& engine, int n) {
     for (int i = 0; i < n; ++i) {
         if (i % 10 == 0) group = &room.createChild("Group" + std::to_string(i / 10));
         SceneNode& p = group->createChild("Prop" + std::to_string(i));
-        p.setLocalPosition({static_cast<float>(i % 400) * 0.1f - 20, static_cast<float>((i * 7) % 90) * 0.1f - 4.5f, 0});
+        p.setLocalPosition(
+            {static_cast<float>(i % 400) * 0.1f - 20, static_cast<float>((i * 7) % 90) * 0.1f - 4.5f, 0});
         auto& sv = p.addComponent<SpriteView>();
         sv.sprite = prop;
         sv.sortingOrder = i % 50;

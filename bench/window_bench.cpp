@@ -15,12 +15,11 @@
 // build, interleaved). The same source builds against older trees of the engine.
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -73,7 +72,7 @@ struct NullBackend : RenderBackend {
 // list once (prepare) and present it, older ones build it into a probe first.
 template <class R>
 void drawFrame(R& renderer, SdlWindow& window) {
-    if constexpr (requires(R& r) { r.prepare(); }) {
+    if constexpr (requires(R & r) { r.prepare(); }) {
         renderer.prepare();
     } else {
         NullBackend probe;
@@ -86,7 +85,7 @@ void drawFrame(R& renderer, SdlWindow& window) {
 // differ (and by how much at most); builds without the choice report nothing.
 template <class B, class O = SdlRenderOptions>
 void compareFill(Renderer& renderer, B* backend, std::ostringstream& o) {
-    if constexpr (requires(B& b, std::vector<std::uint8_t>& px, int& w) {
+    if constexpr (requires(B & b, std::vector<std::uint8_t> & px, int& w) {
                       b.setFill(O::Fill::Whole);
                       b.readPixels(px, w, w);
                   }) {
@@ -114,7 +113,7 @@ void compareFill(Renderer& renderer, B* backend, std::ostringstream& o) {
 // Writes the last frame as drawn in the window to a binary PPM file (--picture).
 template <class B>
 void savePicture(Renderer& renderer, B* backend, const std::string& path) {
-    if constexpr (requires(B& b, std::vector<std::uint8_t>& px, int& w) { b.readPixels(px, w, w); }) {
+    if constexpr (requires(B & b, std::vector<std::uint8_t> & px, int& w) { b.readPixels(px, w, w); }) {
         if (!backend) return;
         std::vector<std::uint8_t> rgba;
         int w = 0, h = 0;
@@ -129,9 +128,8 @@ void savePicture(Renderer& renderer, B* backend, const std::string& path) {
 // Chooses how pictures fill, where the build can (--fill whole|trimmed).
 template <class B, class O = SdlRenderOptions>
 void chooseFill(B* backend, const std::string& fill) {
-    if constexpr (requires(B& b) { b.setFill(O::Fill::Whole); }) {
-        if (backend && !fill.empty())
-            backend->setFill(fill == "whole" ? O::Fill::Whole : O::Fill::Trimmed);
+    if constexpr (requires(B & b) { b.setFill(O::Fill::Whole); }) {
+        if (backend && !fill.empty()) backend->setFill(fill == "whole" ? O::Fill::Whole : O::Fill::Trimmed);
     }
 }
 
@@ -200,7 +198,7 @@ int main(int argc, char** argv) {
     }
     Renderer& renderer = engine.system<Renderer>();
     chooseFill(window.backend(), fill);
-    if constexpr (requires(SpriteLibrary& l) { l.setScreenHeight(1080); })
+    if constexpr (requires(SpriteLibrary & l) { l.setScreenHeight(1080); })
         if (fullPictures) engine.system<SpriteLibrary>().setScreenHeight(1080);
     Input& input = engine.system<Input>();
     std::string sceneA = scene, sceneB;
@@ -255,7 +253,8 @@ int main(int argc, char** argv) {
             if (!dragging && candidate < candidates.size()) {
                 if (pressFrames == 0) input.fingerDown(0, candidates[candidate]);
                 Vec2 p = candidates[candidate];
-                input.fingerMove(0, {p.x + static_cast<float>(pressFrames) * 6, p.y + static_cast<float>(pressFrames) * 3});
+                input.fingerMove(
+                    0, {p.x + static_cast<float>(pressFrames) * 6, p.y + static_cast<float>(pressFrames) * 3});
                 if (++pressFrames > 6) {
                     if (onDragLayer(engine)) {
                         dragging = true;
@@ -314,10 +313,11 @@ int main(int argc, char** argv) {
     }
     o << ", \"peakRssMiB\": " << statusMiB("VmHWM:");
     o << ", \"rssMiB\": " << statusMiB("VmRSS:");
-    if constexpr (requires(SdlRenderBackend& b) { b.atlasPages(); })
+    if constexpr (requires(SdlRenderBackend & b) { b.atlasPages(); })
         if (window.backend()) o << ", \"atlasPages\": " << window.backend()->atlasPages();
-    if constexpr (requires(SdlRenderBackend& b) { b.atlasBytes(); })
-        if (window.backend()) o << ", \"atlasMiB\": " << static_cast<double>(window.backend()->atlasBytes()) / (1 << 20);
+    if constexpr (requires(SdlRenderBackend & b) { b.atlasBytes(); })
+        if (window.backend())
+            o << ", \"atlasMiB\": " << static_cast<double>(window.backend()->atlasBytes()) / (1 << 20);
     if (checkFill) compareFill(renderer, window.backend(), o);
     if (!picture.empty()) savePicture(renderer, window.backend(), picture);
     if (!smaps.empty()) std::ofstream(smaps) << std::ifstream("/proc/self/smaps").rdbuf();

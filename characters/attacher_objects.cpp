@@ -74,7 +74,8 @@ void AttacherObjects::InteractedWith() {
     SceneNode& n = node();
     float width = 0;
     if (auto* sv = n.getComponentInChildren<SpriteView>()) width = sv->bounds().size().x;
-    for (CollisionShape* s : Engine::current().system<Physics>().overlapCircle(n.position().xy(), kDropRadiusOfWidth * width)) {
+    for (CollisionShape* s :
+         Engine::current().system<Physics>().overlapCircle(n.position().xy(), kDropRadiusOfWidth * width)) {
         auto* area = s->node().getComponent<PlacingObjectData>();
         if (!area || s->node().isDescendantOf(n)) continue;
         for (std::size_t k = 0; k < arrayOfAreasToCollideWith.size(); ++k) {

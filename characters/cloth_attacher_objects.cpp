@@ -214,8 +214,7 @@ bool ClothAttacherObjects::dropInto(CollisionShape& shape, bool below, const Ray
     return false;
 }
 
-void ClothAttacherObjects::settleInArea(PlacingObjectData& area, CollisionShape& shape, bool below,
-                                        const RayHit* hit) {
+void ClothAttacherObjects::settleInArea(PlacingObjectData& area, CollisionShape& shape, bool below, const RayHit* hit) {
     SceneNode& n = node();
     n.setParent(&area.node(), true);
     n.setLocalScale(originalScale);
@@ -238,8 +237,7 @@ void ClothAttacherObjects::settleInArea(PlacingObjectData& area, CollisionShape&
            true);
 }
 
-void ClothAttacherObjects::settleOnPoint(PlacingObjectData& area, CollisionShape& shape, SceneNode& point,
-                                         bool below) {
+void ClothAttacherObjects::settleOnPoint(PlacingObjectData& area, CollisionShape& shape, SceneNode& point, bool below) {
     SceneNode& n = node();
     if (!below) PlayARandomPlaceOrItemSound(area.arrayOfObjectPlacedSounds, area.isLoopType, area.myAudioSource.get());
     n.setParent(&point, true);

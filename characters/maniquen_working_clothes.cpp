@@ -24,7 +24,8 @@ void ManiquenWorkingClothes::start() {
                     Named{ParentArrowLeft, "ParentArrowLeft"}, Named{ParentArrowRight, "ParentArrowRight"}}) {
         if (!a.arrow) a.arrow = node().findChild(a.name);
         if (!a.arrow) continue;
-        for (SpriteView* sv : a.arrow->getComponentsInChildren<SpriteView>(true)) arrowLooks_.push_back({sv, sv->color});
+        for (SpriteView* sv : a.arrow->getComponentsInChildren<SpriteView>(true))
+            arrowLooks_.push_back({sv, sv->color});
     }
     showArrows();
 }
@@ -35,14 +36,14 @@ bool ManiquenWorkingClothes::canStep(const std::vector<Ref<SceneNode>>& row, int
 }
 
 void ManiquenWorkingClothes::showArrows() {
-    showArrow(KidArrowLeft.get(), canStep(allManequinKIdsDress, DressCounter, -1) ||
-                                      canStep(allManequinKIdsShoes, ShoesCounter, -1));
-    showArrow(KidArrowRight.get(), canStep(allManequinKIdsDress, DressCounter, 1) ||
-                                       canStep(allManequinKIdsShoes, ShoesCounter, 1));
-    showArrow(ParentArrowLeft.get(), canStep(allManequinParentDress, DressCounter1, -1) ||
-                                         canStep(allManequinParentShoes, ShoesCounter1, -1));
-    showArrow(ParentArrowRight.get(), canStep(allManequinParentDress, DressCounter1, 1) ||
-                                          canStep(allManequinParentShoes, ShoesCounter1, 1));
+    showArrow(KidArrowLeft.get(),
+              canStep(allManequinKIdsDress, DressCounter, -1) || canStep(allManequinKIdsShoes, ShoesCounter, -1));
+    showArrow(KidArrowRight.get(),
+              canStep(allManequinKIdsDress, DressCounter, 1) || canStep(allManequinKIdsShoes, ShoesCounter, 1));
+    showArrow(ParentArrowLeft.get(),
+              canStep(allManequinParentDress, DressCounter1, -1) || canStep(allManequinParentShoes, ShoesCounter1, -1));
+    showArrow(ParentArrowRight.get(),
+              canStep(allManequinParentDress, DressCounter1, 1) || canStep(allManequinParentShoes, ShoesCounter1, 1));
 }
 
 void ManiquenWorkingClothes::showArrow(SceneNode* arrow, bool more) {

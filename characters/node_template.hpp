@@ -38,7 +38,8 @@ class NodeTemplateOf : public NodeTemplate {};
 template <class T>
 struct FieldCodec<NodeTemplateOf<T>> {
     static bool read(NodeTemplateOf<T>& v, const Json& j, LoadContext&, std::string& err) {
-        return v.read(j, [](const SceneNode& n) { return n.getComponent<T>() != nullptr; }, T::kTypeName, err);
+        return v.read(
+            j, [](const SceneNode& n) { return n.getComponent<T>() != nullptr; }, T::kTypeName, err);
     }
     static Json write(const NodeTemplateOf<T>& v) {
         if (v.empty()) return nullptr;

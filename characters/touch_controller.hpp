@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
-#include "platform/core/object.hpp"
 #include "platform/core/math.hpp"
+#include "platform/core/object.hpp"
 
 namespace boo {
 

@@ -33,7 +33,8 @@ void CameraController::computeLimits() {
     limitsForH_ = e.screenHeight();
     if (!cam || !bg) return;
     auto* sv = bg->getComponent<SpriteView>();
-    float h = cam->orthographicSize * static_cast<float>(e.screenWidth()) / static_cast<float>(std::max(1, e.screenHeight()));
+    float h =
+        cam->orthographicSize * static_cast<float>(e.screenWidth()) / static_cast<float>(std::max(1, e.screenHeight()));
     float bx = bg->position().x;
     float bw = sv ? sv->bounds().size().x : 0.0f;
     minimum_CameraX = bx - bw * 0.5f + h;

@@ -122,7 +122,8 @@ Holdable* ItemMover::nearMiss(Vec2 at) {
     };
     Holdable* best = nullptr;
     Rank bestRank{};
-    for (CollisionShape* s : Engine::current().system<Physics>().overlapCircle(at, kFingerWidth / 2, interactableLayer)) {
+    for (CollisionShape* s :
+         Engine::current().system<Physics>().overlapCircle(at, kFingerWidth / 2, interactableLayer)) {
         auto* h = s->node().getComponent<Holdable>();
         if (!h || !h->alive() || !h->isAllowToDrag || h == best) continue;
         const SceneNode& n = h->node();

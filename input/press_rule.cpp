@@ -44,7 +44,8 @@ void collectFront(const SceneNode& n, const SceneNode& root, DrawKey& best, cons
 
 bool receivesPresses(const SceneNode& n) {
     for (auto& c : n.components())
-        if (auto* s = dynamic_cast<const Script*>(c.get()); s && s->receivesPress() && s->isActiveAndEnabled()) return true;
+        if (auto* s = dynamic_cast<const Script*>(c.get()); s && s->receivesPress() && s->isActiveAndEnabled())
+            return true;
     return false;
 }
 
@@ -154,7 +155,9 @@ bool PressRule::propInFront(const SceneNode& n, Vec2 worldPt) {
 
 bool PressRule::pictureHolds(const SceneNode& n, Vec2 worldPt) {
     bool held = false;
-    eachOwnSprite(n, n, [&](const SpriteView& sv) { held = held || sv.bounds().contains2D({worldPt.x, worldPt.y, 0}); });
+    eachOwnSprite(n, n, [&](const SpriteView& sv) {
+        held = held || sv.bounds().contains2D({worldPt.x, worldPt.y, 0});
+    });
     return held;
 }
 

@@ -206,7 +206,8 @@ bool Interactable::stepOutOfHiding() {
         Vec3 lo, hi;
         for (int i = 0; i < kSteps; ++i)
             for (int j = 0; j < kSteps; ++j) {
-                Vec3 p{at.min().x + at.size().x * (i + 0.5f) / kSteps, at.min().y + at.size().y * (j + 0.5f) / kSteps, 0};
+                Vec3 p{at.min().x + at.size().x * (i + 0.5f) / kSteps, at.min().y + at.size().y * (j + 0.5f) / kSteps,
+                       0};
                 const Backdrop* over = nullptr;
                 for (const Backdrop& c : covers)
                     if (c.order > top && c.box.contains2D(p)) {

@@ -15,8 +15,8 @@ class SpriteView;
 
 class ForPaperCollision : public Script {
 public:
-    static constexpr float kDrawRate = 0.25f;   // alpha per second: 4 s to a full picture
-    static constexpr float kEraseRate = 0.5f;   // 2 s to a blank sheet
+    static constexpr float kDrawRate = 0.25f;  // alpha per second: 4 s to a full picture
+    static constexpr float kEraseRate = 0.5f;  // 2 s to a blank sheet
 
     std::vector<const Sprite*> myChangingImages;
     Ref<SpriteView> myRenderer;

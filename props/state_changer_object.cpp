@@ -4,10 +4,10 @@
 #include "input/game_manager.hpp"
 #include "input/item_mover.hpp"
 #include "input/press_rule.hpp"
-#include "platform/input/input.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
+#include "platform/input/input.hpp"
 #include "shell/setting_popup.hpp"
 #include "shell/sound_manager.hpp"
 
@@ -27,15 +27,15 @@ int StateChangerObject::lookCount() const {
 }
 
 std::string StateChangerObject::dataFault() const {
-    if (lookCount() == 0)
-        return isSpriteBased ? "no sprites to change with" : "no animation clips to change with";
+    if (lookCount() == 0) return isSpriteBased ? "no sprites to change with" : "no animation clips to change with";
     return {};
 }
 
 void StateChangerObject::show(int i) {
     if (i < 0 || i >= lookCount()) return;
     if (isSpriteBased) {
-        if (SpriteView* sv = mySpriteRenderer.get()) sv->sprite = arrayOfSpritesToChangeWith[static_cast<std::size_t>(i)];
+        if (SpriteView* sv = mySpriteRenderer.get())
+            sv->sprite = arrayOfSpritesToChangeWith[static_cast<std::size_t>(i)];
     } else if (AnimationPlayer* a = myAnimator.get()) {
         a->play(arrayOfAnimatioinClips[static_cast<std::size_t>(i)].name);
     }

@@ -86,7 +86,8 @@ void SwitcherObject::toggle() {
             if (ParticleEffect* p = r.get()) p->play();
         if (isParticleLoopBased) {
             touchCount = false;
-        } else if (ParticleEffect* first = arrayOfParticleSystems.empty() ? nullptr : arrayOfParticleSystems.front().get()) {
+        } else if (ParticleEffect* first =
+                       arrayOfParticleSystems.empty() ? nullptr : arrayOfParticleSystems.front().get()) {
             startTask(endBurst(first->duration));
         } else {
             logWarn("{}: no particle effect times the burst", describe(&node()));

@@ -54,7 +54,8 @@ DelayedTask BasketBallObj::Sequence() {
         it->isAllowToDrag = false;  // nobody snatches it from its path
     }
     tween::kill(*ball);
-    for (SpriteView* sv : ball->getComponentsInChildren<SpriteView>(true)) sv->sortingLayer = std::string(Interactable::kRestLayer);
+    for (SpriteView* sv : ball->getComponentsInChildren<SpriteView>(true))
+        sv->sortingLayer = std::string(Interactable::kRestLayer);
     if (shape) shape->setEnabled(false);
     if (auto* swish = node().getComponent<SoundChannel>()) swish->play();
     if (auto* swish = node().parent() ? node().parent()->getComponent<SoundChannel>() : nullptr) swish->play();

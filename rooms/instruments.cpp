@@ -62,9 +62,7 @@ void DrumHandler::stopLoop() {
 
 // ---- a holder with its own sound -------------------------------------------------------
 
-bool HandlingSoundsOfInstruments::musicOn() {
-    return Engine::current().system<SettingsStore>().getInt(kMusicKey) == 1;
-}
+bool HandlingSoundsOfInstruments::musicOn() { return Engine::current().system<SettingsStore>().getInt(kMusicKey) == 1; }
 
 void HandlingSoundsOfInstruments::apply(bool on) {
     SoundChannel* ch = myAudio.get();

@@ -69,12 +69,11 @@ std::vector<SoundChannel*> SoundManager::channels() const {
 
 // Scene data may bind the stop operations and PlayCherUp to controls and animation events.
 BOO_COMPONENT(SoundManager,
-              (effectSource, loopSource, OtherloopSource, batOtherloopSource, fireOtherloopSource,
-               owlOtherloopSource, windOtherloopSource, tvOtherloopSource, CreepyHandOtherloopSource, buttonClick,
-               SelectClick, hitPSEffect, ThinkSoundEffect, PlayGamesound, PlacementSound, ThingTapSound,
-               NormalButtonSound, CranepickandDropSound, ParticleSoundAftertask, CharacterScreenInSound,
-               CharacterScreenOutSound, ArrowSound, CandleOn, CandleOf, winSound, lossSound, arrayOfCheerUps,
-               LetsPlay, FireSound, Sitar, Drum, clockS, WashingmachineSound),
+              (effectSource, loopSource, OtherloopSource, batOtherloopSource, fireOtherloopSource, owlOtherloopSource,
+               windOtherloopSource, tvOtherloopSource, CreepyHandOtherloopSource, buttonClick, SelectClick, hitPSEffect,
+               ThinkSoundEffect, PlayGamesound, PlacementSound, ThingTapSound, NormalButtonSound, CranepickandDropSound,
+               ParticleSoundAftertask, CharacterScreenInSound, CharacterScreenOutSound, ArrowSound, CandleOn, CandleOf,
+               winSound, lossSound, arrayOfCheerUps, LetsPlay, FireSound, Sitar, Drum, clockS, WashingmachineSound),
               (PlayCherUp, StopLoop, StopOtherLoop, BatStopOtherLoop, FireStopOtherLoop, OwlStopOtherLoop,
                WindStopOtherLoop, TvStopOtherLoop, CreepyHandStopOtherLoop))
 

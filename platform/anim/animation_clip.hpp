@@ -38,7 +38,7 @@ struct AnimKey {
 struct AnimTrack {
     std::string target;  // path below the player's node; "" is the node itself
     AnimProperty property = AnimProperty::LocalPosition;
-    int count = 0;  // numeric components each key carries
+    int count = 0;              // numeric components each key carries
     std::vector<AnimKey> keys;  // sorted by time
 };
 
@@ -55,7 +55,7 @@ struct AnimationClip {
     std::string next;  // state played when a non-looping clip ends; "" holds the last pose
     std::vector<AnimTrack> tracks;
     std::vector<AnimEvent> events;  // sorted by time
-    std::string source;  // asset path it was read from, "" when inline
+    std::string source;             // asset path it was read from, "" when inline
 
     bool empty() const { return name.empty(); }
 };

@@ -42,11 +42,16 @@ float ease(Ease e, float t, float amplitude, float period) {
     float a = amplitude < 1 ? 1 : amplitude;
     float p = period > 0 ? period : kElasticPeriod;
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-        case Ease::InCubic: return t * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             float u = 1 - t;
             return 1 - u * u * u;
@@ -56,10 +61,14 @@ float ease(Ease e, float t, float amplitude, float period) {
             float u = 1 - t;
             return 1 - 4 * u * u * u;
         }
-        case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-        case Ease::OutSine: return std::sin(t * kPi / 2);
-        case Ease::InOutSine: return 0.5f * (1 - std::cos(t * kPi));
-        case Ease::InBack: return t * t * ((kBack + 1) * t - kBack);
+        case Ease::InSine:
+            return 1 - std::cos(t * kPi / 2);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2);
+        case Ease::InOutSine:
+            return 0.5f * (1 - std::cos(t * kPi));
+        case Ease::InBack:
+            return t * t * ((kBack + 1) * t - kBack);
         case Ease::OutBack: {
             float u = t - 1;
             return u * u * ((kBack + 1) * u + kBack) + 1;
@@ -70,12 +79,16 @@ float ease(Ease e, float t, float amplitude, float period) {
             u -= 2;
             return 0.5f * (u * u * ((kBackInOut + 1) * u + kBackInOut) + 2);
         }
-        case Ease::InBounce: return 1 - outBounce(1 - t);
-        case Ease::OutBounce: return outBounce(t);
+        case Ease::InBounce:
+            return 1 - outBounce(1 - t);
+        case Ease::OutBounce:
+            return outBounce(t);
         case Ease::InOutBounce:
             return t < 0.5f ? 0.5f * (1 - outBounce(1 - 2 * t)) : 0.5f * (1 + outBounce(2 * t - 1));
-        case Ease::InElastic: return -elasticWave(1 - t, a, p);
-        case Ease::OutElastic: return elasticWave(t, a, p) + 1;
+        case Ease::InElastic:
+            return -elasticWave(1 - t, a, p);
+        case Ease::OutElastic:
+            return elasticWave(t, a, p) + 1;
         case Ease::InOutElastic: {
             // The in-out form stretches the period over each half, as Penner's does.
             float q = p * 1.5f;

@@ -121,8 +121,9 @@ void ParticleEffect::draw(DrawContext& ctx) const {
         c.a = lerp(p.color.a, endAlpha, u);
         if (c.a <= 0) continue;
         Vec3 q = p.pos;
-        ctx.quad(s, {Vec3{q.x - h, q.y - h, q.z}, Vec3{q.x + h, q.y - h, q.z}, Vec3{q.x + h, q.y + h, q.z},
-                     Vec3{q.x - h, q.y + h, q.z}},
+        ctx.quad(s,
+                 {Vec3{q.x - h, q.y - h, q.z}, Vec3{q.x + h, q.y - h, q.z}, Vec3{q.x + h, q.y + h, q.z},
+                  Vec3{q.x - h, q.y + h, q.z}},
                  {0, 1}, {1, 0}, c);
     }
 }

@@ -20,18 +20,18 @@ struct Sprite;
 class ParticleEffect : public Drawable {
 public:
     const Sprite* sprite = nullptr;  // null: a soft square
-    float duration = 5;               // seconds of one emission cycle
+    float duration = 5;              // seconds of one emission cycle
     bool looping = true;
-    bool playOnAwake = true;          // plays whenever the node comes on
-    float rate = 10;                  // particles per second while emitting
-    int burst = 0;                    // particles at the start of every cycle
+    bool playOnAwake = true;  // plays whenever the node comes on
+    float rate = 10;          // particles per second while emitting
+    int burst = 0;            // particles at the start of every cycle
     float lifetime = 1;
     float speed = 1;
-    float spreadAngle = 30;           // degrees, the whole cone
-    float gravity = 0;                // world units per second², downwards
+    float spreadAngle = 30;  // degrees, the whole cone
+    float gravity = 0;       // world units per second², downwards
     float startSize = 0.2f;
     float endSize = 0.2f;
-    Color startColor{1, 1, 1, 1};     // taken by each particle at its birth
+    Color startColor{1, 1, 1, 1};  // taken by each particle at its birth
     float endAlpha = 0;
     float radius = 0;
     int maxParticles = 500;

@@ -235,7 +235,8 @@ Quat mixQuat(Quat a, Quat b, float e) { return Quat::slerp(a, b, e); }
 
 Tween move(SceneNode& n, Vec3 to, float d) {
     SceneNode* p = &n;
-    return vecTween(n, to, d, [p] { return p->position(); }, [p](Vec3 v) { p->setPosition(v); });
+    return vecTween(
+        n, to, d, [p] { return p->position(); }, [p](Vec3 v) { p->setPosition(v); });
 }
 
 namespace {
@@ -243,14 +244,16 @@ namespace {
 Tween axisTween(SceneNode& n, float Vec3::*axis, bool local, float to, float d) {
     SceneNode* p = &n;
     auto get = [p, local] { return local ? p->localPosition() : p->position(); };
-    return floatTween(n, to, d, [get, axis] { return get().*axis; }, [p, get, axis, local](float v) {
-        Vec3 w = get();
-        w.*axis = v;
-        if (local)
-            p->setLocalPosition(w);
-        else
-            p->setPosition(w);
-    });
+    return floatTween(
+        n, to, d, [get, axis] { return get().*axis; },
+        [p, get, axis, local](float v) {
+            Vec3 w = get();
+            w.*axis = v;
+            if (local)
+                p->setLocalPosition(w);
+            else
+                p->setPosition(w);
+        });
 }
 }  // namespace
 
@@ -260,7 +263,8 @@ Tween moveZ(SceneNode& n, float z, float d) { return axisTween(n, &Vec3::z, fals
 
 Tween moveLocal(SceneNode& n, Vec3 to, float d) {
     SceneNode* p = &n;
-    return vecTween(n, to, d, [p] { return p->localPosition(); }, [p](Vec3 v) { p->setLocalPosition(v); });
+    return vecTween(
+        n, to, d, [p] { return p->localPosition(); }, [p](Vec3 v) { p->setLocalPosition(v); });
 }
 
 Tween moveLocalX(SceneNode& n, float x, float d) { return axisTween(n, &Vec3::x, true, x, d); }
@@ -268,38 +272,45 @@ Tween moveLocalY(SceneNode& n, float y, float d) { return axisTween(n, &Vec3::y,
 
 Tween rotate(SceneNode& n, Vec3 euler, float d) {
     SceneNode* p = &n;
-    return nodeTween(n, d, makeTweenChannel<Quat>([p] { return p->rotation(); }, [p](Quat q) { p->setRotation(q); },
-                                                  Quat::euler(euler), mixQuat));
+    return nodeTween(n, d,
+                     makeTweenChannel<Quat>([p] { return p->rotation(); }, [p](Quat q) { p->setRotation(q); },
+                                            Quat::euler(euler), mixQuat));
 }
 
 Tween rotateLocal(SceneNode& n, Vec3 euler, float d) {
     SceneNode* p = &n;
     return nodeTween(n, d,
-                     makeTweenChannel<Quat>([p] { return p->localRotation(); },
-                                            [p](Quat q) { p->setLocalRotation(q); }, Quat::euler(euler), mixQuat));
+                     makeTweenChannel<Quat>([p] { return p->localRotation(); }, [p](Quat q) { p->setLocalRotation(q); },
+                                            Quat::euler(euler), mixQuat));
 }
 
 Tween scale(SceneNode& n, Vec3 to, float d) {
     SceneNode* p = &n;
-    return vecTween(n, to, d, [p] { return p->localScale(); }, [p](Vec3 v) { p->setLocalScale(v); });
+    return vecTween(
+        n, to, d, [p] { return p->localScale(); }, [p](Vec3 v) { p->setLocalScale(v); });
 }
 
 Tween scale(SceneNode& n, float uniform, float d) { return scale(n, Vec3{uniform, uniform, uniform}, d); }
 
 Tween scaleXY(SceneNode& n, float xy, float d) {
     SceneNode* p = &n;
-    return nodeTween(n, d, makeTweenChannel<Vec2>([p] { return p->localScale().xy(); },
-                                                  [p](Vec2 v) { p->setLocalScale({v.x, v.y, p->localScale().z}); },
-                                                  Vec2{xy, xy}, [](Vec2 a, Vec2 b, float e) { return a + (b - a) * e; }));
+    return nodeTween(n, d,
+                     makeTweenChannel<Vec2>([p] { return p->localScale().xy(); },
+                                            [p](Vec2 v) {
+                                                p->setLocalScale({v.x, v.y, p->localScale().z});
+                                            },
+                                            Vec2{xy, xy}, [](Vec2 a, Vec2 b, float e) { return a + (b - a) * e; }));
 }
 
 Tween scaleX(SceneNode& n, float x, float d) {
     SceneNode* p = &n;
-    return floatTween(n, x, d, [p] { return p->localScale().x; }, [p](float v) {
-        Vec3 s = p->localScale();
-        s.x = v;
-        p->setLocalScale(s);
-    });
+    return floatTween(
+        n, x, d, [p] { return p->localScale().x; },
+        [p](float v) {
+            Vec3 s = p->localScale();
+            s.x = v;
+            p->setLocalScale(s);
+        });
 }
 
 Tween color(SpriteView& view, Color to, float d) {

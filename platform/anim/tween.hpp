@@ -46,8 +46,7 @@ struct TweenChannel {
 template <class T, class Get, class Set, class Mix>
 TweenChannel makeTweenChannel(Get get, Set set, T end, Mix mix) {
     auto start = std::make_shared<T>(end);
-    return {[start, get] { *start = get(); },
-            [start, set, end, mix](float e) { set(mix(*start, end, e)); },
+    return {[start, get] { *start = get(); }, [start, set, end, mix](float e) { set(mix(*start, end, e)); },
             [start, set, end](bool atEnd) { set(atEnd ? end : *start); }};
 }
 

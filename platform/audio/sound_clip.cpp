@@ -5,7 +5,6 @@
 #include <iterator>
 
 #include "platform/core/log.hpp"
-
 #include "platform/render/sprite.hpp"
 
 namespace boo {
@@ -13,8 +12,7 @@ namespace boo {
 float readWavLength(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     char riff[12];
-    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
-        return -1;
+    if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return -1;
     std::uint32_t byteRate = 0;
     for (int guard = 0; guard < 64; ++guard) {
         char id[4];
@@ -54,7 +52,8 @@ float readOggLength(const std::filesystem::path& file) {
     std::size_t last = data.rfind("OggS");
     if (last == std::string::npos || last + 14 > data.size()) return -1;
     std::uint64_t granule = 0;
-    for (int i = 7; i >= 0; --i) granule = (granule << 8) | static_cast<unsigned char>(data[last + 6 + static_cast<std::size_t>(i)]);
+    for (int i = 7; i >= 0; --i)
+        granule = (granule << 8) | static_cast<unsigned char>(data[last + 6 + static_cast<std::size_t>(i)]);
     if (granule == ~std::uint64_t{0}) return -1;
     return static_cast<float>(static_cast<double>(granule) / rate);
 }
@@ -102,8 +101,14 @@ const SoundClip* SoundLibrary::get(std::string_view path) {
 }
 
 bool FieldCodec<const SoundClip*>::read(const SoundClip*& v, const Json& j, LoadContext&, std::string& err) {
-    if (j.is_null()) { v = nullptr; return true; }
-    if (!j.is_string()) { err = "expected a sound path"; return false; }
+    if (j.is_null()) {
+        v = nullptr;
+        return true;
+    }
+    if (!j.is_string()) {
+        err = "expected a sound path";
+        return false;
+    }
     // A missing or damaged sound is silence; the loader reports it.
     v = Engine::current().system<SoundLibrary>().get(j.get<std::string>());
     return true;

@@ -62,9 +62,7 @@ void Engine::guarded(const char* what, const std::function<void()>& fn) {
     }
 }
 
-void Engine::addStage(Stage s, std::function<void()> fn) {
-    stages_[static_cast<int>(s)].push_back(std::move(fn));
-}
+void Engine::addStage(Stage s, std::function<void()> fn) { stages_[static_cast<int>(s)].push_back(std::move(fn)); }
 
 void Engine::frame(float unscaledDelta) {
     unscaledDt_ = std::clamp(unscaledDelta, 0.0f, kMaxDelta);
@@ -74,12 +72,23 @@ void Engine::frame(float unscaledDelta) {
     ++frame_;
     for (int i = 0; i < static_cast<int>(Stage::Count); ++i) {
         switch (static_cast<Stage>(i)) {
-            case Stage::Starts: runStarts(); break;
-            case Stage::Updates: runUpdates(); break;
-            case Stage::Tasks: runTasks(); break;
-            case Stage::Destroys: flushDestroys(); break;
-            case Stage::SceneSwitch: switchScene(); break;
-            default: break;
+            case Stage::Starts:
+                runStarts();
+                break;
+            case Stage::Updates:
+                runUpdates();
+                break;
+            case Stage::Tasks:
+                runTasks();
+                break;
+            case Stage::Destroys:
+                flushDestroys();
+                break;
+            case Stage::SceneSwitch:
+                switchScene();
+                break;
+            default:
+                break;
         }
         // By index over copies: a system created during a frame may add stages.
         for (std::size_t k = 0; k < stages_[i].size(); ++k) {
@@ -288,9 +297,15 @@ void Engine::runTasks() {
                 w.elapsed += dt_;
                 ready = w.elapsed >= w.seconds;
                 break;
-            case TaskWait::Kind::Frame: ready = true; break;
-            case TaskWait::Kind::Until: ready = !w.until || w.until(); break;
-            case TaskWait::Kind::None: ready = true; break;
+            case TaskWait::Kind::Frame:
+                ready = true;
+                break;
+            case TaskWait::Kind::Until:
+                ready = !w.until || w.until();
+                break;
+            case TaskWait::Kind::None:
+                ready = true;
+                break;
         }
         if (!ready) continue;
         // Move the coroutine out while it runs: it may start tasks (growing tasks_).

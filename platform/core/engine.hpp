@@ -98,7 +98,10 @@ public:
     // --- screen (set by the binding) ------------------------------------------
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
-    void setScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
+    void setScreenSize(int w, int h) {
+        screenW_ = w;
+        screenH_ = h;
+    }
 
     // --- frames -------------------------------------------------------------
     /// Runs one whole frame with `unscaledDelta` seconds of real time.

@@ -26,9 +26,8 @@ public:
     /// Member function of an Object (a script): identity is (object, method), and the
     /// callback goes quiet once the object is destroyed.
     template <class T>
-    Callback(T* obj, void (T::*method)(Args...)) : target_(obj), fn_([obj, method](Args... a) {
-                                                       (obj->*method)(a...);
-                                                   }) {
+    Callback(T* obj, void (T::*method)(Args...))
+        : target_(obj), fn_([obj, method](Args... a) { (obj->*method)(a...); }) {
         static_assert(sizeof(method) <= 2 * sizeof(void*));
         key_.fill(0);
         std::memcpy(key_.data(), &method, sizeof(method));
@@ -37,9 +36,7 @@ public:
     }
 
     /// A free callback; `identity` names it for unsubscribing (nullptr: only by exact copy).
-    Callback(Fn fn, const void* identity) : target_(identity), fn_(std::move(fn)) {
-        key_.fill(0);
-    }
+    Callback(Fn fn, const void* identity) : target_(identity), fn_(std::move(fn)) { key_.fill(0); }
 
     bool sameAs(const Callback& o) const { return target_ == o.target_ && key_ == o.key_; }
     bool live() const { return !bound_ || static_cast<bool>(life_); }
@@ -89,11 +86,17 @@ public:
     void clear() { subs_ = std::make_shared<std::vector<Handler>>(); }
 
     template <class T>
-    void subscribe(T* obj, void (T::*m)(Args...)) { subscribe(Handler(obj, m)); }
+    void subscribe(T* obj, void (T::*m)(Args...)) {
+        subscribe(Handler(obj, m));
+    }
     template <class T>
-    void subscribeFirst(T* obj, void (T::*m)(Args...)) { subscribeFirst(Handler(obj, m)); }
+    void subscribeFirst(T* obj, void (T::*m)(Args...)) {
+        subscribeFirst(Handler(obj, m));
+    }
     template <class T>
-    void unsubscribe(T* obj, void (T::*m)(Args...)) { unsubscribe(Handler(obj, m)); }
+    void unsubscribe(T* obj, void (T::*m)(Args...)) {
+        unsubscribe(Handler(obj, m));
+    }
 
 private:
     std::shared_ptr<std::vector<Handler>> withAdded(const Handler& h) const {

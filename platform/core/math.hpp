@@ -34,8 +34,18 @@ struct Vec3 {
     constexpr Vec3 operator-() const { return {-x, -y, -z}; }
     constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+    Vec3& operator+=(Vec3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vec3& operator-=(Vec3 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
     constexpr bool operator==(const Vec3&) const = default;
     constexpr Vec2 xy() const { return {x, y}; }
     float length() const { return std::sqrt(x * x + y * y + z * z); }
@@ -117,17 +127,18 @@ struct Quat {
         }
         return {wrapAngle(ax * kRad2Deg), wrapAngle(ay * kRad2Deg), wrapAngle(az * kRad2Deg)};
     }
-    static float dotq(const Quat& a, const Quat& b) {
-        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    }
+    static float dotq(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     /// Spherical interpolation, shortest way; t is clamped to [0, 1].
     static Quat slerp(Quat a, Quat b, float t) {
         t = clamp01(t);
         float d = dotq(a, b);
-        if (d < 0) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
+        if (d < 0) {
+            b = {-b.x, -b.y, -b.z, -b.w};
+            d = -d;
+        }
         if (d > 0.9995f) {
-            return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                        a.w + (b.w - a.w) * t}.normalized();
+            return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+                .normalized();
         }
         float th = std::acos(d);
         float s = std::sin(th);
@@ -144,8 +155,7 @@ struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr bool operator==(const Color&) const = default;
     static Color lerp(Color p, Color q, float t) {
-        return {p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t,
-                p.a + (q.a - p.a) * t};
+        return {p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t};
     }
 };
 
@@ -159,23 +169,27 @@ struct Affine {
         Vec3 cx = rot.rotate({scl.x, 0, 0});
         Vec3 cy = rot.rotate({0, scl.y, 0});
         Vec3 cz = rot.rotate({0, 0, scl.z});
-        a.m[0][0] = cx.x; a.m[1][0] = cx.y; a.m[2][0] = cx.z;
-        a.m[0][1] = cy.x; a.m[1][1] = cy.y; a.m[2][1] = cy.z;
-        a.m[0][2] = cz.x; a.m[1][2] = cz.y; a.m[2][2] = cz.z;
+        a.m[0][0] = cx.x;
+        a.m[1][0] = cx.y;
+        a.m[2][0] = cx.z;
+        a.m[0][1] = cy.x;
+        a.m[1][1] = cy.y;
+        a.m[2][1] = cy.z;
+        a.m[0][2] = cz.x;
+        a.m[1][2] = cz.y;
+        a.m[2][2] = cz.z;
         a.t = pos;
         return a;
     }
     Vec3 apply(Vec3 p) const { return applyVector(p) + t; }
     Vec3 applyVector(Vec3 v) const {
-        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
-                m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
                 m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
     }
     Affine operator*(const Affine& o) const {
         Affine r;
         for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                r.m[i][j] = m[i][0] * o.m[0][j] + m[i][1] * o.m[1][j] + m[i][2] * o.m[2][j];
+            for (int j = 0; j < 3; ++j) r.m[i][j] = m[i][0] * o.m[0][j] + m[i][1] * o.m[1][j] + m[i][2] * o.m[2][j];
         r.t = apply(o.t);
         return r;
     }

@@ -39,7 +39,10 @@ bool FieldCodec<Color>::read(Color& v, const Json& j, LoadContext&, std::string&
         int n = 0;
         if (s.size() == 7) n = std::sscanf(s.c_str(), "#%02x%02x%02x", &r, &g, &b);
         if (s.size() == 9) n = std::sscanf(s.c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &a);
-        if (n < 3) { err = "expected a colour \"#rrggbb\" or [r, g, b, a]"; return false; }
+        if (n < 3) {
+            err = "expected a colour \"#rrggbb\" or [r, g, b, a]";
+            return false;
+        }
         v = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
         return true;
     }
@@ -48,7 +51,10 @@ bool FieldCodec<Color>::read(Color& v, const Json& j, LoadContext&, std::string&
         v.a = 1;
         return true;
     }
-    if (!readFloats(j, &v.r, 4, err)) { err = "expected a colour \"#rrggbb\" or [r, g, b, a]"; return false; }
+    if (!readFloats(j, &v.r, 4, err)) {
+        err = "expected a colour \"#rrggbb\" or [r, g, b, a]";
+        return false;
+    }
     return true;
 }
 
@@ -57,7 +63,10 @@ bool FieldCodec<LayerMask>::read(LayerMask& v, const Json& j, LoadContext&, std:
         v.bits = static_cast<std::uint32_t>(j.get<long long>());
         return true;
     }
-    if (!j.is_array()) { err = "expected a layer mask: a number or a list of layer names"; return false; }
+    if (!j.is_array()) {
+        err = "expected a layer mask: a number or a list of layer names";
+        return false;
+    }
     v.bits = 0;
     for (auto& e : j) {
         if (!e.is_string() || layers::byName(e.get<std::string>()) < 0) {
@@ -70,10 +79,19 @@ bool FieldCodec<LayerMask>::read(LayerMask& v, const Json& j, LoadContext&, std:
 }
 
 bool FieldCodec<Ref<SceneNode>>::read(Ref<SceneNode>& v, const Json& j, LoadContext& ctx, std::string& err) {
-    if (j.is_null()) { v.reset(); return true; }
-    if (!j.is_string()) { err = "expected a node path"; return false; }
+    if (j.is_null()) {
+        v.reset();
+        return true;
+    }
+    if (!j.is_string()) {
+        err = "expected a node path";
+        return false;
+    }
     SceneNode* n = ctx.resolveNode(j.get<std::string>());
-    if (!n) { err = "dangling reference to node '" + j.get<std::string>() + "'"; return false; }
+    if (!n) {
+        err = "dangling reference to node '" + j.get<std::string>() + "'";
+        return false;
+    }
     v = n;
     return true;
 }
@@ -83,9 +101,7 @@ Json FieldCodec<Ref<SceneNode>>::write(const Ref<SceneNode>& v) {
     return v->path();
 }
 
-const TypeDesc* TypeDesc::base() const {
-    return baseName.empty() ? nullptr : Registry::instance().find(baseName);
-}
+const TypeDesc* TypeDesc::base() const { return baseName.empty() ? nullptr : Registry::instance().find(baseName); }
 
 const FieldDesc* TypeDesc::field(std::string_view n) const {
     for (const TypeDesc* t = this; t; t = t->base())
@@ -163,6 +179,5 @@ bool Registry::callOnNode(SceneNode& node, std::string_view operation, const OpA
         if (Component* c = r.get()) any = call(*c, operation, arg) || any;
     return any;
 }
-
 
 }  // namespace boo

@@ -10,12 +10,11 @@
 // Fields are read once, at load, into typed members, through FieldCodec<T>.
 // Libraries add codecs for their own asset types (sprites, sound clips…).
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,7 +55,10 @@ struct FieldCodec;
 template <>
 struct FieldCodec<bool> {
     static bool read(bool& v, const Json& j, LoadContext&, std::string& err) {
-        if (!j.is_boolean()) { err = "expected true or false"; return false; }
+        if (!j.is_boolean()) {
+            err = "expected true or false";
+            return false;
+        }
         v = j.get<bool>();
         return true;
     }
@@ -66,7 +68,10 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static bool read(T& v, const Json& j, LoadContext&, std::string& err) {
-        if (!j.is_number_integer()) { err = "expected a whole number"; return false; }
+        if (!j.is_number_integer()) {
+            err = "expected a whole number";
+            return false;
+        }
         v = static_cast<T>(j.get<long long>());
         return true;
     }
@@ -76,7 +81,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static bool read(T& v, const Json& j, LoadContext&, std::string& err) {
-        if (!j.is_number_integer()) { err = "expected a whole number (enumeration value)"; return false; }
+        if (!j.is_number_integer()) {
+            err = "expected a whole number (enumeration value)";
+            return false;
+        }
         v = static_cast<T>(j.get<int>());
         return true;
     }
@@ -86,7 +94,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
 template <>
 struct FieldCodec<float> {
     static bool read(float& v, const Json& j, LoadContext&, std::string& err) {
-        if (!j.is_number()) { err = "expected a number"; return false; }
+        if (!j.is_number()) {
+            err = "expected a number";
+            return false;
+        }
         v = j.get<float>();
         return true;
     }
@@ -96,7 +107,10 @@ struct FieldCodec<float> {
 template <>
 struct FieldCodec<std::string> {
     static bool read(std::string& v, const Json& j, LoadContext&, std::string& err) {
-        if (!j.is_string()) { err = "expected a string"; return false; }
+        if (!j.is_string()) {
+            err = "expected a string";
+            return false;
+        }
         v = j.get<std::string>();
         return true;
     }
@@ -107,9 +121,7 @@ bool readFloats(const Json& j, float* out, int n, std::string& err);
 
 template <>
 struct FieldCodec<Vec2> {
-    static bool read(Vec2& v, const Json& j, LoadContext&, std::string& err) {
-        return readFloats(j, &v.x, 2, err);
-    }
+    static bool read(Vec2& v, const Json& j, LoadContext&, std::string& err) { return readFloats(j, &v.x, 2, err); }
     static Json write(const Vec2& v) { return Json::array({v.x, v.y}); }
 };
 
@@ -143,26 +155,44 @@ struct FieldCodec<Ref<SceneNode>> {
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static bool read(Ref<T>& v, const Json& j, LoadContext& ctx, std::string& err) {
-        if (j.is_null()) { v.reset(); return true; }
-        if (!j.is_string()) { err = "expected a reference \"path#Type\""; return false; }
+        if (j.is_null()) {
+            v.reset();
+            return true;
+        }
+        if (!j.is_string()) {
+            err = "expected a reference \"path#Type\"";
+            return false;
+        }
         std::string s = j.get<std::string>();
         auto hash = s.find('#');
         std::string path = s.substr(0, hash);
         SceneNode* n = ctx.resolveNode(path.empty() ? "." : path);
-        if (!n) { err = "dangling reference to node '" + path + "'"; return false; }
+        if (!n) {
+            err = "dangling reference to node '" + path + "'";
+            return false;
+        }
         T* c = nullptr;
         if (hash != std::string::npos) {
             // The named type must exist, fit the field, and be on the node.
             std::string type = s.substr(hash + 1);
             const TypeDesc* d = findTypeDesc(type);
-            if (!d) { err = "unknown component type '" + type + "'"; return false; }
+            if (!d) {
+                err = "unknown component type '" + type + "'";
+                return false;
+            }
             for (auto& comp : n->components())
                 if (isInstanceOf(d, *comp))
                     if ((c = dynamic_cast<T*>(comp.get()))) break;
-            if (!c) { err = "node '" + path + "' has no " + type + " that fits this field"; return false; }
+            if (!c) {
+                err = "node '" + path + "' has no " + type + " that fits this field";
+                return false;
+            }
         } else {
             c = n->getComponent<T>();
-            if (!c) { err = "node '" + path + "' has no component of the referenced type"; return false; }
+            if (!c) {
+                err = "node '" + path + "' has no component of the referenced type";
+                return false;
+            }
         }
         v = c;
         return true;
@@ -176,7 +206,10 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static bool read(std::vector<T>& v, const Json& j, LoadContext& ctx, std::string& err) {
-        if (!j.is_array()) { err = "expected a list"; return false; }
+        if (!j.is_array()) {
+            err = "expected a list";
+            return false;
+        }
         std::vector<T> out(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             if (!FieldCodec<T>::read(out[i], j[i], ctx, err)) {
@@ -256,21 +289,29 @@ namespace detail {
 
 template <class C, class M>
 FieldDesc makeField(const char* name, M C::*member) {
-    return FieldDesc{
-        name,
-        [member](Component& c, const Json& j, LoadContext& ctx, std::string& err) {
-            return FieldCodec<M>::read(static_cast<C&>(c).*member, j, ctx, err);
-        },
-        [member](const Component& c) { return FieldCodec<M>::write(static_cast<const C&>(c).*member); }};
+    return FieldDesc{name,
+                     [member](Component& c, const Json& j, LoadContext& ctx, std::string& err) {
+                         return FieldCodec<M>::read(static_cast<C&>(c).*member, j, ctx, err);
+                     },
+                     [member](const Component& c) { return FieldCodec<M>::write(static_cast<const C&>(c).*member); }};
 }
 
 template <class T>
 bool argAs(const OpArg& a, T& out) {
-    if (auto p = std::get_if<T>(&a)) { out = *p; return true; }
+    if (auto p = std::get_if<T>(&a)) {
+        out = *p;
+        return true;
+    }
     if constexpr (std::is_same_v<T, float>)
-        if (auto p = std::get_if<int>(&a)) { out = static_cast<float>(*p); return true; }
+        if (auto p = std::get_if<int>(&a)) {
+            out = static_cast<float>(*p);
+            return true;
+        }
     if constexpr (std::is_same_v<T, int>)
-        if (auto p = std::get_if<bool>(&a)) { out = *p ? 1 : 0; return true; }
+        if (auto p = std::get_if<bool>(&a)) {
+            out = *p ? 1 : 0;
+            return true;
+        }
     return false;
 }
 
@@ -320,26 +361,26 @@ inline TypeDesc withBase(TypeDesc d, std::string_view baseName) {
 #define BOO_FIELD_ENTRY(T, f) d.fields.push_back(::boo::detail::makeField(#f, &T::f));
 #define BOO_OP_ENTRY(T, f) d.ops.push_back(::boo::detail::makeOp<T>(#f, &T::f));
 
-#define BOO_REGISTER_IMPL(T, NAME, BASE, FIELDS, OPS)                                    \
-    namespace {                                                                        \
-    [[maybe_unused]] const bool booRegistered_##T = [] {                               \
-        auto d = ::boo::detail::withBase(::boo::detail::describe<T>(NAME), BASE);      \
-        BOO_FOR_EACH(BOO_FIELD_ENTRY, T, BOO_UNPAREN FIELDS)                           \
-        BOO_FOR_EACH(BOO_OP_ENTRY, T, BOO_UNPAREN OPS)                                 \
-        ::boo::Registry::instance().add(std::move(d));                                 \
-        return true;                                                                   \
-    }();                                                                               \
+#define BOO_REGISTER_IMPL(T, NAME, BASE, FIELDS, OPS)                             \
+    namespace {                                                                   \
+    [[maybe_unused]] const bool booRegistered_##T = [] {                          \
+        auto d = ::boo::detail::withBase(::boo::detail::describe<T>(NAME), BASE); \
+        BOO_FOR_EACH(BOO_FIELD_ENTRY, T, BOO_UNPAREN FIELDS)                      \
+        BOO_FOR_EACH(BOO_OP_ENTRY, T, BOO_UNPAREN OPS)                            \
+        ::boo::Registry::instance().add(std::move(d));                            \
+        return true;                                                              \
+    }();                                                                          \
     }
 
 /// After BOO_COMPONENT(T, …) in the same file: `--check` and the loader ask
 /// `T::method()` (a const member returning std::string, "" when sound) of every T
 /// a scene builds, and report what it says as a warning.
-#define BOO_DATA_CHECK(T, method)                                                          \
-    namespace {                                                                          \
-    [[maybe_unused]] const bool booChecked_##T = [] {                                    \
-        return ::boo::Registry::instance().setCheck(                                     \
+#define BOO_DATA_CHECK(T, method)                                                             \
+    namespace {                                                                               \
+    [[maybe_unused]] const bool booChecked_##T = [] {                                         \
+        return ::boo::Registry::instance().setCheck(                                          \
             #T, [](const ::boo::Component& c) { return static_cast<const T&>(c).method(); }); \
-    }();                                                                                 \
+    }();                                                                                      \
     }
 
 #define BOO_COMPONENT(T, FIELDS, OPS) BOO_REGISTER_IMPL(T, #T, "", FIELDS, OPS)

@@ -13,9 +13,7 @@ Scene::~Scene() {
     while (!roots_.empty()) roots_.pop_back();
 }
 
-SceneNode& Scene::createNode(std::string name) {
-    return adoptRoot(std::make_unique<SceneNode>(std::move(name)));
-}
+SceneNode& Scene::createNode(std::string name) { return adoptRoot(std::make_unique<SceneNode>(std::move(name))); }
 
 SceneNode& Scene::adoptRoot(std::unique_ptr<SceneNode> node) {
     SceneNode& ref = *node;

@@ -22,8 +22,7 @@ void Lifecycle::enableComponent(Component& c) {
     if (!c.alive() || !c.enabled_ || c.enableDelivered_ || !n.activeInHierarchy_ || !live(n)) return;
     c.enableDelivered_ = true;
     Engine::guarded("onEnable", [&] { c.onEnable(); });
-    if (auto* s = dynamic_cast<Script*>(&c); s && !s->started_ && s->alive())
-        Engine::current().queueStart(*s);
+    if (auto* s = dynamic_cast<Script*>(&c); s && !s->started_ && s->alive()) Engine::current().queueStart(*s);
 }
 
 void Lifecycle::disableComponent(Component& c) {
@@ -264,9 +263,7 @@ Quat SceneNode::rotation() const {
     return q;
 }
 
-void SceneNode::setRotation(Quat world) {
-    setLocalRotation(parent_ ? parent_->rotation().conjugate() * world : world);
-}
+void SceneNode::setRotation(Quat world) { setLocalRotation(parent_ ? parent_->rotation().conjugate() * world : world); }
 
 Vec3 SceneNode::lossyScale() const {
     Vec3 s = localScale_;

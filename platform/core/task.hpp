@@ -90,9 +90,7 @@ struct WaitAwaiter {
 };
 }  // namespace detail
 
-inline detail::WaitAwaiter wait(float seconds) {
-    return {TaskWait{TaskWait::Kind::Seconds, seconds, 0, {}}};
-}
+inline detail::WaitAwaiter wait(float seconds) { return {TaskWait{TaskWait::Kind::Seconds, seconds, 0, {}}}; }
 inline detail::WaitAwaiter nextFrame() { return {TaskWait{TaskWait::Kind::Frame, 0, 0, {}}}; }
 inline detail::WaitAwaiter waitUntil(std::function<bool()> cond) {
     return {TaskWait{TaskWait::Kind::Until, 0, 0, std::move(cond)}};

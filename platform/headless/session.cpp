@@ -10,12 +10,24 @@ std::string formatEvent(const InputEvent& ev) {
     std::ostringstream s;
     s << std::setprecision(7);
     switch (ev.kind) {
-        case InputEvent::Kind::Down: s << "down " << ev.finger << ' ' << ev.position.x << ' ' << ev.position.y; break;
-        case InputEvent::Kind::Move: s << "move " << ev.finger << ' ' << ev.position.x << ' ' << ev.position.y; break;
-        case InputEvent::Kind::Up: s << "up " << ev.finger << ' ' << ev.position.x << ' ' << ev.position.y; break;
-        case InputEvent::Kind::Cancel: s << "cancel " << ev.finger; break;
-        case InputEvent::Kind::BackDown: s << "back down"; break;
-        case InputEvent::Kind::BackUp: s << "back up"; break;
+        case InputEvent::Kind::Down:
+            s << "down " << ev.finger << ' ' << ev.position.x << ' ' << ev.position.y;
+            break;
+        case InputEvent::Kind::Move:
+            s << "move " << ev.finger << ' ' << ev.position.x << ' ' << ev.position.y;
+            break;
+        case InputEvent::Kind::Up:
+            s << "up " << ev.finger << ' ' << ev.position.x << ' ' << ev.position.y;
+            break;
+        case InputEvent::Kind::Cancel:
+            s << "cancel " << ev.finger;
+            break;
+        case InputEvent::Kind::BackDown:
+            s << "back down";
+            break;
+        case InputEvent::Kind::BackUp:
+            s << "back up";
+            break;
     }
     return s.str();
 }
@@ -75,7 +87,7 @@ std::optional<Recording> parseRecording(std::istream& in, std::string& error) {
                     ev.kind = InputEvent::Kind::Cancel;
                 } else {
                     if (!(s >> ev.position.x >> ev.position.y)) return fail("bad position");
-                    ev.kind = word == "down" ? InputEvent::Kind::Down
+                    ev.kind = word == "down"   ? InputEvent::Kind::Down
                               : word == "move" ? InputEvent::Kind::Move
                                                : InputEvent::Kind::Up;
                 }

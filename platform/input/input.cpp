@@ -115,8 +115,8 @@ void Input::beginFrame() {
     touches_.clear();
     for (auto& f : fingers_) {
         if (!multiTouch_ && !touches_.empty()) break;
-        TouchPhase ph = f.beganThisFrame     ? TouchPhase::Began
-                        : f.endedThisFrame   ? (f.canceled ? TouchPhase::Canceled : TouchPhase::Ended)
+        TouchPhase ph = f.beganThisFrame          ? TouchPhase::Began
+                        : f.endedThisFrame        ? (f.canceled ? TouchPhase::Canceled : TouchPhase::Ended)
                         : f.pos == f.lastFramePos ? TouchPhase::Stationary
                                                   : TouchPhase::Moved;
         touches_.push_back({f.id, f.pos, ph});

@@ -23,7 +23,8 @@ void tell(SceneNode& n, void (Script::*moment)()) {
     for (auto& c : n.components())
         if (auto* s = dynamic_cast<Script*>(c.get()); s && s->receivesPress()) scripts.emplace_back(s);
     for (auto& r : scripts)
-        if (Script* s = r.get(); s && s->isActiveAndEnabled()) Engine::guarded("press", [s, moment] { (s->*moment)(); });
+        if (Script* s = r.get(); s && s->isActiveAndEnabled())
+            Engine::guarded("press", [s, moment] { (s->*moment)(); });
 }
 
 }  // namespace

@@ -12,14 +12,12 @@ namespace boo {
 
 namespace {
 
-constexpr std::string_view kNodeKeys[] = {"name",     "tag",      "layer",   "active",
-                                                               "position", "rotation", "scale",   "children",
-                                                               "components"};
-constexpr std::string_view kInstanceKeys[] = {
-    "prefab", "name", "tag", "layer", "active", "position", "rotation", "scale", "children", "components", "overrides"};
+constexpr std::string_view kNodeKeys[] = {"name",     "tag",   "layer",    "active",    "position",
+                                          "rotation", "scale", "children", "components"};
+constexpr std::string_view kInstanceKeys[] = {"prefab",   "name",  "tag",      "layer",      "active",   "position",
+                                              "rotation", "scale", "children", "components", "overrides"};
 constexpr std::string_view kSceneKeys[] = {"name", "nodes"};
-constexpr std::string_view kOverrideNodeKeys[] = {"tag",      "layer",    "active",
-                                                                       "position", "rotation", "scale"};
+constexpr std::string_view kOverrideNodeKeys[] = {"tag", "layer", "active", "position", "rotation", "scale"};
 
 std::string childPath(const SceneNode* parent, const std::string& name) {
     return parent ? parent->path() + "/" + name : name;
@@ -178,7 +176,8 @@ SceneNode* SceneBuilder::buildNode(const Json& j, SceneNode* parent, FileScope& 
                                    const std::string* rename) {
     std::string parentPath = parent ? parent->path() : "";
     if (!j.is_object()) {
-        fail(scope, parentPath, parent ? "children" : "nodes", "a node is an object, not " + std::string(j.type_name()));
+        fail(scope, parentPath, parent ? "children" : "nodes",
+             "a node is an object, not " + std::string(j.type_name()));
         return nullptr;
     }
     if (depth > kMaxDepth) {
@@ -205,7 +204,7 @@ SceneNode* SceneBuilder::buildNode(const Json& j, SceneNode* parent, FileScope& 
 
 SceneNode* SceneBuilder::buildInstance(const Json& j, SceneNode* parent, FileScope& scope, int depth,
                                        const std::string* rename) {
-    std::string shown = rename ? *rename
+    std::string shown = rename                                        ? *rename
                         : j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
                         : j["prefab"].is_string()                     ? j["prefab"].get<std::string>()
                                                                       : "Node";
@@ -433,8 +432,8 @@ BoundOperation checkBoundOperations(const Json& value, LoadContext& ctx) {
     if (!value.is_object() || !value.contains("op") || !value["op"].is_string()) return {};
     for (auto& [k, v] : value.items())
         if (k != "target" && k != "op" && k != "arg") return {};
-    std::string target = value.contains("target") && value["target"].is_string() ? value["target"].get<std::string>()
-                                                                                   : std::string(".");
+    std::string target =
+        value.contains("target") && value["target"].is_string() ? value["target"].get<std::string>() : std::string(".");
     if (target.find('#') != std::string::npos) return {};  // typed: its reader checked the operation
     SceneNode* n = ctx.resolveNode(target.empty() ? "." : target);
     if (!n) return {};
@@ -450,7 +449,8 @@ BoundOperation checkBoundOperations(const Json& value, LoadContext& ctx) {
     if (have.empty())
         return {BoundOperation::NoScripts,
                 "node '" + target + "' has no script yet, so nothing can run its operation '" + op + "'"};
-    return {BoundOperation::Unknown, "no script on node '" + target + "' has an operation '" + op + "' (it has " + have + ")"};
+    return {BoundOperation::Unknown,
+            "no script on node '" + target + "' has an operation '" + op + "' (it has " + have + ")"};
 }
 
 }  // namespace

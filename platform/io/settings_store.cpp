@@ -1,8 +1,7 @@
 #include "platform/io/settings_store.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "platform/core/log.hpp"

@@ -25,8 +25,7 @@ float cross(b2Vec2 o, b2Vec2 a, b2Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (
 /// Convex hull, counter-clockwise, without repeated or collinear points (monotone chain).
 int convexHull(std::vector<b2Vec2> pts, std::vector<b2Vec2>& hull) {
     std::sort(pts.begin(), pts.end(), [](b2Vec2 a, b2Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    pts.erase(std::unique(pts.begin(), pts.end(),
-                          [](b2Vec2 a, b2Vec2 b) { return b2DistanceSquared(a, b) < 1e-12f; }),
+    pts.erase(std::unique(pts.begin(), pts.end(), [](b2Vec2 a, b2Vec2 b) { return b2DistanceSquared(a, b) < 1e-12f; }),
               pts.end());
     hull.clear();
     if (pts.size() < 3) return static_cast<int>(pts.size());
@@ -86,9 +85,18 @@ bool fillPolygon(b2PolygonShape& poly, const std::vector<b2Vec2>& hull) {
 bool FieldCodec<ShapeKind>::read(ShapeKind& v, const Json& j, LoadContext&, std::string& err) {
     if (j.is_string()) {
         const std::string& s = j.get_ref<const std::string&>();
-        if (s == "box") { v = ShapeKind::Box; return true; }
-        if (s == "circle") { v = ShapeKind::Circle; return true; }
-        if (s == "polygon") { v = ShapeKind::Polygon; return true; }
+        if (s == "box") {
+            v = ShapeKind::Box;
+            return true;
+        }
+        if (s == "circle") {
+            v = ShapeKind::Circle;
+            return true;
+        }
+        if (s == "polygon") {
+            v = ShapeKind::Polygon;
+            return true;
+        }
     }
     err = "unknown shape " + j.dump() + " (expected \"box\", \"circle\" or \"polygon\")";
     return false;
@@ -96,9 +104,12 @@ bool FieldCodec<ShapeKind>::read(ShapeKind& v, const Json& j, LoadContext&, std:
 
 Json FieldCodec<ShapeKind>::write(const ShapeKind& v) {
     switch (v) {
-        case ShapeKind::Circle: return "circle";
-        case ShapeKind::Polygon: return "polygon";
-        case ShapeKind::Box: break;
+        case ShapeKind::Circle:
+            return "circle";
+        case ShapeKind::Polygon:
+            return "polygon";
+        case ShapeKind::Box:
+            break;
     }
     return "box";
 }
@@ -154,8 +165,8 @@ void CollisionShape::refresh() {
 }
 
 bool CollisionShape::paramsChanged() const {
-    return built_.shape != shape || !(built_.offset == offset) || !(built_.size == size) ||
-           built_.radius != radius || built_.points != points;
+    return built_.shape != shape || !(built_.offset == offset) || !(built_.size == size) || built_.radius != radius ||
+           built_.points != points;
 }
 
 void CollisionShape::ensureFresh() const {
@@ -218,8 +229,8 @@ void CollisionShape::buildGeometry() const {
         if (convexHull(std::move(world), hull) > b2_maxPolygonVertices) {
             if (!warnedTooManyPoints_) {
                 warnedTooManyPoints_ = true;
-                logError("collision polygon of {} has more than {} corners: it collides with nothing",
-                         node().path(), kMaxPolygonPoints);
+                logError("collision polygon of {} has more than {} corners: it collides with nothing", node().path(),
+                         kMaxPolygonPoints);
             }
             return;
         }
@@ -258,8 +269,7 @@ bool CollisionShape::containsPoint(Vec2 p) const {
     ensureFresh();
     if (!reportable()) return false;
     b2Vec2 q(p.x, p.y);
-    if (q.x < aabb_.lowerBound.x || q.y < aabb_.lowerBound.y || q.x > aabb_.upperBound.x ||
-        q.y > aabb_.upperBound.y)
+    if (q.x < aabb_.lowerBound.x || q.y < aabb_.lowerBound.y || q.x > aabb_.upperBound.x || q.y > aabb_.upperBound.y)
         return false;
     b2Transform identity;
     identity.SetIdentity();

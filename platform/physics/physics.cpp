@@ -36,8 +36,7 @@ b2Transform identity() {
 }
 
 bool inBox(const b2AABB& box, b2Vec2 p) {
-    return p.x >= box.lowerBound.x && p.y >= box.lowerBound.y && p.x <= box.upperBound.x &&
-           p.y <= box.upperBound.y;
+    return p.x >= box.lowerBound.x && p.y >= box.lowerBound.y && p.x <= box.upperBound.x && p.y <= box.upperBound.y;
 }
 
 bool nodeLive(const SceneNode& n) { return n.scene() && n.scene()->live() && !n.destroying(); }
@@ -354,9 +353,15 @@ void Physics::tell(const CollisionShape& to, CollisionShape& other, Contact kind
         // A scene replaced from inside a callback takes `other` with it.
         if (otherKnown && removals_ != removals && find(otherId) != &other) return;
         switch (kind) {
-            case Contact::Enter: Engine::guarded("onTriggerEnter", [&] { s->onTriggerEnter(other); }); break;
-            case Contact::Stay: Engine::guarded("onTriggerStay", [&] { s->onTriggerStay(other); }); break;
-            case Contact::Exit: Engine::guarded("onTriggerExit", [&] { s->onTriggerExit(other); }); break;
+            case Contact::Enter:
+                Engine::guarded("onTriggerEnter", [&] { s->onTriggerEnter(other); });
+                break;
+            case Contact::Stay:
+                Engine::guarded("onTriggerStay", [&] { s->onTriggerStay(other); });
+                break;
+            case Contact::Exit:
+                Engine::guarded("onTriggerExit", [&] { s->onTriggerExit(other); });
+                break;
         }
     }
 }

@@ -109,8 +109,8 @@ private:
     std::vector<CollisionShape*> shapes_;  // by creation index
     std::vector<CollisionShape*> dirty_;
     std::vector<CollisionShape*> recent_;  // added since the last stage: fields may still change
-    std::vector<Pair> contacts_;  // sorted
-    std::uint64_t removals_ = 0;  // shapes freed so far: raw pointers kept across callbacks check it
+    std::vector<Pair> contacts_;           // sorted
+    std::uint64_t removals_ = 0;           // shapes freed so far: raw pointers kept across callbacks check it
     double accumulator_ = 0;
     int delivering_ = 0;
 };

@@ -13,8 +13,8 @@ struct Bounds {
     Vec3 max() const { return center + extents; }
     Vec3 size() const { return extents * 2.0f; }
     bool contains2D(Vec3 p) const {
-        return p.x >= center.x - extents.x && p.x <= center.x + extents.x &&
-               p.y >= center.y - extents.y && p.y <= center.y + extents.y;
+        return p.x >= center.x - extents.x && p.x <= center.x + extents.x && p.y >= center.y - extents.y &&
+               p.y <= center.y + extents.y;
     }
     static Bounds fromMinMax(Vec3 lo, Vec3 hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
     template <class It>

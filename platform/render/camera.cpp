@@ -24,16 +24,14 @@ Vec3 Camera::screenToWorld(Vec3 s) const {
     Engine& e = Engine::current();
     Vec3 cam = node().position();
     float ppu = pixelsPerUnit();
-    return {cam.x + (s.x - e.screenWidth() * 0.5f) / ppu, cam.y + (s.y - e.screenHeight() * 0.5f) / ppu,
-            cam.z + s.z};
+    return {cam.x + (s.x - e.screenWidth() * 0.5f) / ppu, cam.y + (s.y - e.screenHeight() * 0.5f) / ppu, cam.z + s.z};
 }
 
 Vec3 Camera::worldToScreen(Vec3 w) const {
     Engine& e = Engine::current();
     Vec3 cam = node().position();
     float ppu = pixelsPerUnit();
-    return {(w.x - cam.x) * ppu + e.screenWidth() * 0.5f, (w.y - cam.y) * ppu + e.screenHeight() * 0.5f,
-            w.z - cam.z};
+    return {(w.x - cam.x) * ppu + e.screenWidth() * 0.5f, (w.y - cam.y) * ppu + e.screenHeight() * 0.5f, w.z - cam.z};
 }
 
 }  // namespace boo

@@ -23,7 +23,11 @@ public:
     Vec3 screenToWorld(Vec3 screen) const;
     Vec3 worldToScreen(Vec3 world) const;
     /// World point of the screen's bottom-left corner (z = 0).
-    Vec3 bottomLeftWorld() const { Vec3 p = screenToWorld({0, 0, 0}); p.z = 0; return p; }
+    Vec3 bottomLeftWorld() const {
+        Vec3 p = screenToWorld({0, 0, 0});
+        p.z = 0;
+        return p;
+    }
     /// Pixels per world unit at the current screen size.
     float pixelsPerUnit() const;
 };

@@ -9,8 +9,8 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/drawable.hpp"
 #include "platform/render/glow_light.hpp"
-#include "platform/render/sprite_view.hpp"
 #include "platform/render/sprite.hpp"
+#include "platform/render/sprite_view.hpp"
 
 namespace boo {
 
@@ -36,16 +36,20 @@ int clipToScreen(Vertex* poly, int n, float w, float h, Vertex* out) {
     Vertex a[16], b[16];
     std::copy(poly, poly + n, a);
     auto lerpV = [](const Vertex& p, const Vertex& q, float t) {
-        return Vertex{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.u + (q.u - p.u) * t,
-                      p.v + (q.v - p.v) * t, p.color};
+        return Vertex{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.u + (q.u - p.u) * t, p.v + (q.v - p.v) * t,
+                      p.color};
     };
     for (int edge = 0; edge < 4 && n > 0; ++edge) {
         auto dist = [&](const Vertex& v) {
             switch (edge) {
-                case 0: return v.x;
-                case 1: return w - v.x;
-                case 2: return v.y;
-                default: return h - v.y;
+                case 0:
+                    return v.x;
+                case 1:
+                    return w - v.x;
+                case 2:
+                    return v.y;
+                default:
+                    return h - v.y;
             }
         };
         int m = 0;
@@ -94,8 +98,10 @@ void DrawContext::quad(const Sprite* sprite, const std::array<Vec3, 4>& c, Vec2 
 void DrawContext::screenQuad(const Sprite* sprite, float x0, float y0, float x1, float y1, Vec2 uv0, Vec2 uv1,
                              Color color) {
     // uv0 is the picture's top-left, uv1 its bottom-right, as the screen counts.
-    Vertex v[4] = {{x0, y1, uv0.x, uv1.y, color}, {x1, y1, uv1.x, uv1.y, color},
-                   {x1, y0, uv1.x, uv0.y, color}, {x0, y0, uv0.x, uv0.y, color}};
+    Vertex v[4] = {{x0, y1, uv0.x, uv1.y, color},
+                   {x1, y1, uv1.x, uv1.y, color},
+                   {x1, y0, uv1.x, uv0.y, color},
+                   {x0, y0, uv0.x, uv0.y, color}};
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     backend_.drawTriangles(sprite, v, 4, idx, 6);
 }

@@ -32,8 +32,7 @@ public:
     void quad(const Sprite* sprite, const std::array<Vec3, 4>& corners, Vec2 uv0, Vec2 uv1, Color color);
     /// The same in screen pixels (origin top-left): x0,y0 top-left, x1,y1 bottom-right;
     /// uv0 is the picture's top-left corner, uv1 its bottom-right.
-    void screenQuad(const Sprite* sprite, float x0, float y0, float x1, float y1, Vec2 uv0, Vec2 uv1,
-                    Color color);
+    void screenQuad(const Sprite* sprite, float x0, float y0, float x1, float y1, Vec2 uv0, Vec2 uv1, Color color);
 
 private:
     RenderBackend& backend_;
@@ -82,7 +81,7 @@ private:
     };
     std::vector<Glow> glows_;
     const BloomVolume* bloom_ = nullptr;  // this frame's, while building
-    const Sprite* halo_ = nullptr;  // the soft round picture every halo is drawn with
+    const Sprite* halo_ = nullptr;        // the soft round picture every halo is drawn with
 
     std::vector<std::function<void(DrawContext&)>> overlays_;
     std::vector<Item> items_;

@@ -19,7 +19,9 @@ public:
 
     std::size_t positionCount() const { return points.size(); }
     void setPositionCount(std::size_t n) { points.resize(n); }
-    void setPosition(std::size_t i, Vec3 p) { if (i < points.size()) points[i] = p; }
+    void setPosition(std::size_t i, Vec3 p) {
+        if (i < points.size()) points[i] = p;
+    }
 
     void draw(DrawContext& ctx) const override;
 };

@@ -163,7 +163,7 @@ void analysePicture(Picture& px) {
     if ((octagon ? area : box) > 0.9f * static_cast<float>(w) * static_cast<float>(h)) return;  // too little to win
     // Pixel X = u·w, Y = v·h.
     float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    px.outline = {UvPlane{-fw, 0, -x0}, UvPlane{fw, 0, x1}, UvPlane{0, -fh, -y0}, UvPlane{0, fh, y1},
+    px.outline = {UvPlane{-fw, 0, -x0},   UvPlane{fw, 0, x1},  UvPlane{0, -fh, -y0},  UvPlane{0, fh, y1},
                   UvPlane{-fw, -fh, -s0}, UvPlane{fw, fh, s1}, UvPlane{-fw, fh, -d0}, UvPlane{fw, -fh, d1}};
     px.planes = octagon ? 8 : 4;
 }

@@ -7,8 +7,8 @@
 
 namespace boo::sorting {
 
-inline constexpr std::array<std::string_view, 6> kLayers = {
-    "Background", "Default", "Character_Layer", "Foreground", "Drag_Layer", "Effects"};
+inline constexpr std::array<std::string_view, 6> kLayers = {"Background", "Default",    "Character_Layer",
+                                                            "Foreground", "Drag_Layer", "Effects"};
 
 /// Index of a layer name; unknown names draw on "Default".
 int layerIndex(std::string_view name);

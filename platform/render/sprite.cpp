@@ -13,8 +13,7 @@ bool readPngSize(const std::filesystem::path& file, int& w, int& h) {
     unsigned char hdr[24];
     if (!in.read(reinterpret_cast<char*>(hdr), sizeof hdr)) return false;
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!std::equal(sig, sig + 8, hdr) || std::string(reinterpret_cast<char*>(hdr + 12), 4) != "IHDR")
-        return false;
+    if (!std::equal(sig, sig + 8, hdr) || std::string(reinterpret_cast<char*>(hdr + 12), 4) != "IHDR") return false;
     auto be32 = [](const unsigned char* p) {
         return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
     };
@@ -59,8 +58,9 @@ std::string readSideFile(const std::filesystem::path& meta, Sprite& s) {
     Json j = Json::parse(in, nullptr, false);
     if (!j.is_object()) return "not a JSON object";
     auto numbers = [](const Json& a, std::size_t n) {
-        return a.is_array() && a.size() == n &&
-               std::all_of(a.begin(), a.end(), [](const Json& v) { return v.is_number() && std::isfinite(v.get<double>()); });
+        return a.is_array() && a.size() == n && std::all_of(a.begin(), a.end(), [](const Json& v) {
+                   return v.is_number() && std::isfinite(v.get<double>());
+               });
     };
     Sprite out = s;
     if (j.contains("pivot")) {
@@ -211,8 +211,8 @@ const Sprite* SpriteLibrary::fromPixels(std::string name, int w, int h, std::vec
     s->path = "runtime/" + name;
     s->width = w;
     s->height = h;
-    if (rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) rgba.assign(
-        static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+    if (rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)
+        rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
     s->pixels = std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba));
     s->id = nextId_++;
     runtime_.push_back(std::move(s));
@@ -228,8 +228,14 @@ void SpriteLibrary::release(const Sprite* s) {
 }
 
 bool FieldCodec<const Sprite*>::read(const Sprite*& v, const Json& j, LoadContext&, std::string& err) {
-    if (j.is_null()) { v = nullptr; return true; }
-    if (!j.is_string()) { err = "expected a sprite path"; return false; }
+    if (j.is_null()) {
+        v = nullptr;
+        return true;
+    }
+    if (!j.is_string()) {
+        err = "expected a sprite path";
+        return false;
+    }
     v = Engine::current().system<SpriteLibrary>().getOrPlaceholder(j.get<std::string>());
     return true;
 }

@@ -20,15 +20,15 @@
 namespace boo {
 
 struct Sprite {
-    std::string name;              // file name without extension ("cup")
-    std::string path;              // asset path as scene data names it ("props/cup")
-    std::filesystem::path file;    // file on disk; empty for run-time pixels
-    int width = 0, height = 0;     // pixels
+    std::string name;            // file name without extension ("cup")
+    std::string path;            // asset path as scene data names it ("props/cup")
+    std::filesystem::path file;  // file on disk; empty for run-time pixels
+    int width = 0, height = 0;   // pixels
     Vec2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100;
-    float border[4] = {0, 0, 0, 0};  // nine-slice: left, bottom, right, top (pixels)
+    float border[4] = {0, 0, 0, 0};                           // nine-slice: left, bottom, right, top (pixels)
     std::shared_ptr<const std::vector<std::uint8_t>> pixels;  // RGBA, run-time sprites only
-    std::uint64_t id = 0;          // unique per sprite, for renderer caches
+    std::uint64_t id = 0;                                     // unique per sprite, for renderer caches
     /// A renderer holds the picture at this fraction of the file's size: a screen
     /// smaller than the art's shows no more (the sizes above stay the file's).
     float loadScale = 1;

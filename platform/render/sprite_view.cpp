@@ -48,7 +48,10 @@ void SpriteView::draw(DrawContext& ctx) const {
           bt = sprite->border[3] / ppu;
     float sx = (bl + br) > sz.x && bl + br > 0 ? sz.x / (bl + br) : 1.0f;
     float sy = (bb + bt) > sz.y && bb + bt > 0 ? sz.y / (bb + bt) : 1.0f;
-    bl *= sx; br *= sx; bb *= sy; bt *= sy;
+    bl *= sx;
+    br *= sx;
+    bb *= sy;
+    bt *= sy;
     float xs[4] = {0, bl, sz.x - br, sz.x};
     float ys[4] = {0, bb, sz.y - bt, sz.y};
     float us[4] = {0, sprite->border[0] / sprite->width, 1 - sprite->border[2] / sprite->width, 1};

@@ -25,7 +25,7 @@ struct DrawBox {
 struct DrawBatch {
     static constexpr int kTextPage = -2;  // a batch of one text, with its own texture
     int page = -1;
-    bool opaque = false;     // drawn without blending
+    bool opaque = false;      // drawn without blending
     TextureId tex = nullptr;  // a text batch's texture
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;

@@ -23,51 +23,51 @@
 namespace boo::sdl {
 
 struct GlApi {
-#define BOO_GL_CALLS(X)                                                                                         \
-    X(void, glActiveTexture, (GLenum))                                                                          \
-    X(void, glAttachShader, (GLuint, GLuint))                                                                   \
-    X(void, glBindAttribLocation, (GLuint, GLuint, const GLchar*))                                              \
-    X(void, glBindBuffer, (GLenum, GLuint))                                                                     \
-    X(void, glBindTexture, (GLenum, GLuint))                                                                    \
-    X(void, glBlendFuncSeparate, (GLenum, GLenum, GLenum, GLenum))                                              \
-    X(void, glBufferData, (GLenum, GLsizeiptr, const void*, GLenum))                                            \
-    X(void, glClear, (GLbitfield))                                                                              \
-    X(void, glClearColor, (GLfloat, GLfloat, GLfloat, GLfloat))                                                 \
-    X(void, glColorMask, (GLboolean, GLboolean, GLboolean, GLboolean))                                          \
-    X(void, glCompileShader, (GLuint))                                                                          \
-    X(GLuint, glCreateProgram, ())                                                                              \
-    X(GLuint, glCreateShader, (GLenum))                                                                         \
-    X(void, glDeleteBuffers, (GLsizei, const GLuint*))                                                          \
-    X(void, glDeleteProgram, (GLuint))                                                                          \
-    X(void, glDeleteShader, (GLuint))                                                                           \
-    X(void, glDeleteTextures, (GLsizei, const GLuint*))                                                         \
-    X(void, glDepthFunc, (GLenum))                                                                              \
-    X(void, glDepthMask, (GLboolean))                                                                           \
-    X(void, glDisable, (GLenum))                                                                                \
-    X(void, glDrawElements, (GLenum, GLsizei, GLenum, const void*))                                             \
-    X(void, glEnable, (GLenum))                                                                                 \
-    X(void, glEnableVertexAttribArray, (GLuint))                                                                \
-    X(void, glGenBuffers, (GLsizei, GLuint*))                                                                   \
-    X(void, glGenTextures, (GLsizei, GLuint*))                                                                  \
-    X(GLenum, glGetError, ())                                                                                   \
-    X(void, glGetIntegerv, (GLenum, GLint*))                                                                    \
-    X(void, glGetProgramInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*))                                          \
-    X(void, glGetProgramiv, (GLuint, GLenum, GLint*))                                                           \
-    X(void, glGetShaderInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*))                                           \
-    X(void, glGetShaderiv, (GLuint, GLenum, GLint*))                                                            \
-    X(const GLubyte*, glGetString, (GLenum))                                                                    \
-    X(GLint, glGetUniformLocation, (GLuint, const GLchar*))                                                     \
-    X(void, glLinkProgram, (GLuint))                                                                            \
-    X(void, glPixelStorei, (GLenum, GLint))                                                                     \
-    X(void, glReadPixels, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*))                              \
-    X(void, glShaderSource, (GLuint, GLsizei, const GLchar* const*, const GLint*))                              \
-    X(void, glTexImage2D, (GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*))         \
-    X(void, glTexParameteri, (GLenum, GLenum, GLint))                                                           \
-    X(void, glTexSubImage2D, (GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*))      \
-    X(void, glUniform1i, (GLint, GLint))                                                                        \
-    X(void, glUniform2f, (GLint, GLfloat, GLfloat))                                                             \
-    X(void, glUseProgram, (GLuint))                                                                             \
-    X(void, glVertexAttribPointer, (GLuint, GLint, GLenum, GLboolean, GLsizei, const void*))                    \
+#define BOO_GL_CALLS(X)                                                                                    \
+    X(void, glActiveTexture, (GLenum))                                                                     \
+    X(void, glAttachShader, (GLuint, GLuint))                                                              \
+    X(void, glBindAttribLocation, (GLuint, GLuint, const GLchar*))                                         \
+    X(void, glBindBuffer, (GLenum, GLuint))                                                                \
+    X(void, glBindTexture, (GLenum, GLuint))                                                               \
+    X(void, glBlendFuncSeparate, (GLenum, GLenum, GLenum, GLenum))                                         \
+    X(void, glBufferData, (GLenum, GLsizeiptr, const void*, GLenum))                                       \
+    X(void, glClear, (GLbitfield))                                                                         \
+    X(void, glClearColor, (GLfloat, GLfloat, GLfloat, GLfloat))                                            \
+    X(void, glColorMask, (GLboolean, GLboolean, GLboolean, GLboolean))                                     \
+    X(void, glCompileShader, (GLuint))                                                                     \
+    X(GLuint, glCreateProgram, ())                                                                         \
+    X(GLuint, glCreateShader, (GLenum))                                                                    \
+    X(void, glDeleteBuffers, (GLsizei, const GLuint*))                                                     \
+    X(void, glDeleteProgram, (GLuint))                                                                     \
+    X(void, glDeleteShader, (GLuint))                                                                      \
+    X(void, glDeleteTextures, (GLsizei, const GLuint*))                                                    \
+    X(void, glDepthFunc, (GLenum))                                                                         \
+    X(void, glDepthMask, (GLboolean))                                                                      \
+    X(void, glDisable, (GLenum))                                                                           \
+    X(void, glDrawElements, (GLenum, GLsizei, GLenum, const void*))                                        \
+    X(void, glEnable, (GLenum))                                                                            \
+    X(void, glEnableVertexAttribArray, (GLuint))                                                           \
+    X(void, glGenBuffers, (GLsizei, GLuint*))                                                              \
+    X(void, glGenTextures, (GLsizei, GLuint*))                                                             \
+    X(GLenum, glGetError, ())                                                                              \
+    X(void, glGetIntegerv, (GLenum, GLint*))                                                               \
+    X(void, glGetProgramInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*))                                     \
+    X(void, glGetProgramiv, (GLuint, GLenum, GLint*))                                                      \
+    X(void, glGetShaderInfoLog, (GLuint, GLsizei, GLsizei*, GLchar*))                                      \
+    X(void, glGetShaderiv, (GLuint, GLenum, GLint*))                                                       \
+    X(const GLubyte*, glGetString, (GLenum))                                                               \
+    X(GLint, glGetUniformLocation, (GLuint, const GLchar*))                                                \
+    X(void, glLinkProgram, (GLuint))                                                                       \
+    X(void, glPixelStorei, (GLenum, GLint))                                                                \
+    X(void, glReadPixels, (GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*))                         \
+    X(void, glShaderSource, (GLuint, GLsizei, const GLchar* const*, const GLint*))                         \
+    X(void, glTexImage2D, (GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*))    \
+    X(void, glTexParameteri, (GLenum, GLenum, GLint))                                                      \
+    X(void, glTexSubImage2D, (GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*)) \
+    X(void, glUniform1i, (GLint, GLint))                                                                   \
+    X(void, glUniform2f, (GLint, GLfloat, GLfloat))                                                        \
+    X(void, glUseProgram, (GLuint))                                                                        \
+    X(void, glVertexAttribPointer, (GLuint, GLint, GLenum, GLboolean, GLsizei, const void*))               \
     X(void, glViewport, (GLint, GLint, GLsizei, GLsizei))
 
 #define BOO_GL_MEMBER(ret, name, args) ret(APIENTRY* name) args = nullptr;

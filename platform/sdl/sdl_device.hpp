@@ -14,8 +14,7 @@ class SdlDevice : public Device {
 public:
     /// `offline` (the --offline flag) makes the network unreachable whatever the
     /// machine has. `routeTable` is where the kernel lists its routes.
-    SdlDevice(std::string storeIdentifier, bool offline,
-              std::filesystem::path routeTable = "/proc/net/route");
+    SdlDevice(std::string storeIdentifier, bool offline, std::filesystem::path routeTable = "/proc/net/route");
     ~SdlDevice() override;
     SdlDevice(const SdlDevice&) = delete;
     SdlDevice& operator=(const SdlDevice&) = delete;

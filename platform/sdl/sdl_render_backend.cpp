@@ -115,7 +115,7 @@ struct SdlRenderBackend::Impl {
     std::vector<Batch> batches;
     std::size_t open = 0;  // batches in use this frame (the rest keep their memory)
     Batch* cur = nullptr;
-    int batchPage = -1;  // the last batch's page, where flat colour prefers its white
+    int batchPage = -1;        // the last batch's page, where flat colour prefers its white
     bool trimmed = false;      // opaque pictures unblended, others inside their outline
     bool sceneFresh = false;   // the next preload is a new scene's first frame
     double loadBudgetMs = -1;  // a frame's wait for new pictures (negative: no limit)
@@ -379,8 +379,7 @@ void SdlRenderBackend::drawText(const std::string& text, const ScreenRect& rect,
         !std::isfinite(rect.y) || !std::isfinite(rect.w) || !std::isfinite(rect.h))
         return;
     int wrap = rect.w >= 1 ? static_cast<int>(std::min(rect.w, 1e5f)) : 0;
-    const sdl::TextCache::Entry* e =
-        m.text.get(text, static_cast<int>(std::lround(pixelHeight)), color, wrap, align);
+    const sdl::TextCache::Entry* e = m.text.get(text, static_cast<int>(std::lround(pixelHeight)), color, wrap, align);
     if (!e || e->w <= 0 || e->h <= 0) return;
     const bool ordered = m.driver->ordered();
     if (!ordered) m.flush();  // text goes on top of what came before it
@@ -397,12 +396,14 @@ void SdlRenderBackend::drawText(const std::string& text, const ScreenRect& rect,
     SDL_FRect dst{x, rect.y + (rect.h - h) * 0.5f, w, h};
     if (ordered) {
         // Its own batch in drawing order; the colour's alpha fades it.
-        Impl::Batch& b = m.batchFor(Impl::kTextPage, false, {dst.x - 1, dst.y - 1, dst.x + dst.w + 1, dst.y + dst.h + 1}, 4);
+        Impl::Batch& b =
+            m.batchFor(Impl::kTextPage, false, {dst.x - 1, dst.y - 1, dst.x + dst.w + 1, dst.y + dst.h + 1}, 4);
         b.tex = e->tex;
         Uint8 a = channel(color.a);
         SDL_Color c{255, 255, 255, a};
         b.vertices = {SDL_Vertex{{dst.x, dst.y}, c, {0, 0}}, SDL_Vertex{{dst.x + dst.w, dst.y}, c, {1, 0}},
-                      SDL_Vertex{{dst.x + dst.w, dst.y + dst.h}, c, {1, 1}}, SDL_Vertex{{dst.x, dst.y + dst.h}, c, {0, 1}}};
+                      SDL_Vertex{{dst.x + dst.w, dst.y + dst.h}, c, {1, 1}},
+                      SDL_Vertex{{dst.x, dst.y + dst.h}, c, {0, 1}}};
         b.indices = {0, 1, 2, 0, 2, 3};
         b.order.assign(4, m.drawn++);
         m.cur = nullptr;

@@ -56,8 +56,7 @@ public:
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
 
     void begin(int width, int height, Color clear) override;
-    void drawTriangles(const Sprite* sprite, const Vertex* v, int count, const int* indices,
-                       int indexCount) override;
+    void drawTriangles(const Sprite* sprite, const Vertex* v, int count, const int* indices, int indexCount) override;
     void drawText(const std::string& text, const ScreenRect& rect, float pixelHeight, Color color,
                   TextAlign align) override;
     void end() override;

@@ -34,8 +34,8 @@ int SdlRendererDriver::flush(std::vector<DrawBatch>& batches, std::size_t count,
         // renderers read the mode when the queue runs, so that call runs at once.
         bool unblended = b.opaque && tex;
         if (unblended) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-        if (SDL_RenderGeometry(renderer_, tex, b.vertices.data(), static_cast<int>(b.vertices.size()),
-                               b.indices.data(), static_cast<int>(b.indices.size())) == 0)
+        if (SDL_RenderGeometry(renderer_, tex, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+                               static_cast<int>(b.indices.size())) == 0)
             ++calls;
         if (unblended) {
             SDL_RenderFlush(renderer_);
@@ -57,8 +57,7 @@ bool SdlRendererDriver::readPixels(std::vector<std::uint8_t>& rgba, int& width, 
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
 }
 
-void SdlRendererDriver::appendSoftwareTriangle(DrawBatch& batch, SDL_Vertex a, SDL_Vertex b, SDL_Vertex c,
-                                               int depth) {
+void SdlRendererDriver::appendSoftwareTriangle(DrawBatch& batch, SDL_Vertex a, SDL_Vertex b, SDL_Vertex c, int depth) {
     auto len2 = [](const SDL_Vertex& p, const SDL_Vertex& q) {
         float dx = p.position.x - q.position.x, dy = p.position.y - q.position.y;
         return dx * dx + dy * dy;
@@ -88,7 +87,8 @@ void SdlRendererDriver::appendSoftwareTriangle(DrawBatch& batch, SDL_Vertex a, S
         return;
     }
     SDL_Vertex centre = a;
-    centre.position = {(a.position.x + b.position.x + c.position.x) / 3, (a.position.y + b.position.y + c.position.y) / 3};
+    centre.position = {(a.position.x + b.position.x + c.position.x) / 3,
+                       (a.position.y + b.position.y + c.position.y) / 3};
     centre.tex_coord = {(a.tex_coord.x + b.tex_coord.x + c.tex_coord.x) / 3,
                         (a.tex_coord.y + b.tex_coord.y + c.tex_coord.y) / 3};
     int first = static_cast<int>(batch.vertices.size());

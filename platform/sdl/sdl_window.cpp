@@ -187,8 +187,8 @@ struct SdlWindow::Impl {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (!ev.key.repeat && (ev.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
-                                       ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+                if (!ev.key.repeat &&
+                    (ev.key.keysym.scancode == SDL_SCANCODE_ESCAPE || ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
                     input.backKey(ev.type == SDL_KEYDOWN);
                 break;
             default:
@@ -208,9 +208,9 @@ void SdlWindow::setRenderOptions(const SdlRenderOptions& options) { impl_->optio
 bool SdlWindow::open(const std::string& title, int width, int height, bool fullscreen, std::string& error) {
     Impl& m = *impl_;
     if (m.window) return true;
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");       // the mouse is not also a touch
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // back arrives as a key
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // the device service decides
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");                       // the mouse is not also a touch
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");                 // back arrives as a key
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");                  // the device service decides
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");  // phones: the game is landscape
     m.video = std::make_unique<sdl::Subsystem>(SDL_INIT_VIDEO);
     if (!m.video->ok()) {
@@ -223,8 +223,7 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     std::string_view name = driver ? driver : "";
-    if ((name == "offscreen" || name == "dummy") &&
-        !(asked && SDL_strcasestr(asked, driver))) {
+    if ((name == "offscreen" || name == "dummy") && !(asked && SDL_strcasestr(asked, driver))) {
         error = "only SDL's '" + std::string(name) + "' video driver is available";
         m.close();
         return false;

@@ -54,7 +54,6 @@ struct TextureAtlas::Page {
     }
 };
 
-
 namespace {
 std::unordered_set<std::uint64_t>& warnedSprites() {
     static std::unordered_set<std::uint64_t> warned;
@@ -70,7 +69,6 @@ struct DecodeJob {
     std::filesystem::path file;
 };
 
-
 // The job for a sprite, held as small as the screen shows it (`worldScale`: the
 // camera's pixels per unit).
 DecodeJob jobOf(const Sprite& s, float worldScale) {
@@ -82,8 +80,6 @@ DecodeJob jobOf(const Sprite& s, float worldScale) {
     }
     return {s.id, s.width, s.height, scale, s.pixels, s.file};
 }
-
-
 
 // Replaces an ARGB surface by a linear stretch of it to w × h; on failure it is
 // dropped and `reason` says why.
@@ -101,8 +97,8 @@ Picture decodeJob(const DecodeJob& job, int maxTexture, int padding, bool analys
     Picture out;
     SurfacePtr src;
     if (job.pixels) {
-        std::size_t want = static_cast<std::size_t>(std::max(job.width, 0)) *
-                           static_cast<std::size_t>(std::max(job.height, 0)) * 4;
+        std::size_t want =
+            static_cast<std::size_t>(std::max(job.width, 0)) * static_cast<std::size_t>(std::max(job.height, 0)) * 4;
         if (job.width <= 0 || job.height <= 0 || job.pixels->size() != want) {
             out.reason = "run-time pixels do not match the sprite's size";
         } else {
@@ -123,8 +119,8 @@ Picture decodeJob(const DecodeJob& job, int maxTexture, int padding, bool analys
         !SDL_MUSTLOCK(src.get())) {
         // A decoded picture with alpha: red and blue swap places where they lie, so a
         // big picture is never held twice while it is made ready.
-        argb.reset(SDL_CreateRGBSurfaceWithFormatFrom(src->pixels, src->w, src->h, 32, src->pitch,
-                                                      SDL_PIXELFORMAT_ARGB8888));
+        argb.reset(
+            SDL_CreateRGBSurfaceWithFormatFrom(src->pixels, src->w, src->h, 32, src->pitch, SDL_PIXELFORMAT_ARGB8888));
         if (argb) {
             auto* p = static_cast<std::uint32_t*>(src->pixels);
             for (std::size_t i = 0, n = static_cast<std::size_t>(src->w) * static_cast<std::size_t>(src->h); i < n; ++i)
@@ -167,7 +163,8 @@ Picture decodeJob(const DecodeJob& job, int maxTexture, int padding, bool analys
     SDL_LockSurface(argb.get());
     for (int y = 0; y < out.h; ++y)
         SDL_memcpy(out.argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.w),
-                   static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->pitch),
+                   static_cast<const std::uint8_t*>(argb->pixels) +
+                       static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->pitch),
                    static_cast<std::size_t>(out.w) * 4);
     SDL_UnlockSurface(argb.get());
     argb.reset();
@@ -185,8 +182,7 @@ struct TextureAtlas::Job {
     std::future<Pixels> result;
 };
 
-TextureAtlas::TextureAtlas(TextureStore& store, const SdlRenderOptions& options)
-    : store_(store), options_(options) {
+TextureAtlas::TextureAtlas(TextureStore& store, const SdlRenderOptions& options) : store_(store), options_(options) {
 #if defined(__GLIBC__)
     // Decoded pictures and textures are megabytes each and come and go with scenes.
     // glibc's malloc would raise its threshold for mapping such blocks after the first
@@ -289,7 +285,8 @@ std::pair<int, int> TextureAtlas::newPageSize(int pw, int ph) const {
     };
     add(pw, ph);
     auto addJob = [&](const Job& job) {
-        add(heldSize(job.decode.width, job.decode.scale) + 2 * pad, heldSize(job.decode.height, job.decode.scale) + 2 * pad);
+        add(heldSize(job.decode.width, job.decode.scale) + 2 * pad,
+            heldSize(job.decode.height, job.decode.scale) + 2 * pad);
     };
     for (const auto& job : running_) addJob(*job);
     for (const auto& job : waiting_) addJob(*job);
@@ -445,7 +442,6 @@ const AtlasSlot* TextureAtlas::slotOf(const Sprite& sprite) {
     return store(sprite.id, nameOf(sprite), px);
 }
 
-
 TextureAtlas::~TextureAtlas() = default;
 
 void TextureAtlas::preload(const Sprite* const* sprites, std::size_t count, double budgetMs) {
@@ -470,13 +466,13 @@ void TextureAtlas::preload(const Sprite* const* sprites, std::size_t count, doub
         while (!waiting_.empty() && running_.size() < inFlight) {
             auto job = std::move(waiting_.front());
             waiting_.pop_front();
-            job->result = std::async(kDecodeThreads ? std::launch::async : std::launch::deferred,
-                                     [d = job->decode, max = maxTexture_,
-                                                          pad = options_.padding, an = options_.analyse] {
-                Pixels px = decodeJob(d, max, pad, an);
-                SDL_TLSCleanup();  // SDL keeps an error text per thread; this one ends here
-                return px;
-            });
+            job->result =
+                std::async(kDecodeThreads ? std::launch::async : std::launch::deferred,
+                           [d = job->decode, max = maxTexture_, pad = options_.padding, an = options_.analyse] {
+                               Pixels px = decodeJob(d, max, pad, an);
+                               SDL_TLSCleanup();  // SDL keeps an error text per thread; this one ends here
+                               return px;
+                           });
             running_.push_back(std::move(job));
         }
     };

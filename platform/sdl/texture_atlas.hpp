@@ -107,7 +107,7 @@ private:
 
     TextureStore& store_;
     SdlRenderOptions options_;
-    int maxTexture_ = 0;  // 0: no limit
+    int maxTexture_ = 0;    // 0: no limit
     float worldScale_ = 0;  // 0: not told
     std::vector<std::unique_ptr<Page>> pages_;
     std::unordered_map<std::uint64_t, AtlasSlot> slots_;
@@ -116,8 +116,8 @@ private:
     std::uint64_t frame_ = 0;
     struct Job;
     std::deque<std::unique_ptr<Job>> waiting_, running_;  // not yet started; decoding, in order
-    std::unordered_set<std::uint64_t> queued_;             // ids in either
-    std::unordered_set<std::uint64_t> cancelled_;          // released while queued
+    std::unordered_set<std::uint64_t> queued_;            // ids in either
+    std::unordered_set<std::uint64_t> cancelled_;         // released while queued
 };
 
 }  // namespace boo::sdl

@@ -17,10 +17,14 @@ namespace {
 
 const char* callName(AdCall c) {
     switch (c) {
-        case AdCall::Initialise: return "initialise";
-        case AdCall::ShowBanner: return "show banner";
-        case AdCall::HideBanner: return "hide banner";
-        case AdCall::ShowInterstitial: return "show interstitial";
+        case AdCall::Initialise:
+            return "initialise";
+        case AdCall::ShowBanner:
+            return "show banner";
+        case AdCall::HideBanner:
+            return "hide banner";
+        case AdCall::ShowInterstitial:
+            return "show interstitial";
     }
     return "?";
 }

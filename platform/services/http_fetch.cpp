@@ -27,8 +27,8 @@ namespace {
 EM_JS(char*, boo_parse_url, (const char* text), {
     try {
         var u = new URL(UTF8ToString(text));
-        var out = [u.protocol.slice(0, -1), u.hostname, u.port, u.href,
-                   (u.username || u.password) ? "1" : "0"].join("\n");
+        var out =
+            [ u.protocol.slice(0, -1), u.hostname, u.port, u.href, (u.username || u.password) ? "1" : "0" ].join("\n");
         var n = lengthBytesUTF8(out) + 1;
         var p = _malloc(n);
         stringToUTF8(out, p, n);

@@ -35,8 +35,14 @@ UiLayout layoutOf(const SceneNode& n) {
     float w = size.x * scale.x, h = size.y * scale.y;
     // A negative scale mirrors the rectangle; keep it a proper rectangle.
     UiScreenRect rect{at.x - pivot.x * w, at.y - pivot.y * h, w, h};
-    if (rect.w < 0) { rect.x += rect.w; rect.w = -rect.w; }
-    if (rect.h < 0) { rect.y += rect.h; rect.h = -rect.h; }
+    if (rect.w < 0) {
+        rect.x += rect.w;
+        rect.w = -rect.w;
+    }
+    if (rect.h < 0) {
+        rect.y += rect.h;
+        rect.h = -rect.h;
+    }
     return {rect, scale, true};
 }
 
@@ -62,37 +68,61 @@ bool FieldCodec<BoundCall>::read(BoundCall& v, const Json& j, LoadContext& ctx, 
     v.target = j.value("target", std::string("."));
     std::string path = v.target.substr(0, v.target.find('#'));
     SceneNode* n = ctx.resolveNode(path.empty() ? "." : path);
-    if (!n) { err = "dangling reference to node '" + path + "'"; return false; }
+    if (!n) {
+        err = "dangling reference to node '" + path + "'";
+        return false;
+    }
     if (auto hash = v.target.find('#'); hash != std::string::npos) {
         std::string type = v.target.substr(hash + 1);
         const TypeDesc* d = Registry::instance().find(type);
-        if (!d) { err = "unknown component type '" + type + "'"; return false; }
+        if (!d) {
+            err = "unknown component type '" + type + "'";
+            return false;
+        }
         Component* found = nullptr;
         for (auto& c : n->components())
-            if (d->isInstance(*c)) { found = c.get(); break; }
-        if (!found) { err = "node '" + path + "' has no " + type; return false; }
-        if (!d->op(v.op)) { err = type + " has no operation '" + v.op + "'"; return false; }
+            if (d->isInstance(*c)) {
+                found = c.get();
+                break;
+            }
+        if (!found) {
+            err = "node '" + path + "' has no " + type;
+            return false;
+        }
+        if (!d->op(v.op)) {
+            err = type + " has no operation '" + v.op + "'";
+            return false;
+        }
         v.component = found;
     } else {
         v.node = n;
     }
     if (j.contains("arg")) {
         const Json& a = j["arg"];
-        if (a.is_boolean()) v.arg = a.get<bool>();
-        else if (a.is_number_integer()) v.arg = a.get<int>();
-        else if (a.is_number()) v.arg = a.get<float>();
-        else if (a.is_string()) v.arg = a.get<std::string>();
-        else { err = "an operation's argument is a number, a string or true/false"; return false; }
+        if (a.is_boolean())
+            v.arg = a.get<bool>();
+        else if (a.is_number_integer())
+            v.arg = a.get<int>();
+        else if (a.is_number())
+            v.arg = a.get<float>();
+        else if (a.is_string())
+            v.arg = a.get<std::string>();
+        else {
+            err = "an operation's argument is a number, a string or true/false";
+            return false;
+        }
     }
     return true;
 }
 
 Json FieldCodec<BoundCall>::write(const BoundCall& v) {
     Json j{{"target", v.target}, {"op", v.op}};
-    std::visit([&](auto&& x) {
-        using X = std::decay_t<decltype(x)>;
-        if constexpr (!std::is_same_v<X, std::monostate>) j["arg"] = x;
-    }, v.arg);
+    std::visit(
+        [&](auto&& x) {
+            using X = std::decay_t<decltype(x)>;
+            if constexpr (!std::is_same_v<X, std::monostate>) j["arg"] = x;
+        },
+        v.arg);
     return j;
 }
 
@@ -240,7 +270,9 @@ void Ui::draw(DrawContext& ctx) {
                 } else if (auto* t = dynamic_cast<UiText*>(comp.get())) {
                     if (t->text.empty() || t->color.a <= 0) continue;
                     ScreenRect sr{r.x, H - (r.y + r.h), r.w, r.h};
-                    TextAlign al = t->alignment == 0 ? TextAlign::Left : t->alignment == 2 ? TextAlign::Right : TextAlign::Center;
+                    TextAlign al = t->alignment == 0   ? TextAlign::Left
+                                   : t->alignment == 2 ? TextAlign::Right
+                                                       : TextAlign::Center;
                     ctx.backend().drawText(t->text, sr, t->fontSize * lay.scale.y, t->color, al);
                 }
             }
@@ -264,15 +296,14 @@ namespace {
     d.fields.push_back(detail::makeField("filled", &UiImage::filled));
     d.fields.push_back(detail::makeField("raycastTarget", &UiImage::raycastTarget));
     d.fields.push_back(detail::makeField("preserveAspect", &UiImage::preserveAspect));
-    d.fields.push_back(FieldDesc{
-        "fillAmount",
-        [](Component& c, const Json& j, LoadContext& ctx, std::string& err) {
-            float f = 1;
-            if (!FieldCodec<float>::read(f, j, ctx, err)) return false;
-            static_cast<UiImage&>(c).setFillAmount(f);
-            return true;
-        },
-        [](const Component& c) { return Json(static_cast<const UiImage&>(c).fillAmount()); }});
+    d.fields.push_back(FieldDesc{"fillAmount",
+                                 [](Component& c, const Json& j, LoadContext& ctx, std::string& err) {
+                                     float f = 1;
+                                     if (!FieldCodec<float>::read(f, j, ctx, err)) return false;
+                                     static_cast<UiImage&>(c).setFillAmount(f);
+                                     return true;
+                                 },
+                                 [](const Component& c) { return Json(static_cast<const UiImage&>(c).fillAmount()); }});
     Registry::instance().add(std::move(d));
     return true;
 }();

@@ -23,10 +23,26 @@ struct SeatCase {
 };
 
 const SeatCase kSeats[] = {
-    {"ToyandKitchenScene", "Room/Kitchen/ChairLeft/Seat/Point0", "Sit", "Room/Kitchen/KitchenTable/TableTop/Point1/Glass1", {10, -3.4f, 0}},
-    {"ToyandKitchenScene", "Room/Kitchen/ChairRight/Seat/Point0", "Sit", "Room/Kitchen/KitchenTable/TableTop/Point1/Glass1", {10, -3.4f, 0}},
-    {"ToyandKitchenScene", "Room/ToyRoom/Bed/BedSeat/SeatPoint", "Sleep", "Room/Kitchen/KitchenTable/TableTop/Point1/Glass1", {10, -3.4f, 0}},
-    {"ToyandKitchenScene", "Room/ToyRoom/DrumHolder/DrumPoint", "Sit", "Room/Kitchen/KitchenTable/TableTop/Point1/Glass1", {10, -3.4f, 0}},
+    {"ToyandKitchenScene",
+     "Room/Kitchen/ChairLeft/Seat/Point0",
+     "Sit",
+     "Room/Kitchen/KitchenTable/TableTop/Point1/Glass1",
+     {10, -3.4f, 0}},
+    {"ToyandKitchenScene",
+     "Room/Kitchen/ChairRight/Seat/Point0",
+     "Sit",
+     "Room/Kitchen/KitchenTable/TableTop/Point1/Glass1",
+     {10, -3.4f, 0}},
+    {"ToyandKitchenScene",
+     "Room/ToyRoom/Bed/BedSeat/SeatPoint",
+     "Sleep",
+     "Room/Kitchen/KitchenTable/TableTop/Point1/Glass1",
+     {10, -3.4f, 0}},
+    {"ToyandKitchenScene",
+     "Room/ToyRoom/DrumHolder/DrumPoint",
+     "Sit",
+     "Room/Kitchen/KitchenTable/TableTop/Point1/Glass1",
+     {10, -3.4f, 0}},
     {"PlayGroundScene", "Room/RockingHorse/Horse/HorseSeat/Point0", "Ride", "Room/IceCream", {0, -3.3f, 0}},
     {"PlayGroundScene", "Room/Swing/SwingSeatLeft/SeatArea/Point0", "Sit", "Room/IceCream", {0, -3.3f, 0}},
     {"PlayGroundScene", "Room/Swing/SwingSeatRight/SeatArea/Point0", "Sit", "Room/IceCream", {0, -3.3f, 0}},
@@ -125,8 +141,8 @@ void expectSetDownBeside(RealRoom& r, CharacterManager& c, SceneNode& toy, const
 }
 
 void expectSeated(RealRoom& r, SceneNode& kid, const SeatCase& s, const std::string& what) {
-    EXPECT_EQ(kid.parent(), &r.at(s.point)) << what << " sits at " << s.point << ", not at "
-                                            << (kid.parent() ? kid.parent()->path() : "nothing");
+    EXPECT_EQ(kid.parent(), &r.at(s.point))
+        << what << " sits at " << s.point << ", not at " << (kid.parent() ? kid.parent()->path() : "nothing");
     EXPECT_NEAR(Vec3::distance(kid.position(), r.at(s.point).position()), 0, 0.01f) << what;
     EXPECT_EQ(RealRoom::pose(kid), s.pose) << what;
     EXPECT_FALSE(ItemMover::stop) << what;

@@ -32,7 +32,8 @@ TEST(Balloons, EachHasOneThreadFromItsWeightThatHidesAndShowsWithIt) {
     ASSERT_EQ(l.positionCount(), 2u);
     EXPECT_NEAR(Vec3::distance(l.points[0], p.at("Room/Balloons/BalloonCWeight").position()), 0, 1e-3);
     EXPECT_NEAR(Vec3::distance(l.points[1], p.at(std::string(kBalloon) + "/BalloonLook/ThreadPoint").position()), 0,
-                0.01) << "the string ends at the balloon's knot (the bob moves it after the frame's scripts)";
+                0.01)
+        << "the string ends at the balloon's knot (the bob moves it after the frame's scripts)";
 
     p.at(kBalloon).setActive(false);
     p.frames();
@@ -102,8 +103,9 @@ TEST(Balloons, AThreadTemplateThatCannotBeUsedIsASceneFault) {
     Playground p;
     for (const Case& c : cases) {
         std::string value = std::string(c.prefab) == "7" ? "7" : "\"" + std::string(c.prefab) + "\"";
-        std::string text = R"({"name": "T", "nodes": [{"name": "B", "components": [{"type": "AttacherObjects", "ThreadPrefab": )" +
-                           value + "}]}]}";
+        std::string text =
+            R"({"name": "T", "nodes": [{"name": "B", "components": [{"type": "AttacherObjects", "ThreadPrefab": )" +
+            value + "}]}]}";
         SceneBuild b = p.engine.system<SceneLoader>().buildSceneText("T", text, "T.json");
         ASSERT_FALSE(b.errors.empty()) << c.prefab;
         EXPECT_NE(b.errors.summary().find(c.says), std::string::npos) << b.errors.summary();

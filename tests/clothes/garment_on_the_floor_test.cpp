@@ -19,16 +19,22 @@ constexpr float kFloorBack = -3.2f;
 struct Drop {
     const char* what;
     const char* garment;
-    Vec3 at;           // where the finger lets go (world)
+    Vec3 at;            // where the finger lets go (world)
     const char* child;  // dressed by the drop, or nullptr
 };
 
 const Drop kDrops[] = {
-    {"off the coat hook, let go in front of the wardrobe", "Room/CoatHooks/Point0/DressStripesHanging",
-     {1.52f, -0.60f, 0}, nullptr},
-    {"off the coat hook, let go over the bare wall", "Room/CoatHooks/Point0/DressStripesHanging", {-8.0f, 1.5f, 0},
+    {"off the coat hook, let go in front of the wardrobe",
+     "Room/CoatHooks/Point0/DressStripesHanging",
+     {1.52f, -0.60f, 0},
      nullptr},
-    {"off the shelf, let go right on the floor", "Room/Wardrobe/DressShelf/Point1/DressStripes", {-10.0f, -3.0f, 0},
+    {"off the coat hook, let go over the bare wall",
+     "Room/CoatHooks/Point0/DressStripesHanging",
+     {-8.0f, 1.5f, 0},
+     nullptr},
+    {"off the shelf, let go right on the floor",
+     "Room/Wardrobe/DressShelf/Point1/DressStripes",
+     {-10.0f, -3.0f, 0},
      nullptr},
     {"off the shelf, let go over Wanda", "Room/Wardrobe/DressShelf/Point1/DressStripes", {}, "Room/Wanda"},
     {"off the shoe shelf, let go over Vlad", "Room/Wardrobe/ShoeShelf/Point2/ShoesFrogs", {}, "Room/Vlad"},
@@ -62,7 +68,8 @@ TEST(GarmentOnTheFloor, LiesInTheRoomNotAtTheRootOfTheScene) {
 
 TEST(GarmentOnTheFloor, RecordedOffTheHookAndDownInFrontOfTheWardrobe) {
     std::string err;
-    auto rec = loadRecording(std::string(BOO_SOURCE_DIR) + "/tests/clothes/sessions/hanging_dress_to_the_floor.txt", err);
+    auto rec =
+        loadRecording(std::string(BOO_SOURCE_DIR) + "/tests/clothes/sessions/hanging_dress_to_the_floor.txt", err);
     ASSERT_TRUE(rec) << err;
     Hall h;
     SceneNode& item = h.at("Room/CoatHooks/Point0/DressStripesHanging");

@@ -1,9 +1,10 @@
 // The touch controller on a small room built in code: which of several objects under
 // the finger it picks, which callbacks run, and what it does with the camera.
 
+#include "characters/touch_controller.hpp"
+
 #include <gtest/gtest.h>
 
-#include "characters/touch_controller.hpp"
 #include "input/item_mover.hpp"
 #include "input/room_fixture.hpp"
 #include "objects/action_handler.hpp"

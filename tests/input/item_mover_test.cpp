@@ -4,11 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/clips.hpp"
-
 #include "platform/anim/animation_player.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "room_fixture.hpp"
+#include "support/clips.hpp"
 
 using namespace boo;
 

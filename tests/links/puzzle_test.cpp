@@ -4,7 +4,6 @@
 // built in code.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <fstream>

@@ -39,8 +39,8 @@ std::optional<Vec3> visibleMiddle(SceneNode& toy, const std::vector<Ref<Interact
             Vec3 p{b.min().x + b.size().x * i / 10, b.min().y + b.size().y * j / 10, 0};
             bool covered = false;
             for (const Ref<Interactable>& o : all)
-                if (o && &o->node() != &toy && o->node().activeInHierarchy() &&
-                    PressRule::frontOf(o->node()) > mine && roomtaps::spritesContain(o->node(), {p.x, p.y}))
+                if (o && &o->node() != &toy && o->node().activeInHierarchy() && PressRule::frontOf(o->node()) > mine &&
+                    roomtaps::spritesContain(o->node(), {p.x, p.y}))
                     covered = true;
             float d = Vec3::distance(p, {b.center.x, b.center.y, 0});
             if (!covered && (!best || d < bestD)) {

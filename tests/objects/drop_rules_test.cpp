@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/clips.hpp"
-
 #include "platform/anim/animation_player.hpp"
 #include "rooms.hpp"
+#include "support/clips.hpp"
 
 using namespace boo;
 using test::Sandbox;

@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/clips.hpp"
-
 #include "objects/placing_object_data_event_handler.hpp"
 #include "platform/anim/animation_player.hpp"
 #include "rooms.hpp"
+#include "support/clips.hpp"
 
 using namespace boo;
 using test::Sandbox;

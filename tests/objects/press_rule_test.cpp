@@ -1,5 +1,6 @@
 // The one press rule every room prop applies, on a cupboard with a toy in front.
 #include "input/press_rule.hpp"
+
 #include "objects/action_handler.hpp"
 #include "objects/press_action.hpp"
 #include "objects/rooms.hpp"

@@ -361,9 +361,9 @@ TEST(BubbleMachine, ASoapDroppedInColoursTheBubbles) {
         const char* soap;
         Color ForBublleMachine::*colour;
     };
-    for (Case c : {Case{"RedSoap", &ForBublleMachine::RedColor}, Case{"BlueSoap", &ForBublleMachine::BlueColor},
-                   Case{"GreenSoap", &ForBublleMachine::GreenColor},
-                   Case{"PurpleSoap", &ForBublleMachine::PurpleColor}}) {
+    for (Case c :
+         {Case{"RedSoap", &ForBublleMachine::RedColor}, Case{"BlueSoap", &ForBublleMachine::BlueColor},
+          Case{"GreenSoap", &ForBublleMachine::GreenColor}, Case{"PurpleSoap", &ForBublleMachine::PurpleColor}}) {
         SCOPED_TRACE(c.soap);
         SceneNode* soap = nullptr;
         for (auto* n : k.at("Room/Kitchen/SoapStand/StandTop").getComponentsInChildren<Interactable>(true))

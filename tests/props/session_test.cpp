@@ -1,9 +1,10 @@
 // A recorded session played back on the real kitchen, frame by frame, as the game's
 // --replay plays it.
 
+#include "platform/headless/session.hpp"
+
 #include <gtest/gtest.h>
 
-#include "platform/headless/session.hpp"
 #include "props/filling_glass.hpp"
 #include "props/jucier_machine.hpp"
 #include "real_rooms.hpp"

@@ -1,12 +1,13 @@
 // The rooms' little effects: blinking sprites, dancing lights, the glow, the touch
 // sparkle and the pulse.
 
+#include "rooms/effects.hpp"
+
 #include <algorithm>
 #include <set>
 
 #include "platform/render/bloom.hpp"
 #include "platform/render/sprite_view.hpp"
-#include "rooms/effects.hpp"
 #include "rooms/room_world.hpp"
 
 using namespace boo;

@@ -7,8 +7,8 @@
 #include "rooms/garden_bed.hpp"
 #include "rooms/garden_tap.hpp"
 #include "rooms/garden_tools.hpp"
-#include "rooms/watering_can.hpp"
 #include "rooms/room_world.hpp"
+#include "rooms/watering_can.hpp"
 
 namespace boo::test {
 
@@ -27,7 +27,9 @@ struct Garden : RoomWorld {
     WaterCanFill& tapScript() { return script<WaterCanFill>("Room/GardenTap"); }
     SceneNode& flower() { return at("Room/GardenBed/Flower"); }
     static bool draggable(SceneNode& n) { return n.getComponent<Interactable>()->isAllowToDrag; }
-    bool areaOn(const char* name) { return at(std::string(kBed) + "/" + name).getComponent<CollisionShape>()->enabled(); }
+    bool areaOn(const char* name) {
+        return at(std::string(kBed) + "/" + name).getComponent<CollisionShape>()->enabled();
+    }
 
     /// Where a tool let go lands in the bed's areas.
     Vec3 bedSpot() { return at(kBed).position() + Vec3{0, 0.1f, 0}; }

@@ -1,11 +1,12 @@
 // The garden as a child plays it: dig, seed, cover, fill the can at the tap, water
 // until the flower is grown; the steps in a wrong order do nothing; the tap's puddle.
 
+#include "rooms/garden.hpp"
+
 #include <functional>
 
 #include "input/game_manager.hpp"
 #include "platform/anim/particle_effect.hpp"
-#include "rooms/garden.hpp"
 #include "shell/sound_manager.hpp"
 
 using namespace boo;
@@ -65,8 +66,7 @@ TEST(Garden, StepsInAWrongOrderDoNothing) {
         std::function<void(Garden&)> check;
     };
     const Case cases[] = {
-        {"a seed bag on the undug bed",
-         [](Garden& g) { g.seed("SeedBagMoon"); },
+        {"a seed bag on the undug bed", [](Garden& g) { g.seed("SeedBagMoon"); },
          [](Garden& g) {
              EXPECT_FALSE(g.bed().isDigged);
              EXPECT_FALSE(g.bag("SeedBagMoon").isDescendantOf(g.at(test::kBed)));
@@ -74,7 +74,10 @@ TEST(Garden, StepsInAWrongOrderDoNothing) {
              EXPECT_FALSE(g.at("Room/GardenBed/DugHole/SeedsInHole").activeSelf());
          }},
         {"the shovel again before seeding",
-         [](Garden& g) { g.dig(); g.dig(); },
+         [](Garden& g) {
+             g.dig();
+             g.dig();
+         },
          [](Garden& g) {
              EXPECT_TRUE(g.at("Room/GardenBed/DugHole").activeSelf()) << "the hole stays open";
              EXPECT_FALSE(g.at("Room/GardenBed/CoveredSoil").activeSelf());
@@ -82,19 +85,31 @@ TEST(Garden, StepsInAWrongOrderDoNothing) {
              EXPECT_TRUE(Garden::draggable(g.shovel()));
          }},
         {"a second bag after seeding",
-         [](Garden& g) { g.dig(); g.seed("SeedBagTulip"); g.seed("SeedBagMoon"); },
+         [](Garden& g) {
+             g.dig();
+             g.seed("SeedBagTulip");
+             g.seed("SeedBagMoon");
+         },
          [](Garden& g) {
              EXPECT_EQ(g.flower().getComponent<SpriteView>()->sprite, g.bed().FlowerImage.sprites[0]);
              EXPECT_FALSE(g.bag("SeedBagMoon").isDescendantOf(g.at(test::kBed)));
          }},
         {"a frog on the bed",
-         [](Garden& g) { g.panTo(-8); g.carry(*g.engine.find("Frog"), g.bedSpot()); },
+         [](Garden& g) {
+             g.panTo(-8);
+             g.carry(*g.engine.find("Frog"), g.bedSpot());
+         },
          [](Garden& g) {
              EXPECT_FALSE(g.engine.find("Frog")->isDescendantOf(g.at(test::kBed)));
              EXPECT_EQ(g.at("Room/GardenBed/DigArea/Point0").childCount(), 0u) << "the dig point stays free";
          }},
         {"watering before the hole is covered",
-         [](Garden& g) { g.dig(); g.seed("SeedBagTulip"); g.fillCan(); g.water(3); },
+         [](Garden& g) {
+             g.dig();
+             g.seed("SeedBagTulip");
+             g.fillCan();
+             g.water(3);
+         },
          [](Garden& g) {
              EXPECT_LT(g.water().lowerLevel(), WaterCan::kLowerFull) << "it poured";
              EXPECT_EQ(g.flower().localScale().x, 0) << "but nothing grew";

@@ -1,12 +1,13 @@
 // The toy room's instruments: the guitar on its stand, a child at the drum, and
 // holders that follow the music setting.
 
+#include "rooms/instruments.hpp"
+
 #include <algorithm>
 
 #include "characters/character_bar_controller.hpp"
 #include "objects/interactable.hpp"
 #include "platform/io/settings_store.hpp"
-#include "rooms/instruments.hpp"
 #include "rooms/playground.hpp"
 #include "shell/sound_manager.hpp"
 

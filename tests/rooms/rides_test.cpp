@@ -1,13 +1,14 @@
 // The playground's rides with children on them (and without), the see-saw's press,
 // the ball through the hoop and the basket lift.
 
+#include "rooms/rides.hpp"
+
 #include "input/game_manager.hpp"
 #include "objects/interactable.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "rooms/basket_hoop.hpp"
 #include "rooms/basket_lift.hpp"
 #include "rooms/playground.hpp"
-#include "rooms/rides.hpp"
 #include "rooms/see_saw_work.hpp"
 
 using namespace boo;

@@ -56,9 +56,18 @@ struct RoomWorld : World {
         }
     }
     void seconds(float s) { step(static_cast<int>(s * 60) + 1); }
-    void down(Vec3 w) { input().fingerDown(0, px(w)); step(); }
-    void move(Vec3 w) { input().fingerMove(0, px(w)); step(); }
-    void up(Vec3 w) { input().fingerUp(0, px(w)); step(); }
+    void down(Vec3 w) {
+        input().fingerDown(0, px(w));
+        step();
+    }
+    void move(Vec3 w) {
+        input().fingerMove(0, px(w));
+        step();
+    }
+    void up(Vec3 w) {
+        input().fingerUp(0, px(w));
+        step();
+    }
     void tap(Vec3 w) {
         down(w);
         up(w);

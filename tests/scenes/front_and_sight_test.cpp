@@ -12,8 +12,8 @@
 
 #include "input/press_rule.hpp"
 #include "lockers/real_room.hpp"
-#include "scenes/seen.hpp"
 #include "objects/placing_object_data.hpp"
+#include "scenes/seen.hpp"
 #include "shell/scene_leave.hpp"
 
 namespace boo::test {
@@ -64,8 +64,8 @@ bool hiddenByRoom(RealRoom& r, SceneNode& toy) { return !seenSpot(r, toy); }
 
 struct Exit {
     const char* scene;
-    const char* exit;  // a prop whose press leads to another scene
-    const char* toy;   // a free toy of the same room
+    const char* exit;     // a prop whose press leads to another scene
+    const char* toy;      // a free toy of the same room
     float across = 0.5f;  // where along the exit's foot it is let go (clear of other props)
 };
 
@@ -113,7 +113,8 @@ TEST_P(ToyInFrontOfAnExit, IsPickedUpAndTheRoomStays) {
 
     r.pressAt(m);
     EXPECT_EQ(ItemMover::selectedItem.get(), &toy)
-        << "the toy drawn in front is picked up, not " << (ItemMover::selectedItem ? ItemMover::selectedItem->path() : "nothing");
+        << "the toy drawn in front is picked up, not "
+        << (ItemMover::selectedItem ? ItemMover::selectedItem->path() : "nothing");
     r.liftAt(m);
     r.seconds(0.8f);
     EXPECT_FALSE(SceneLeave::pending()) << "the exit behind it did not take the press";

@@ -121,7 +121,7 @@ struct Between {
     const char* scene;
     const char* a;
     const char* b;
-    bool bInFront;        // b is drawn over a
+    bool bInFront;         // b is drawn over a
     const char* expected;  // which of the two is taken
 };
 
@@ -133,7 +133,9 @@ const Between kBetween[] = {
     {"HouseOutDoor", "Room/LadyBeetle", "Room/Snail", true, "b"},
 };
 
-void PrintTo(const Between& b, std::ostream* os) { *os << b.scene << " " << b.a << " " << b.b << (b.bInFront ? " b in front" : ""); }
+void PrintTo(const Between& b, std::ostream* os) {
+    *os << b.scene << " " << b.a << " " << b.b << (b.bInFront ? " b in front" : "");
+}
 
 class BetweenTwoToys : public ::testing::TestWithParam<Between> {};
 
@@ -163,7 +165,8 @@ TEST_P(BetweenTwoToys, TakesTheOneDrawnInFrontThenTheNearer) {
     Vec3 p{left + ItemMover::kPickRadius + 0.02f, pa.center.y, 0};
     ASSERT_TRUE(missesEveryShape(r, p));
     for (SceneNode* t2 : {&a, &b})
-        ASSERT_TRUE(ItemMover::reachOf(*t2->getComponent<CollisionShape>()).contains2D(p)) << "within a finger of " << t2->name();
+        ASSERT_TRUE(ItemMover::reachOf(*t2->getComponent<CollisionShape>()).contains2D(p))
+            << "within a finger of " << t2->name();
 
     auto say = [&](SceneNode& n) {
         std::ostringstream o;
@@ -246,10 +249,12 @@ TEST(BesideAChildInTheBar, TakesThatChild) {
         // Just beside its shape, on its arm's picture, clear of its neighbours.
         ASSERT_GT(pic.max().x - shape.max().x, 0.25f) << "drawn wider than its shape";
         Vec3 p{shape.max().x + 0.2f, pic.center.y, 0};
-        for (int other = 0; other < 7; ++other)
-            if (other != point)
-                if (SceneNode* o = r.at("Main Camera/CharacterBar/Bar/Point" + std::to_string(other)).child(0))
-                    ASSERT_GT(PressRule::pictureDistance(*o, {p.x, p.y}), 0.2f) << o->name();
+        for (int other = 0; other < 7; ++other) {
+            if (other == point) continue;
+            if (SceneNode* o = r.at("Main Camera/CharacterBar/Bar/Point" + std::to_string(other)).child(0)) {
+                ASSERT_GT(PressRule::pictureDistance(*o, {p.x, p.y}), 0.2f) << o->name();
+            }
+        }
         ASSERT_TRUE(bar->barContains(p));
         ASSERT_TRUE(missesEveryShape(r, p));
         r.pressAt(p);
@@ -262,4 +267,3 @@ TEST(BesideAChildInTheBar, TakesThatChild) {
 
 }  // namespace
 }  // namespace boo::test
-

@@ -25,7 +25,8 @@ TEST(HallFrames, EachTapShowsTheNextPictureGoingRoundAllThree) {
             r.seconds(0.3f);
             seen.push_back(picture.sprite);
         }
-        for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_NE(seen[i], seen[i - 1]) << "tap " << i << " changes the picture";
+        for (std::size_t i = 1; i < seen.size(); ++i)
+            EXPECT_NE(seen[i], seen[i - 1]) << "tap " << i << " changes the picture";
         std::set<const Sprite*> looks(seen.begin(), seen.end());
         EXPECT_EQ(looks.size(), 3u) << "the taps go round all three pictures";
     }
@@ -58,8 +59,8 @@ TEST(ToyChest, ShutsFromItsBodyAsFromItsLid) {
         Bounds body = chest.getComponent<SpriteView>()->bounds();
         Bounds lid = roomtaps::spriteBounds(r.at("Room/ToyChest/ChestLid"));
         // The chest's front, below what lies inside; or the raised lid.
-        auto at = r.freePointIn(onBody ? Bounds::fromMinMax(body.min(), {body.max().x, body.min().y + body.size().y * 0.35f, 0})
-                                       : lid);
+        auto at = r.freePointIn(
+            onBody ? Bounds::fromMinMax(body.min(), {body.max().x, body.min().y + body.size().y * 0.35f, 0}) : lid);
         ASSERT_TRUE(at);
         r.tap(*at);
         r.seconds(0.8f);

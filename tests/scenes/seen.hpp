@@ -16,8 +16,8 @@
 namespace boo::test {
 
 struct Seen {
-    int pixels = 0;   // of the toy that show
-    Vec3 middle;      // world point at the middle of what shows
+    int pixels = 0;  // of the toy that show
+    Vec3 middle;     // world point at the middle of what shows
 };
 
 /// What shows of each toy, in as few frames as toys overlap one another.
@@ -47,7 +47,9 @@ inline std::map<SceneNode*, Seen> seenOf(RealRoom& r, const std::vector<SceneNod
                 std::min(h - 1, h - 1 - int(lo.y))};
         boxes.push_back(box);
     }
-    auto overlap = [](const Box& a, const Box& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1; };
+    auto overlap = [](const Box& a, const Box& b) {
+        return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+    };
     std::vector<bool> done(boxes.size(), false);
     for (std::size_t first = 0; first < boxes.size(); ++first) {
         if (done[first]) continue;
@@ -55,7 +57,8 @@ inline std::map<SceneNode*, Seen> seenOf(RealRoom& r, const std::vector<SceneNod
         std::vector<std::size_t> batch;
         for (std::size_t i = first; i < boxes.size(); ++i) {
             if (done[i]) continue;
-            bool clear = std::none_of(batch.begin(), batch.end(), [&](std::size_t j) { return overlap(boxes[i], boxes[j]); });
+            bool clear =
+                std::none_of(batch.begin(), batch.end(), [&](std::size_t j) { return overlap(boxes[i], boxes[j]); });
             if (clear) batch.push_back(i);
         }
         std::vector<std::pair<SpriteView*, float>> hidden;

@@ -1,8 +1,8 @@
+#include "platform/headless/session.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-#include "platform/headless/session.hpp"
 
 using namespace boo;
 
@@ -30,7 +30,10 @@ TEST(Recordings, RoundTripEveryKindOfLine) {
 }
 
 TEST(Recordings, BadFilesNameTheLine) {
-    struct Case { const char* text; const char* error; };
+    struct Case {
+        const char* text;
+        const char* error;
+    };
     const Case cases[] = {
         {"", "empty recording"},
         {"hello\n", "line 1: not a boohouse input recording"},

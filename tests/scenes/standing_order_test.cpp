@@ -77,7 +77,8 @@ TEST_P(ChildAlongTheGarden, NothingStandingFurtherBackIsDrawnOverIt) {
         if (!sv->visible() || sv->sortingLayer != "Default" || &n == &child || n.isDescendantOf(child)) continue;
         if (seat && n.isDescendantOf(*seat)) continue;
         Bounds b = sv->bounds();
-        bool overlaps = b.min().x < c.max().x && c.min().x < b.max().x && b.min().y < c.max().y && c.min().y < b.max().y;
+        bool overlaps =
+            b.min().x < c.max().x && c.min().x < b.max().x && b.min().y < c.max().y && c.min().y < b.max().y;
         if (overlaps && b.min().y > c.min().y && n.name() != "Background") {
             EXPECT_LT(sv->sortingOrder, low) << n.path() << " stands behind the child's feet";
         }

@@ -155,16 +155,18 @@ TEST(Targets, EveryTappableShapeAndButtonIsAFingerWide) {
                         px = {std::max(px.x, reach.x * pxPerUnit), std::max(px.y, reach.y * pxPerUnit)};
                     }
                     if (std::min(px.x, px.y) < kLeastPx)
-                        small << "\n  shape " << n.path() << ": " << px.x << " x " << px.y << " px (local "
-                              << s->size.x << " x " << s->size.y << " at " << s->offset.x << ", " << s->offset.y << ")";
+                        small << "\n  shape " << n.path() << ": " << px.x << " x " << px.y << " px (local " << s->size.x
+                              << " x " << s->size.y << " at " << s->offset.x << ", " << s->offset.y << ")";
                 }
                 if (n.getComponent<UiButton>()) {
                     ++measured;
                     UiScreenRect r = layoutOf(n).rect;
-                    if (std::min(r.w, r.h) < kLeastPx) small << "\n  button " << n.path() << ": " << r.w << " x " << r.h << " px";
+                    if (std::min(r.w, r.h) < kLeastPx)
+                        small << "\n  button " << n.path() << ": " << r.w << " x " << r.h << " px";
                 }
             });
-        if (!small.str().empty()) ADD_FAILURE() << "smaller than " << kLeastPx << " px at " << kScreenHeight << " px tall:" << small.str();
+        if (!small.str().empty())
+            ADD_FAILURE() << "smaller than " << kLeastPx << " px at " << kScreenHeight << " px tall:" << small.str();
     }
     EXPECT_GT(measured, 100);
 }

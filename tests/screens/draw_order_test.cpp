@@ -38,10 +38,18 @@ TEST(DrawOrder, FollowsEveryChangeBetweenFrames) {
         for (int k = 0; k < changes; ++k) {
             SpriteView* v = views[rng() % views.size()];
             switch (rng() % 4) {
-                case 0: v->sortingOrder = static_cast<int>(rng() % 9) - 2; break;
-                case 1: v->sortingLayer = sorting::kLayers[rng() % sorting::kLayers.size()]; break;
-                case 2: v->sortingLayer = "NoSuchLayer"; break;
-                default: v->node().setLocalPosition({0, 0, 0}); break;
+                case 0:
+                    v->sortingOrder = static_cast<int>(rng() % 9) - 2;
+                    break;
+                case 1:
+                    v->sortingLayer = sorting::kLayers[rng() % sorting::kLayers.size()];
+                    break;
+                case 2:
+                    v->sortingLayer = "NoSuchLayer";
+                    break;
+                default:
+                    v->node().setLocalPosition({0, 0, 0});
+                    break;
             }
         }
         if (frame >= 40) {
@@ -54,7 +62,8 @@ TEST(DrawOrder, FollowsEveryChangeBetweenFrames) {
         r.render(rec);
         auto plain = plainWorldList(w.engine);
         ASSERT_GE(rec.calls.size(), plain.size());
-        for (std::size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(rec.calls[i], plain[i]) << "frame " << frame << " draw " << i;
+        for (std::size_t i = 0; i < plain.size(); ++i)
+            ASSERT_EQ(rec.calls[i], plain[i]) << "frame " << frame << " draw " << i;
         EXPECT_EQ(r.lastDrawCount(), plain.size());
     }
 }

@@ -28,7 +28,9 @@ struct Recorder : RenderBackend {
         if (idx) r.append(reinterpret_cast<const char*>(idx), sizeof(int) * static_cast<std::size_t>(ni));
         calls.push_back(std::move(r));
     }
-    void drawText(const std::string& t, const ScreenRect&, float, Color, TextAlign) override { calls.push_back("X" + t); }
+    void drawText(const std::string& t, const ScreenRect&, float, Color, TextAlign) override {
+        calls.push_back("X" + t);
+    }
     void end() override {}
 };
 

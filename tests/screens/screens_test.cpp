@@ -132,7 +132,9 @@ TEST_P(Screens, DrawListAndScreenshotAreUnchanged) {
 INSTANTIATE_TEST_SUITE_P(EveryScene, Screens, ::testing::ValuesIn(buildList()),
                          [](const ::testing::TestParamInfo<std::string>& i) {
                              std::string n = i.param;
-                             std::replace_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                             std::replace_if(
+                                 n.begin(), n.end(),
+                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
                              return n;
                          });
 

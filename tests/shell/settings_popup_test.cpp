@@ -111,8 +111,8 @@ TEST(SettingsPopup, ASwitchToggledTwiceIsBackWhereItWas) {
         const char* row;
         std::string_view key;
     };
-    for (const Switch& s : {Switch{"SoundRow", keys::Volume}, Switch{"MusicRow", keys::Music},
-                            Switch{"VibrationRow", keys::Vibration}}) {
+    for (const Switch& s :
+         {Switch{"SoundRow", keys::Volume}, Switch{"MusicRow", keys::Music}, Switch{"VibrationRow", keys::Vibration}}) {
         SCOPED_TRACE(s.row);
         SettingsRoom r(test::testDataDir());
         r.open();

@@ -1,8 +1,9 @@
+#include "shell/sound_manager.hpp"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/scene.hpp"
 #include "shell/bg_sound_controller.hpp"
-#include "shell/sound_manager.hpp"
 #include "support/world.hpp"
 
 using namespace boo;
@@ -25,9 +26,10 @@ struct Sounds : test::World {
             ch.push_back(&c);
         }
         sm = &n.addComponent<SoundManager>();
-        Ref<SoundChannel>* slots[] = {&sm->effectSource, &sm->loopSource, &sm->OtherloopSource,
-                                      &sm->batOtherloopSource, &sm->fireOtherloopSource, &sm->owlOtherloopSource,
-                                      &sm->windOtherloopSource, &sm->tvOtherloopSource, &sm->CreepyHandOtherloopSource};
+        Ref<SoundChannel>* slots[] = {
+            &sm->effectSource,        &sm->loopSource,          &sm->OtherloopSource,
+            &sm->batOtherloopSource,  &sm->fireOtherloopSource, &sm->owlOtherloopSource,
+            &sm->windOtherloopSource, &sm->tvOtherloopSource,   &sm->CreepyHandOtherloopSource};
         for (int i = 0; i < 9; ++i) *slots[i] = ch[static_cast<std::size_t>(i)];
         sm->hitPSEffect = clip("sounds/hit");
     }

@@ -21,9 +21,18 @@ struct World {
         for (int i = 0; i < n; ++i) engine.frame(dt);
     }
     /// Finger 0 goes down at a pixel (origin bottom-left) and a frame runs.
-    void press(Vec2 px) { input().fingerDown(0, px); frames(); }
-    void drag(Vec2 px) { input().fingerMove(0, px); frames(); }
-    void release(Vec2 px) { input().fingerUp(0, px); frames(); }
+    void press(Vec2 px) {
+        input().fingerDown(0, px);
+        frames();
+    }
+    void drag(Vec2 px) {
+        input().fingerMove(0, px);
+        frames();
+    }
+    void release(Vec2 px) {
+        input().fingerUp(0, px);
+        frames();
+    }
 };
 
 }  // namespace boo::test

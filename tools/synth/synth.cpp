@@ -11,7 +11,6 @@
 // ships them; with --wav, OUTDIR/name.wav (16-bit PCM) instead, for listening to the
 // synthesiser's own output.
 
-#include <nlohmann/json.hpp>
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <string>
@@ -43,7 +43,8 @@ double wave(const std::string& w, double phase, std::mt19937& rng) {
     if (w == "triangle") return 4 * std::fabs(p - 0.5) - 1;
     if (w == "saw") return (2 * p - 1) * 0.6;
     if (w == "noise") return std::uniform_real_distribution<double>(-1, 1)(rng);
-    if (w == "bell") return std::sin(2 * kPi * p) * 0.7 + std::sin(2 * kPi * p * 2.76) * 0.2 + std::sin(2 * kPi * p * 5.4) * 0.1;
+    if (w == "bell")
+        return std::sin(2 * kPi * p) * 0.7 + std::sin(2 * kPi * p * 2.76) * 0.2 + std::sin(2 * kPi * p * 5.4) * 0.1;
     if (w == "soft") return std::sin(2 * kPi * p) * 0.8 + std::sin(4 * kPi * p) * 0.2;
     return std::sin(2 * kPi * p);
 }
@@ -89,9 +90,19 @@ bool writeWav(const std::filesystem::path& file, const std::vector<double>& buf,
     auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
     auto bytes = static_cast<std::uint32_t>(buf.size() * 2);
-    out.write("RIFF", 4); u32(36 + bytes); out.write("WAVE", 4);
-    out.write("fmt ", 4); u32(16); u16(1); u16(1); u32(kRate); u32(kRate * 2); u16(2); u16(16);
-    out.write("data", 4); u32(bytes);
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVE", 4);
+    out.write("fmt ", 4);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
     for (double s : buf) {
         double v = std::tanh(s * gain) * 32000.0;  // soft clip: never a harsh edge
         u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
@@ -122,7 +133,7 @@ bool writeOgg(const std::filesystem::path& file, const std::vector<double>& buf,
     vorbis_block_init(&vd, &vb);
     ogg_stream_state os;
     // The same clip gets the same stream serial, so a rebuild makes the same bytes.
-    ogg_stream_init(&os, static_cast<int>(std::hash<std::string>{}(name) & 0x7fffffff));
+    ogg_stream_init(&os, static_cast<int>(std::hash<std::string>{}(name)&0x7fffffff));
     ogg_page og;
     ogg_packet op;
     auto writePages = [&](bool flush) {

@@ -1,3 +1,5 @@
+#include "platform/anim/animation_player.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/anim/animation_player.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
@@ -234,8 +235,8 @@ class ClipFiles : public ::testing::Test {
 protected:
     Engine engine;
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("boo_anim_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                ("boo_anim_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     SceneNode& node = engine.activeScene().createNode("N");
     NoNodes ctx{node};
 
@@ -244,9 +245,7 @@ protected:
         engine.system<SpriteLibrary>().setRoots({dir});
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
-    void write(const std::string& rel, const std::string& text) {
-        std::ofstream(dir / rel, std::ios::binary) << text;
-    }
+    void write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel, std::ios::binary) << text; }
     bool readClips(const char* json, std::vector<AnimationClip>& out, std::string& err) {
         return FieldCodec<std::vector<AnimationClip>>::read(out, Json::parse(json), ctx, err);
     }

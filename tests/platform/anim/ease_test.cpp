@@ -1,17 +1,17 @@
+#include "platform/anim/ease.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "platform/anim/ease.hpp"
-
 namespace boo {
 namespace {
 
-const Ease kAll[] = {Ease::Linear,     Ease::InQuad,    Ease::OutQuad,    Ease::InOutQuad,  Ease::InCubic,
-                     Ease::OutCubic,   Ease::InOutCubic, Ease::InSine,    Ease::OutSine,    Ease::InOutSine,
-                     Ease::InBack,     Ease::OutBack,   Ease::InOutBack,  Ease::InBounce,   Ease::OutBounce,
-                     Ease::InOutBounce, Ease::InElastic, Ease::OutElastic, Ease::InOutElastic};
+const Ease kAll[] = {Ease::Linear,      Ease::InQuad,     Ease::OutQuad,    Ease::InOutQuad,   Ease::InCubic,
+                     Ease::OutCubic,    Ease::InOutCubic, Ease::InSine,     Ease::OutSine,     Ease::InOutSine,
+                     Ease::InBack,      Ease::OutBack,    Ease::InOutBack,  Ease::InBounce,    Ease::OutBounce,
+                     Ease::InOutBounce, Ease::InElastic,  Ease::OutElastic, Ease::InOutElastic};
 
 TEST(Ease, EveryCurveStartsAtZeroEndsAtOneAndClampsOutside) {
     for (Ease e : kAll) {
@@ -41,7 +41,7 @@ TEST(Ease, KnownValues) {
         {Ease::OutBounce, 0.5f, 0.765625f},
         {Ease::OutBounce, 1 / 2.75f, 1.0f},  // first touch of the floor
         {Ease::InBounce, 0.5f, 0.234375f},
-        {Ease::OutElastic, 0.075f, 1.0f},      // a quarter period in: the wave crosses 1
+        {Ease::OutElastic, 0.075f, 1.0f},       // a quarter period in: the wave crosses 1
         {Ease::OutElastic, 0.15f, 1.3535534f},  // half a period: first crest, 2^-1.5 above
         {Ease::InOutQuad, 0.5f, 0.5f},
         {Ease::OutSine, 0.5f, 0.70710678f},
@@ -53,7 +53,8 @@ TEST(Ease, KnownValues) {
 }
 
 TEST(Ease, InBounceMirrorsOutBounce) {
-    for (float t = 0.05f; t < 1; t += 0.1f) EXPECT_NEAR(ease(Ease::InBounce, t), 1 - ease(Ease::OutBounce, 1 - t), 1e-6f);
+    for (float t = 0.05f; t < 1; t += 0.1f)
+        EXPECT_NEAR(ease(Ease::InBounce, t), 1 - ease(Ease::OutBounce, 1 - t), 1e-6f);
     // In-bounce bounces low first: it stays at or under the straight line near the start.
     EXPECT_LT(ease(Ease::InBounce, 0.1f), 0.1f);
 }

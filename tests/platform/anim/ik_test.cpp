@@ -1,10 +1,11 @@
+#include "platform/anim/ik.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "platform/anim/ik.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene_node.hpp"
 

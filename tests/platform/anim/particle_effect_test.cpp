@@ -1,9 +1,10 @@
+#include "platform/anim/particle_effect.hpp"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
 
-#include "platform/anim/particle_effect.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/render/draw_context.hpp"

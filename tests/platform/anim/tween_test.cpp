@@ -1,9 +1,10 @@
+#include "platform/anim/tween.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "platform/anim/tween.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -45,13 +46,10 @@ TEST_F(TweenTest, DefaultEaseIsOutQuadAndTheEndIsExact) {
 TEST_F(TweenTest, DelayThenOnStartThenStartValueReadAtStart) {
     float xAtStart = -1;
     int startFrame = -1;
-    tween::moveX(node, 10, 1.0f)
-        .setEase(Ease::Linear)
-        .setDelay(0.25f)
-        .onStart([&] {
-            xAtStart = node.position().x;
-            startFrame = static_cast<int>(engine.frameCount());
-        });
+    tween::moveX(node, 10, 1.0f).setEase(Ease::Linear).setDelay(0.25f).onStart([&] {
+        xAtStart = node.position().x;
+        startFrame = static_cast<int>(engine.frameCount());
+    });
     run(1);
     node.setPosition({4, 0, 0});  // moved during the delay: the tween must start from here
     run(1);
@@ -163,7 +161,9 @@ TEST_F(TweenTest, DiesSilentlyWithItsTarget) {
     Tween move = tween::moveX(doomed, 1, 1).onComplete([&] { ++calls; });
     Tween fade = tween::color(view, {1, 1, 1, 0}, 1).onComplete([&] { ++calls; });
     float fill = 0;
-    Tween value = tween::value(view, [&] { return fill; }, [&](float f) { fill = f; }, 1, 1).onComplete([&] { ++calls; });
+    Tween value = tween::value(
+                      view, [&] { return fill; }, [&](float f) { fill = f; }, 1, 1)
+                      .onComplete([&] { ++calls; });
     run(2);
     doomed.destroy();
     EXPECT_FALSE(move.isActive());
@@ -209,8 +209,8 @@ TEST_P(TweenLoops, PlaysEachLoopAndEndsWhereTheLastPlayEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TweenLoops,
-                         ::testing::Values(LoopCase{2, LoopType::Restart, 0.25f, 1}, LoopCase{2, LoopType::Yoyo, 0.75f, 0},
-                                           LoopCase{3, LoopType::Yoyo, 0.75f, 1},
+                         ::testing::Values(LoopCase{2, LoopType::Restart, 0.25f, 1},
+                                           LoopCase{2, LoopType::Yoyo, 0.75f, 0}, LoopCase{3, LoopType::Yoyo, 0.75f, 1},
                                            LoopCase{-1, LoopType::Restart, 0.25f, 0},
                                            LoopCase{-1, LoopType::Yoyo, 0.75f, 0}));
 
@@ -269,7 +269,8 @@ TEST_F(TweenTest, ValueTweenDrivesAnyFloatAndBelongsToTheOwnersNode) {
     };
     auto& g = node.addComponent<Gauge>();
     bool done = false;
-    tween::value(g, [&] { return g.fill; }, [&](float f) { g.fill = f; }, 1, 1)
+    tween::value(
+        g, [&] { return g.fill; }, [&](float f) { g.fill = f; }, 1, 1)
         .setEase(Ease::Linear)
         .onComplete([&] { done = true; });
     run(4);

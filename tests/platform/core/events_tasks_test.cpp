@@ -47,11 +47,13 @@ TEST(Events, ChangesDuringARaiseTakeEffectOnTheNextAndDestroyedTargetsAreSkipped
     dead.log = &log;
     dead.name = "dead";
     Callback<int> second([&](int v) { seen.push_back(v * 10); }, &seen);
-    Callback<int> first([&](int v) {
-        seen.push_back(v);
-        ev.unsubscribe(second);
-        ev.subscribe(Callback<int>([&](int w) { seen.push_back(w * 100); }, nullptr));
-    }, &ev);
+    Callback<int> first(
+        [&](int v) {
+            seen.push_back(v);
+            ev.unsubscribe(second);
+            ev.subscribe(Callback<int>([&](int w) { seen.push_back(w * 100); }, nullptr));
+        },
+        &ev);
     ev.subscribe(first);
     ev.subscribe(second);
     ev.subscribe(&dead, &Listener::onInt);
@@ -87,7 +89,8 @@ TEST(Tasks, WaitResumesInTheFirstFrameWithEnoughGameTimeAndOncePerFrame) {
     EXPECT_EQ(w.log, (std::vector<std::string>{"a:begin", "b:begin"}));
     for (int i = 0; i < 4; ++i) engine.frame(kDt);
     // 0.02 per frame: frames 2, 3 reach 0.04; frame 4 reaches 0.06 ≥ 0.05.
-    EXPECT_EQ(w.log, (std::vector<std::string>{"a:begin", "b:begin", "b:after 2", "b:next 3", "a:after 4", "a:next 5"}));
+    EXPECT_EQ(w.log,
+              (std::vector<std::string>{"a:begin", "b:begin", "b:after 2", "b:next 3", "a:after 4", "a:next 5"}));
 }
 
 TEST(Tasks, TimeScaleZeroFreezesWaitsButNotFrames) {

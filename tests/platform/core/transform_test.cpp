@@ -34,10 +34,13 @@ TEST(Transform, ReparentKeepsWorldPoseAndAppendsAsLastChild) {
 }
 
 TEST(Transform, EulerReadBackIsWrappedAndSurvivesRoundTrips) {
-    struct Case { Vec3 in; Vec3 out; };
+    struct Case {
+        Vec3 in;
+        Vec3 out;
+    };
     const Case cases[] = {
-        {{0, 0, 270}, {0, 0, -90}},  {{0, 0, -180}, {0, 0, 180}}, {{0, 45, 0}, {0, 45, 0}},
-        {{30, 0, 0}, {30, 0, 0}},    {{10, 20, 30}, {10, 20, 30}}, {{0, 0, 359.5f}, {0, 0, -0.5f}},
+        {{0, 0, 270}, {0, 0, -90}}, {{0, 0, -180}, {0, 0, 180}},  {{0, 45, 0}, {0, 45, 0}},
+        {{30, 0, 0}, {30, 0, 0}},   {{10, 20, 30}, {10, 20, 30}}, {{0, 0, 359.5f}, {0, 0, -0.5f}},
     };
     for (auto& c : cases) expectNear(Quat::euler(c.in).eulerAngles(), c.out, 1e-2f);
 }

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "platform/core/scene.hpp"
-
 #include "tests/platform/sdl/offscreen_fixture.hpp"
 
 namespace boo::test {
@@ -24,7 +23,8 @@ protected:
                 float d = std::hypot(x + 0.5f - w * 0.45f, y + 0.5f - h * 0.55f);
                 float a = std::clamp(r - d, 0.0f, 1.0f);
                 if (a <= 0) continue;
-                std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+                std::size_t i =
+                    (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
                 rgba[i] = static_cast<std::uint8_t>(c.r);
                 rgba[i + 1] = static_cast<std::uint8_t>(c.g);
                 rgba[i + 2] = static_cast<std::uint8_t>(c.b);
@@ -78,7 +78,7 @@ TEST_F(TrimmedFill, AReleasedSpriteFreesItsSpaceAndAnEmptiedPage) {
     SdlOffscreen canvas(kW, kH, {.pageSize = 64, .fill = Fill::Trimmed});
     ASSERT_TRUE(canvas.ok());
     auto& lib = engine.system<SpriteLibrary>();
-    const Sprite* big = solid(100, 30, {10, 200, 30, 255});   // its own page
+    const Sprite* big = solid(100, 30, {10, 200, 30, 255});    // its own page
     const Sprite* small1 = solid(20, 20, {200, 10, 30, 255});  // a shared page
     const Sprite* small2 = solid(20, 20, {20, 10, 230, 255});
     SpriteView& a = spriteAt(big, {0, 2, 0});

@@ -116,16 +116,15 @@ TEST(Touches, BackKeyDownHeldUp) {
 }
 
 TEST(DeviceUrls, OnlyHttpsAndTheStoreLinkOpen) {
-    struct Case { const char* url; bool ok; };
+    struct Case {
+        const char* url;
+        bool ok;
+    };
     const Case cases[] = {
-        {"https://example.org/privacy", true},
-        {"market://details?id=com.boohouse.toyhouse", true},
-        {"http://example.org/", false},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"https://user@evil.example/", false},
-        {"https://exa mple.org/", false},
-        {"market://details?id=com.x&referrer=y", false},
+        {"https://example.org/privacy", true}, {"market://details?id=com.boohouse.toyhouse", true},
+        {"http://example.org/", false},        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},        {"https://user@evil.example/", false},
+        {"https://exa mple.org/", false},      {"market://details?id=com.x&referrer=y", false},
         {"market://details?id=", false},
     };
     for (auto& c : cases) EXPECT_EQ(isOpenableUrl(c.url), c.ok) << c.url;

@@ -1,7 +1,8 @@
+#include "platform/ui/ui.hpp"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/scene.hpp"
-#include "platform/ui/ui.hpp"
 #include "support/world.hpp"
 
 using namespace boo;

@@ -139,10 +139,10 @@ TEST_F(SceneLoaderTest, BuildsNodesReferencesPrefabsAndOverrides) {
     EXPECT_EQ(at("Girl/Bag").getComponent<SpriteView>()->sortingLayer, "Drag_Layer");
 
     // Every field was in place before the first awake; waking follows the tree.
-    EXPECT_THAT(probeLog(), ElementsAre("awake Controller target=Girl/Head", "enable Controller",
-                                        "awake Boy target=Boy/Head", "enable Boy",
-                                        "awake Boy/Head/Hat target=Boy/Head/Hat", "enable Boy/Head/Hat",
-                                        "awake Girl target=Girl/Head", "enable Girl"));
+    EXPECT_THAT(probeLog(),
+                ElementsAre("awake Controller target=Girl/Head", "enable Controller", "awake Boy target=Boy/Head",
+                            "enable Boy", "awake Boy/Head/Hat target=Boy/Head/Hat", "enable Boy/Head/Hat",
+                            "awake Girl target=Girl/Head", "enable Girl"));
 }
 
 struct Fault {
@@ -164,7 +164,8 @@ TEST_F(SceneLoaderTest, EachFaultNamesFileNodeAndFieldAndTheSceneNeverStarts) {
         {"PrefabCycle", "broken/prefabs/CycleB.json", "Loop/B/A", "prefab", "prefab cycle: CycleA -> CycleB -> CycleA"},
         {"BadOverride", "broken/BadOverride.json", "Dolly", "overrides.Head/Nose#SpriteView",
          "the prefab has no node 'Head/Nose'"},
-        {"PrefabFieldError", "broken/prefabs/BrokenDoll.json", "Dolly/Arm", "SpriteView.flipX", "expected true or false"},
+        {"PrefabFieldError", "broken/prefabs/BrokenDoll.json", "Dolly/Arm", "SpriteView.flipX",
+         "expected true or false"},
         {"NameMismatch", "broken/NameMismatch.json", "", "name", "not \"HallScene\""},
         {"NoSuchScene", "broken/NoSuchScene.json", "", "", "cannot read scene"},
         {"../scenes/MainMenu", "", "", "", "not a scene name"},
@@ -198,8 +199,9 @@ TEST_F(SceneLoaderTest, CollectsEveryFaultOfAFileInOneList) {
     EXPECT_EQ(b.scene, nullptr);
     std::vector<std::string> where;
     for (auto& e : b.errors.list()) where.push_back(e.node + " " + e.field);
-    EXPECT_THAT(where, ::testing::UnorderedElementsAre("Room postion", "Room/Lamp layer", "Room/Lamp components[0].type",
-                                                       "Room/Cup SpriteView.sortingOrder", "Room/Cup SpriteView.colour"));
+    EXPECT_THAT(where,
+                ::testing::UnorderedElementsAre("Room postion", "Room/Lamp layer", "Room/Lamp components[0].type",
+                                                "Room/Cup SpriteView.sortingOrder", "Room/Cup SpriteView.colour"));
 
     // A hostile file with thousands of faults keeps the first ones and counts the rest.
     std::string text = R"({"name": "Flood", "nodes": [)";
@@ -265,8 +267,8 @@ TEST_F(SceneLoaderTest, ValidateAllChecksEverySceneAndTheBuildList) {
     }
     EXPECT_TRUE(missingListed);
     for (const char* f : {"UnknownType.json", "UnknownField.json", "WrongType.json", "Dangling.json",
-                          "MissingPrefab.json", "Malformed.json", "CycleB.json", "BadOverride.json",
-                          "BrokenDoll.json", "ManyFaults.json", "NameMismatch.json"})
+                          "MissingPrefab.json", "Malformed.json", "CycleB.json", "BadOverride.json", "BrokenDoll.json",
+                          "ManyFaults.json", "NameMismatch.json"})
         EXPECT_TRUE(files.count(f)) << f;
 }
 
@@ -287,8 +289,8 @@ TEST_F(SceneLoaderTest, InstantiateBringsAPrefabToLifeInPreOrder) {
                             "awake Holder/Spawned/Inner/Deep", "enable Holder/Spawned/Inner/Deep"));
     probeLog().clear();
     engine.frame(1 / 60.f);
-    EXPECT_THAT(probeLog(), ElementsAre("start Holder/Spawned", "start Holder/Spawned/Inner",
-                                        "start Holder/Spawned/Inner/Deep"));
+    EXPECT_THAT(probeLog(),
+                ElementsAre("start Holder/Spawned", "start Holder/Spawned/Inner", "start Holder/Spawned/Inner/Deep"));
 
     // Under a parent that is switched off nothing wakes until the parent does.
     SceneNode& off = engine.activeScene().createNode("Off");

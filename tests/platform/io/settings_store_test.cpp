@@ -1,7 +1,6 @@
 #include "platform/io/settings_store.hpp"
 
 #include <gtest/gtest.h>
-
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
@@ -69,7 +68,9 @@ TEST(SettingsStore, NeverOpenedKeepsValuesInMemoryUntilAFileIsOpened) {
     EXPECT_FALSE(s.hasKey("Music"));  // the file's values replace the ones in memory
 }
 
-std::string truncatedFixture() { return readAll(std::filesystem::path(BOO_FIXTURES_DIR) / "io/settings/truncated.json"); }
+std::string truncatedFixture() {
+    return readAll(std::filesystem::path(BOO_FIXTURES_DIR) / "io/settings/truncated.json");
+}
 
 TEST(SettingsStore, BrokenFileIsMovedAsideAndTheStoreStartsEmpty) {
     const std::pair<const char*, std::string> cases[] = {

@@ -32,14 +32,14 @@ TEST_F(Queries, OverlapShapeCountsTouchingEdgesAndFollowsTheProbeShape) {
     CollisionShape& left = box("Left", {0, 0}, {1, 1});
     box("Touching", {1, 0}, {1, 1});
     box("Apart", {1.02f, 1.02f}, {1, 1});  // corner gap of 0.02 on both axes
-    circle("Round", {0, 1.0f}, 0.55f);      // reaches 0.05 past the box's top edge
+    circle("Round", {0, 1.0f}, 0.55f);     // reaches 0.05 past the box's top edge
     EXPECT_EQ(names(physics.overlapShape(left)), (Names{"Touching", "Round"}));
     left.setEnabled(false);
     EXPECT_TRUE(physics.overlapShape(left).empty()) << "a disabled probe overlaps nothing";
 }
 
 TEST_F(Queries, RaysReportNearestFirstWithOriginInsideAtZeroAndTiesByCreation) {
-    box("Far", {5000, 0}, {1, 1});     // rays have no length limit
+    box("Far", {5000, 0}, {1, 1});  // rays have no length limit
     box("Twin2", {3, 0}, {1, 4});
     box("Around", {0, 0}, {1, 1});     // holds the origin
     box("Twin1", {3, 0.25f}, {1, 1});  // same entry edge x = 2.5 as Twin2, made later

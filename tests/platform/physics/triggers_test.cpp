@@ -77,8 +77,8 @@ TEST_F(Triggers, OnlyPairsWithATriggerOnDifferentNodesInPairOrderExitsFirst) {
     // A leaves the solids for B: the exits come before the enter of the same step.
     a.node().setPosition({10, 0, 0});
     engine.frame(kStep);
-    EXPECT_EQ(take(), (Names{"A exit Solid1", "Solid1 exit A", "A exit Solid2", "A enter B", "B enter A",
-                             "A enter B", "B enter A"}))
+    EXPECT_EQ(take(), (Names{"A exit Solid1", "Solid1 exit A", "A exit Solid2", "A enter B", "B enter A", "A enter B",
+                             "B enter A"}))
         << "A meets both of B's shapes; B's second shape names the same node";
     EXPECT_EQ(physics.contactCount(), 2u);
 }

@@ -1,10 +1,10 @@
 // The renderer's picture work on plain buffers, as every backend gets it.
+#include "platform/render/picture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
-
-#include "platform/render/picture.hpp"
 
 namespace boo {
 namespace {

@@ -2,13 +2,12 @@
 // and says so when it cannot open at all.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-
-#include <unistd.h>
 
 #include "platform/audio/sound_clip.hpp"
 #include "platform/sdl/sdl_audio.hpp"

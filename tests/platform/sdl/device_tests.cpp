@@ -2,19 +2,17 @@
 // addresses and the store identifier.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "platform/sdl/sdl_device.hpp"
 
 namespace boo {
 namespace {
 
-constexpr const char* kHeader =
-    "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+constexpr const char* kHeader = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
 
 TEST(SdlDevice, ReachabilityFollowsTheDefaultRoute) {
     auto dir = std::filesystem::temp_directory_path() / ("boo-sdl-route-" + std::to_string(::getpid()));
@@ -26,8 +24,9 @@ TEST(SdlDevice, ReachabilityFollowsTheDefaultRoute) {
         Reachability want;
     };
     const Case cases[] = {
-        {"default via wlan0", "wlan0\t00000000\t0102A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n"
-                              "wlan0\t0002A8C0\t00000000\t0001\t0\t0\t600\t00FFFFFF\t0\t0\t0\n",
+        {"default via wlan0",
+         "wlan0\t00000000\t0102A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n"
+         "wlan0\t0002A8C0\t00000000\t0001\t0\t0\t600\t00FFFFFF\t0\t0\t0\n",
          false, Reachability::ViaLocalNetwork},
         {"offline wins", "eth0\t00000000\t0102A8C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n", true,
          Reachability::NotReachable},
@@ -53,7 +52,8 @@ TEST(SdlDevice, ReachabilityFollowsTheDefaultRoute) {
 
 TEST(SdlDevice, RefusesAddressesTheGameNeverOpens) {
     SdlDevice device("com.boohouse.test", true, "/nonexistent");
-    for (const char* url : {"http://example.com/", "file:///etc/passwd", "javascript:alert(1)", "", "market://details?id=a b"})
+    for (const char* url :
+         {"http://example.com/", "file:///etc/passwd", "javascript:alert(1)", "", "market://details?id=a b"})
         EXPECT_FALSE(device.openUrl(url)) << url;
     EXPECT_EQ(device.storeIdentifier(), "com.boohouse.test");
 }

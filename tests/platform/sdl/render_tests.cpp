@@ -1,10 +1,10 @@
 // Offscreen frames: pixels land where the camera says, in draw order, tinted by
 // their colour; bad sprites show a placeholder; screenshots read back as drawn.
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "platform/render/line_view.hpp"
 #include "platform/ui/ui.hpp"
@@ -88,10 +88,9 @@ TEST_F(SdlRender, DrawOrderDecidesWhichColourWins) {
         Rgba winner;
     };
     const Case cases[] = {
-        {"Default", 0, "Default", 1, kGreen},
-        {"Default", 1, "Default", 0, kRed},
-        {"Default", 0, "Default", 0, kGreen},       // a tie: later in the tree draws on top
-        {"Foreground", 0, "Default", 10, kRed},     // the layer counts before the order
+        {"Default", 0, "Default", 1, kGreen},   {"Default", 1, "Default", 0, kRed},
+        {"Default", 0, "Default", 0, kGreen},    // a tie: later in the tree draws on top
+        {"Foreground", 0, "Default", 10, kRed},  // the layer counts before the order
         {"Default", 5, "Background", 50, kRed},
     };
     SpriteView& red = spriteAt(solid(100, 100, kRed), {0, 0, 0});
@@ -154,9 +153,7 @@ TEST_F(SdlRender, FlatLineLandsOnItsPoints) {
 TEST_F(SdlRender, UnreadableSpriteDrawsPlaceholder) {
     auto dir = std::filesystem::temp_directory_path() / ("boo-sdl-broken-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    {
-        std::ofstream(dir / "broken.png") << "\x89PNG\r\n\x1a\nthis is no picture";
-    }
+    { std::ofstream(dir / "broken.png") << "\x89PNG\r\n\x1a\nthis is no picture"; }
     auto sprite = [](std::uint64_t id) {
         Sprite s;
         s.width = s.height = 100;
@@ -326,7 +323,8 @@ TEST_F(SdlText, TextSitsInItsBoxByAlignment) {
     TextAlign align = TextAlign::Left;
     Color color{1, 1, 1, 1};
     const ScreenRect box{20, 80, 160, 40};
-    engine.system<Renderer>().addOverlay([&](DrawContext& ctx) { ctx.backend().drawText("Boo", box, 30, color, align); });
+    engine.system<Renderer>().addOverlay(
+        [&](DrawContext& ctx) { ctx.backend().drawText("Boo", box, 30, color, align); });
 
     struct Case {
         TextAlign align;
@@ -388,8 +386,10 @@ TEST_F(SdlRender, AWidePictureReachingPastTheEdgesMapsEveryColumn) {
         for (int x = 0; x < w; ++x) {
             Rgba c = stripe(x / 400);
             std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
-            p[0] = static_cast<std::uint8_t>(c.r); p[1] = static_cast<std::uint8_t>(c.g);
-            p[2] = static_cast<std::uint8_t>(c.b); p[3] = 255;
+            p[0] = static_cast<std::uint8_t>(c.r);
+            p[1] = static_cast<std::uint8_t>(c.g);
+            p[2] = static_cast<std::uint8_t>(c.b);
+            p[3] = 255;
         }
     const Sprite* wide = engine.system<SpriteLibrary>().fromPixels("wide", w, h, std::move(px));
     spriteAt(wide, {0, 0, 0});
@@ -415,7 +415,10 @@ TEST_F(SdlRender, ControlsDrawTheirPicturesUpright) {
         for (int x = 0; x < w; ++x) {
             std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
             bool top = y < h / 2;  // the first rows of a picture are its top
-            p[0] = top ? 255 : 0; p[1] = 0; p[2] = top ? 0 : 255; p[3] = 255;
+            p[0] = top ? 255 : 0;
+            p[1] = 0;
+            p[2] = top ? 0 : 255;
+            p[3] = 255;
         }
     const Sprite* pic = engine.system<SpriteLibrary>().fromPixels("updown", w, h, std::move(px));
     engine.system<Ui>();  // the controls draw as the renderer's overlay

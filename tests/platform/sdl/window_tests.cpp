@@ -4,10 +4,9 @@
 // fails the test instead of hanging the suite.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
-
-#include <unistd.h>
 
 #include "platform/sdl/finger_ids.hpp"
 #include "platform/sdl/sdl_device.hpp"
