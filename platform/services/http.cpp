@@ -12,6 +12,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/services/device.hpp"
+#include "platform/services/http_rules.hpp"
 
 namespace boo {
 
@@ -70,28 +71,6 @@ std::optional<Url> parseUrl(std::string_view text) {
     return out;
 }
 
-bool isLoopbackHost(std::string_view host) { return host == "127.0.0.1" || host == "::1" || host == "localhost"; }
-
-std::string_view toString(HttpError e) {
-    switch (e) {
-        case HttpError::None:
-            return "none";
-        case HttpError::Offline:
-            return "offline";
-        case HttpError::Refused:
-            return "refused";
-        case HttpError::Network:
-            return "network";
-        case HttpError::Timeout:
-            return "timeout";
-        case HttpError::TooLarge:
-            return "too large";
-        case HttpError::Redirects:
-            return "redirects";
-    }
-    return "?";
-}
-
 struct HttpCall::Impl {
     struct Transfer {
         std::uint64_t id = 0;
@@ -144,23 +123,6 @@ struct HttpCall::Impl {
     }
 
     // The address rule for the first address and every hop.
-    static bool allowed(const HttpRequest& r, const std::string& text, std::string& why) {
-        auto url = parseUrl(text);
-        if (!url) {
-            why = "not an http(s) address";
-            return false;
-        }
-        if (url->scheme != "https" && !(r.allowPlainHttpToLoopback && isLoopbackHost(url->host))) {
-            why = "not https";
-            return false;
-        }
-        if (r.allow && !r.allow(*url)) {
-            why = "host not allowed";
-            return false;
-        }
-        return true;
-    }
-
     bool startEasy(Transfer& t) {
         t.body.clear();
         t.tooLarge = false;
@@ -223,7 +185,7 @@ struct HttpCall::Impl {
         bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
         if (redirect && !next.empty()) {
             std::string why;
-            if (!allowed(t.request, next, why)) {
+            if (!requestAllowed(t.request, next, why)) {
                 r.error = HttpError::Refused;
                 r.detail = "redirect to " + next + ": " + why;
                 return r;
@@ -289,7 +251,7 @@ HttpCall Http::get(HttpRequest request, std::function<void(const HttpResult&)> d
     Services* services = engine_.findSystem<Services>();
     if (services && services->device().reachability() == Reachability::NotReachable) {
         t->early = HttpResult{HttpError::Offline, 0, {}, t->url, "no network"};
-    } else if (!HttpCall::Impl::allowed(t->request, t->url, why)) {
+    } else if (!requestAllowed(t->request, t->url, why)) {
         t->early = HttpResult{HttpError::Refused, 0, {}, t->url, why};
     } else if (!impl_->startEasy(*t)) {
         t->early = HttpResult{HttpError::Network, 0, {}, t->url, "cannot start a transfer"};

@@ -17,6 +17,7 @@
 #include "platform/core/log.hpp"
 #include "platform/services/device.hpp"
 #include "platform/services/http.hpp"
+#include "platform/services/http_rules.hpp"
 
 namespace boo {
 
@@ -89,28 +90,6 @@ std::optional<Url> parseUrl(std::string_view text) {
     return out;
 }
 
-bool isLoopbackHost(std::string_view host) { return host == "127.0.0.1" || host == "::1" || host == "localhost"; }
-
-std::string_view toString(HttpError e) {
-    switch (e) {
-        case HttpError::None:
-            return "none";
-        case HttpError::Offline:
-            return "offline";
-        case HttpError::Refused:
-            return "refused";
-        case HttpError::Network:
-            return "network";
-        case HttpError::Timeout:
-            return "timeout";
-        case HttpError::TooLarge:
-            return "too large";
-        case HttpError::Redirects:
-            return "redirects";
-    }
-    return "?";
-}
-
 struct HttpCall::Impl : std::enable_shared_from_this<HttpCall::Impl> {
     struct Transfer {
         std::uint64_t id = 0;
@@ -129,23 +108,6 @@ struct HttpCall::Impl : std::enable_shared_from_this<HttpCall::Impl> {
     std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers;
     std::uint64_t nextId = 1;
     std::uint64_t started = 0;
-
-    static bool allowed(const HttpRequest& r, const std::string& text, std::string& why) {
-        auto url = parseUrl(text);
-        if (!url) {
-            why = "not an http(s) address";
-            return false;
-        }
-        if (url->scheme != "https" && !(r.allowPlainHttpToLoopback && isLoopbackHost(url->host))) {
-            why = "not https";
-            return false;
-        }
-        if (r.allow && !r.allow(*url)) {
-            why = "host not allowed";
-            return false;
-        }
-        return true;
-    }
 
     static Transfer* find(emscripten_fetch_t* f) {
         auto* ticket = static_cast<Ticket*>(f->userData);
@@ -169,7 +131,7 @@ struct HttpCall::Impl : std::enable_shared_from_this<HttpCall::Impl> {
             r.url = t->request.url;
             std::string answered = takeString(boo_fetch_response_url(static_cast<int>(f->id)));
             std::string why;
-            if (!answered.empty() && answered != r.url && !allowed(t->request, answered, why)) {
+            if (!answered.empty() && answered != r.url && !requestAllowed(t->request, answered, why)) {
                 r.error = HttpError::Refused;
                 r.detail = "redirect to " + answered + ": " + why;
             } else if (f->numBytes > t->request.limits.maxBodyBytes) {
@@ -274,7 +236,7 @@ HttpCall Http::get(HttpRequest request, std::function<void(const HttpResult&)> d
     const std::string url = t->request.url;
     if (services && services->device().reachability() == Reachability::NotReachable) {
         t->result = HttpResult{HttpError::Offline, 0, {}, url, "no network"};
-    } else if (!HttpCall::Impl::allowed(t->request, url, why)) {
+    } else if (!requestAllowed(t->request, url, why)) {
         t->result = HttpResult{HttpError::Refused, 0, {}, url, why};
     }
     std::uint64_t id = t->id;
