@@ -34,7 +34,7 @@ TEST(LoadingScreens, LastOnlyAsLongAsLoadingTakesWithoutAdverts) {
             LoadingMenuScene::GoTo(visit % 2 ? "HallScene" : "MiniGame1");
             w.frames();
             ASSERT_EQ(w.sceneName(), "LoadingMenu");
-            const std::string& label = w.node("Screen/Label")->getComponent<UiText>()->text;
+            const std::string label = w.node("Screen/Label")->getComponent<UiText>()->text;  // the scene goes
             int n = framesUntil(w, visit % 2 ? "HallScene" : "MiniGame1");
             if (!demoAds) {
                 EXPECT_GE(n, 30);
