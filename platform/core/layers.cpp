@@ -4,39 +4,12 @@
 
 namespace boo::layers {
 namespace {
-constexpr std::array<std::string_view, 32> kNames = {"Default",
-                                                     "TransparentFX",
-                                                     "Ignore Raycast",
-                                                     "",
-                                                     "Water",
-                                                     "UI",
-                                                     "",
-                                                     "",
-                                                     "InteractableObject",
-                                                     "Character",
-                                                     "Ground",
-                                                     "Area",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     "",
-                                                     ""};
-}
+// Layer numbers are fixed by the scene files; the ones no scene names stay empty.
+constexpr std::array<std::string_view, 32> kNames = {
+    "Default", "TransparentFX",      "Ignore Raycast", "",       "Water", "UI", "",
+    "",        "InteractableObject", "Character",      "Ground", "Area",
+};
+}  // namespace
 
 int byName(std::string_view name) {
     for (std::size_t i = 0; i < kNames.size(); ++i)

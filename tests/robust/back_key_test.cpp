@@ -5,9 +5,12 @@
 #include "shell/back_button_script.hpp"
 #include "shell/setting_popup.hpp"
 #include "shell/shell_world.hpp"
+#include "shell/ways_back.hpp"
 
 using namespace boo;
+using boo::test::kWaysBack;
 using boo::test::ShellWorld;
+using boo::test::WayBack;
 
 namespace {
 
@@ -30,27 +33,9 @@ void arrive(ShellWorld& w, const std::string& scene) {
     w.frames(3);
 }
 
-// Where the back key leads from each scene: one step back along the way the child came.
-struct Back {
-    const char* from;
-    const char* to;
-};
-constexpr Back kBackRoutes[] = {
-    {"HouseOutDoor", "MainMenu"},
-    {"HallScene", "HouseOutDoor"},
-    {"ToyandKitchenScene", "HallScene"},
-    {"WashroomScene", "ToyandKitchenScene"},
-    {"PlayGroundScene", "HallScene"},
-    {"MiniGame1", "HallScene"},
-    {"MiniGame2FlipCard", "ToyandKitchenScene"},
-    {"MiniGameScene3.1", "HouseOutDoor"},
-    {"PuzzleGame", "PlayGroundScene"},
-    {"LaundryMachineGame", "WashroomScene"},
-};
-
 TEST(BackKey, EverySceneStepsBackTheWayTheChildCame) {
     ShellWorld w(test::gameScenes(), test::testDataDir());
-    for (const Back& b : kBackRoutes) {
+    for (const WayBack& b : kWaysBack) {
         SCOPED_TRACE(b.from);
         arrive(w, b.from);
         w.backKey();
@@ -63,7 +48,7 @@ TEST(BackKey, WithTheSettingsPanelOpenTheNextSceneArrivesRunningAndItsGearOpens)
     ShellWorld w(test::gameScenes(), test::testDataDir());
     w.settings().setInt("Privacy", 1);  // the menu's privacy box was accepted long ago
     int checked = 0;
-    for (const Back& b : kBackRoutes) {
+    for (const WayBack& b : kWaysBack) {
         SCOPED_TRACE(b.from);
         arrive(w, b.from);
         if (!popupOf(w)) continue;

@@ -11,9 +11,12 @@
 #include "shell/scene_leave.hpp"
 #include "shell/settings_keys.hpp"
 #include "shell_world.hpp"
+#include "ways_back.hpp"
 
 using namespace boo;
+using boo::test::kWaysBack;
 using boo::test::ShellWorld;
+using boo::test::WayBack;
 
 namespace {
 
@@ -37,24 +40,6 @@ struct Game : ShellWorld {
         ASSERT_TRUE(shown("SettingsPopup/Panel"));
         ASSERT_EQ(engine.timeScale(), 0);
     }
-};
-
-struct WayBack {
-    const char* scene;
-    const char* target;
-};
-// Every room and game with its way back (the room a game was opened from).
-const WayBack kWaysBack[] = {
-    {"HouseOutDoor", "MainMenu"},
-    {"HallScene", "HouseOutDoor"},
-    {"ToyandKitchenScene", "HallScene"},
-    {"WashroomScene", "ToyandKitchenScene"},
-    {"PlayGroundScene", "HallScene"},
-    {"MiniGame1", "HallScene"},
-    {"MiniGame2FlipCard", "ToyandKitchenScene"},
-    {"MiniGameScene3.1", "HouseOutDoor"},
-    {"PuzzleGame", "PlayGroundScene"},
-    {"LaundryMachineGame", "WashroomScene"},
 };
 
 TEST(BackKey, APressInTheGardenIsTheGardensOnlyHowEverLongItIsHeld) {
@@ -88,29 +73,29 @@ TEST(BackKey, APressHeldThroughTheLoadingScreenIsNotTheNextRoomsEither) {
 
 TEST(BackKey, ClosesTheSettingsPanelBeforeLeavingAndTheNextPressLeaves) {
     for (const WayBack& w : kWaysBack) {
-        SCOPED_TRACE(w.scene);
-        Game g(w.scene);
+        SCOPED_TRACE(w.from);
+        Game g(w.from);
         g.openSettings();
         g.backKey();
         EXPECT_FALSE(g.shown("SettingsPopup/Panel"));
         EXPECT_EQ(g.engine.timeScale(), 1);
         EXPECT_FALSE(GameManager::Instance().ForUI);
         g.frames(3);
-        EXPECT_EQ(g.sceneName(), w.scene) << "that press only closed the panel";
+        EXPECT_EQ(g.sceneName(), w.from) << "that press only closed the panel";
         g.backKey();
         g.frames();
-        EXPECT_EQ(g.sceneName(), w.target);
+        EXPECT_EQ(g.sceneName(), w.to);
     }
 }
 
 TEST(SettingsBack, LeadsWhereTheBackKeyLeads) {
     for (const WayBack& w : kWaysBack) {
-        SCOPED_TRACE(w.scene);
-        Game g(w.scene);
+        SCOPED_TRACE(w.from);
+        Game g(w.from);
         g.openSettings();
         g.tap("SettingsPopup/Panel/Card/Back");
         g.frames();
-        EXPECT_EQ(g.sceneName(), w.target);
+        EXPECT_EQ(g.sceneName(), w.to);
         EXPECT_EQ(g.engine.timeScale(), 1) << "the next scene does not arrive frozen";
         EXPECT_FALSE(GameManager::Instance().ForUI);
     }
