@@ -122,8 +122,10 @@ TEST_F(TrimmedFill, PagesNoFrameDrawsFromAreFreed) {
 }
 
 TEST_F(TrimmedFill, PicturesNotReadyInTheFramesTimeAppearInTheFramesAfter) {
+    // Pictures big enough that none can be ready the moment its decode starts, however
+    // quickly the workers are scheduled.
     for (int i = 0; i < 12; ++i)
-        spriteAt(disc(300, 300, {20 * i, 255 - 20 * i, 90, 255}), {-4.5f + (i % 4) * 3.0f, -3 + (i / 4) * 3.0f, 0});
+        spriteAt(disc(900, 900, {20 * i, 255 - 20 * i, 90, 255}), {-4.5f + (i % 4) * 3.0f, -3 + (i / 4) * 3.0f, 0});
     auto whole = frameWith(Fill::Whole);
 
     SdlOffscreen canvas(kW, kH, {.fill = Fill::Whole, .loadBudgetMs = 0.0});
