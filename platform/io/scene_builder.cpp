@@ -1,6 +1,7 @@
 #include "platform/io/scene_builder.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "platform/audio/sound_clip.hpp"
@@ -12,12 +13,30 @@ namespace boo {
 
 namespace {
 
-constexpr std::string_view kNodeKeys[] = {"name",     "tag",   "layer",    "active",    "position",
-                                          "rotation", "scale", "children", "components"};
-constexpr std::string_view kInstanceKeys[] = {"prefab",   "name",  "tag",      "layer",      "active",   "position",
-                                              "rotation", "scale", "children", "components", "overrides"};
-constexpr std::string_view kSceneKeys[] = {"name", "nodes"};
-constexpr std::string_view kOverrideNodeKeys[] = {"tag", "layer", "active", "position", "rotation", "scale"};
+constexpr std::string_view kNodeKeys[] = {"name",  "tag",    "layer",    "active",     "position",
+                                          "rotation", "scale", "groups", "children", "components"};
+constexpr std::string_view kInstanceKeys[] = {"prefab", "name",   "tag",      "layer",      "active",   "position",
+                                              "rotation", "scale", "groups", "children", "components", "overrides"};
+constexpr std::string_view kSceneKeys[] = {"name", "groups", "nodes"};
+constexpr std::string_view kOverrideNodeKeys[] = {"tag", "layer", "active", "position", "rotation", "scale", "groups"};
+
+// A group member as a field's reader sees it: a path no node can have (names hold
+// no control characters), which the builder's resolver maps to the very node, so
+// members are found even where siblings share a name.
+constexpr char kToken = '\x01';
+
+bool groupName(std::string_view s) {
+    return !s.empty() && s.size() <= 64 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+bool isGroupRef(const Json& j) { return j.is_string() && j.get_ref<const std::string&>().starts_with('@'); }
+
+template <class F>
+void preOrder(SceneNode& n, F&& f) {
+    f(n);
+    for (auto& c : n.children()) preOrder(*c, f);
+}
 
 std::string childPath(const SceneNode* parent, const std::string& name) {
     return parent ? parent->path() + "/" + name : name;
@@ -50,11 +69,17 @@ bool readVec3(const Json& j, Vec3& out, float defaultZ, Scalar scalar, std::stri
 // Resolves node paths for one field source.
 class SceneBuilder::Context : public LoadContext {
 public:
-    Context(SceneNode& self, const FileScope& scope, const std::vector<Scene*>& lookIn)
-        : self_(self), scope_(scope), lookIn_(lookIn) {}
+    Context(SceneNode& self, const FileScope& scope, const std::vector<Scene*>& lookIn,
+            const std::vector<SceneNode*>& tokens)
+        : self_(self), scope_(scope), lookIn_(lookIn), tokens_(tokens) {}
 
     SceneNode* resolveNode(std::string_view path) override {
         if (path == ".") return &self_;
+        if (!path.empty() && path.front() == kToken) {
+            std::size_t i = 0;
+            for (char c : path.substr(1)) i = i * 10 + static_cast<std::size_t>(c - '0');
+            return i < tokens_.size() ? tokens_[i] : nullptr;
+        }
         if (path.starts_with("./")) {
             std::string_view rest = path.substr(2);
             if (scope_.root) return rest.empty() ? scope_.root : scope_.root->findChild(rest);
@@ -71,6 +96,7 @@ private:
     SceneNode& self_;
     const FileScope& scope_;
     const std::vector<Scene*>& lookIn_;
+    const std::vector<SceneNode*>& tokens_;
 };
 
 SceneBuilder::SceneBuilder(std::filesystem::path sceneDir) : dir_(std::move(sceneDir)) {}
@@ -127,6 +153,7 @@ void SceneBuilder::buildScene(const Json& doc, const std::string& file, Scene& s
     checkKeys(doc, kSceneKeys, scope, "");
     if (auto it = doc.find("name"); it != doc.end() && (!it->is_string() || it->get<std::string>() != scene.name()))
         fail(scope, "", "name", "the scene is called '" + scene.name() + "' (its file name), not " + it->dump());
+    if (auto it = doc.find("groups"); it != doc.end()) readGroupTable(*it, scope);
     if (auto it = doc.find("nodes"); it != doc.end()) {
         if (!it->is_array())
             fail(scope, "", "nodes", "expected a list of nodes");
@@ -290,6 +317,7 @@ void SceneBuilder::applyNodeProps(SceneNode& n, const Json& j, const FileScope& 
         else
             fail(scope, where, prefix + "scale", err);
     }
+    if (auto it = j.find("groups"); it != j.end()) joinGroups(n, *it, scope, prefix + "groups");
 }
 
 void SceneBuilder::buildComponents(SceneNode& n, const Json& list, FileScope& scope, const std::string& prefix) {
@@ -474,9 +502,10 @@ bool SceneBuilder::readField(const FieldDesc& fd, Component& c, const Json& valu
 }
 
 void SceneBuilder::readFields() {
+    resolveGroups();
     for (Pending& p : pending_) {
         for (const FieldSource& s : p.sources) {
-            Context ctx(*p.node, *s.scope, lookIn_);
+            Context ctx(*p.node, *s.scope, lookIn_, tokenNodes_);
             for (auto& [key, value] : s.fields->items()) {
                 if (s.base && key == "type") continue;
                 std::string label = p.type->name + "." + key;
@@ -493,13 +522,19 @@ void SceneBuilder::readFields() {
                     continue;
                 }
                 std::string err;
-                std::vector<std::string> assets;
-                if (!readField(*fd, *p.comp, value, ctx, err, assets)) {
-                    fail(*s.scope, p.node->path(), label, err.empty() ? "cannot read " + value.dump() : err);
+                std::optional<Json> expanded = expandGroups(value, err);
+                if (!expanded) {
+                    fail(*s.scope, p.node->path(), label, err);
                     continue;
                 }
-                for (auto& why : assets) assetFaults_.add({s.scope->file, p.node->path(), label, why});
-                BoundOperation bound = checkBoundOperations(value, ctx);
+                std::vector<std::string> assets;
+                if (!readField(*fd, *p.comp, *expanded, ctx, err, assets)) {
+                    fail(*s.scope, p.node->path(), label,
+                         err.empty() ? "cannot read " + value.dump() : untokened(std::move(err)));
+                    continue;
+                }
+                for (auto& why : assets) assetFaults_.add({s.scope->file, p.node->path(), label, untokened(why)});
+                BoundOperation bound = checkBoundOperations(*expanded, ctx);
                 if (bound.verdict == BoundOperation::Unknown)
                     fail(*s.scope, p.node->path(), label, bound.why);
                 else if (bound.verdict == BoundOperation::NoScripts)
@@ -514,6 +549,210 @@ void SceneBuilder::readFields() {
                 break;
             }
     }
+    checkRules();
+}
+
+// ---- groups ----------------------------------------------------------------------
+
+void SceneBuilder::joinGroups(SceneNode& n, const Json& list, const FileScope& scope, const std::string& field) {
+    if (!list.is_array()) {
+        fail(scope, n.path(), field, "expected a list of group names, e.g. [\"surfaces\"]");
+        return;
+    }
+    std::vector<std::string>& mine = joined_[&n];
+    for (const Json& g : list) {
+        if (!g.is_string() || !groupName(g.get<std::string>())) {
+            fail(scope, n.path(), field, "a group name is letters, digits and '_', not " + g.dump());
+            continue;
+        }
+        const std::string& name = g.get_ref<const std::string&>();
+        if (std::find(mine.begin(), mine.end(), name) == mine.end()) mine.push_back(name);
+        groups_.try_emplace(name);
+    }
+}
+
+void SceneBuilder::readGroupTable(const Json& table, const FileScope& scope) {
+    if (!table.is_object()) {
+        fail(scope, "", "groups", "expected { \"name\": [references], … }");
+        return;
+    }
+    groupTable_ = &table;
+    tableScope_ = &scope;
+    for (auto& [name, list] : table.items()) {
+        if (!groupName(name))
+            fail(scope, "", "groups." + name, "a group name is letters, digits and '_'");
+        else if (!list.is_array())
+            fail(scope, "", "groups." + name, "expected a list of references");
+        else
+            groups_.try_emplace(name);
+    }
+}
+
+std::string SceneBuilder::token(SceneNode& n, std::string_view typeSuffix) {
+    auto [it, added] = tokenIndex_.try_emplace(&n, tokenNodes_.size());
+    if (added) tokenNodes_.push_back(&n);
+    return kToken + std::to_string(it->second) + std::string(typeSuffix);
+}
+
+void SceneBuilder::resolveGroups() {
+    if (groups_.empty()) return;
+    // Members that joined by their own key, in scene-tree order.
+    std::map<std::string, std::vector<std::string>, std::less<>> joined;
+    auto collect = [&](SceneNode& n) {
+        if (auto it = joined_.find(&n); it != joined_.end())
+            for (const std::string& g : it->second) joined[g].push_back(token(n, ""));
+    };
+    if (scene_)
+        for (auto& r : scene_->roots()) preOrder(*r, collect);
+    else if (detached_)
+        preOrder(*detached_, collect);
+    for (auto& [name, group] : groups_)
+        if (auto it = joined.find(name); it != joined.end()) group.members = std::move(it->second);
+    for (auto& [name, group] : groups_) {
+        std::vector<std::string> chain;
+        resolveGroup(name, chain);
+    }
+}
+
+SceneBuilder::Group& SceneBuilder::resolveGroup(const std::string& name, std::vector<std::string>& chain) {
+    Group& g = groups_.find(name)->second;
+    if (g.state == Group::Done || g.state == Group::Broken) return g;
+    const std::string field = "groups." + name;
+    if (g.state == Group::Resolving) {
+        std::string loop;
+        for (auto it = std::find(chain.begin(), chain.end(), name); it != chain.end(); ++it) loop += "@" + *it + " -> ";
+        fail(*tableScope_, "", field, "groups name each other in a circle: " + loop + "@" + name);
+        g.state = Group::Broken;
+        return g;
+    }
+    auto listed = groupTable_ ? groupTable_->find(name) : Json::const_iterator{};
+    if (!groupTable_ || listed == groupTable_->end() || !listed->is_array()) {
+        g.state = Group::Done;
+        return g;
+    }
+    g.state = Group::Resolving;
+    chain.push_back(name);
+    std::vector<std::string> members;
+    bool ok = true;
+    for (std::size_t i = 0; i < listed->size(); ++i) {
+        const Json& e = (*listed)[i];
+        std::string where = field + "[" + std::to_string(i) + "]";
+        if (!e.is_string() || e.get_ref<const std::string&>().empty()) {
+            fail(*tableScope_, "", where, "expected a reference \"path\", \"path#Type\" or \"@group\"");
+            ok = false;
+            continue;
+        }
+        const std::string& s = e.get_ref<const std::string&>();
+        if (s.front() == '@') {
+            std::string inner = s.substr(1);
+            if (!groups_.count(inner)) {
+                fail(*tableScope_, "", where, "unknown group '" + s + "'");
+                ok = false;
+                continue;
+            }
+            Group& sub = resolveGroup(inner, chain);
+            if (sub.state != Group::Done) {
+                ok = false;
+                continue;
+            }
+            members.insert(members.end(), sub.members.begin(), sub.members.end());
+            continue;
+        }
+        std::string_view path = std::string_view(s).substr(0, s.find('#'));
+        if (path.starts_with("./")) path.remove_prefix(2);
+        SceneNode* n = nullptr;
+        for (Scene* sc : lookIn_)
+            if (path.size() && (n = sc->findPath(path))) break;
+        if (!n) {
+            fail(*tableScope_, "", where, "dangling reference to node '" + std::string(path) + "'");
+            ok = false;
+            continue;
+        }
+        std::size_t hash = s.find('#');
+        members.push_back(token(*n, hash == std::string::npos ? std::string_view() : std::string_view(s).substr(hash)));
+    }
+    chain.pop_back();
+    if (g.state == Group::Broken) return g;  // a circle through this group was reported
+    members.insert(members.end(), g.members.begin(), g.members.end());
+    g.members = std::move(members);
+    g.state = ok ? Group::Done : Group::Broken;
+    return g;
+}
+
+std::optional<Json> SceneBuilder::expandGroups(const Json& value, std::string& err) {
+    auto members = [&](const Json& ref) -> const Group* {
+        std::string_view name = std::string_view(ref.get_ref<const std::string&>()).substr(1);
+        auto it = groups_.find(name);
+        if (it == groups_.end()) {
+            err = "unknown group '@" + std::string(name) + "': no node joins it and the scene lists no such group";
+            return nullptr;
+        }
+        if (it->second.state != Group::Done) {
+            err = "group '@" + std::string(name) + "' is broken (see its own error)";
+            return nullptr;
+        }
+        return &it->second;
+    };
+    if (isGroupRef(value)) {
+        const Group* g = members(value);
+        if (!g) return std::nullopt;
+        return Json(g->members);
+    }
+    if (!value.is_array() || std::none_of(value.begin(), value.end(), isGroupRef)) return value;
+    Json out = Json::array();
+    for (const Json& e : value) {
+        if (!isGroupRef(e)) {
+            out.push_back(e);
+            continue;
+        }
+        const Group* g = members(e);
+        if (!g) return std::nullopt;
+        for (const std::string& m : g->members) out.push_back(m);
+    }
+    return out;
+}
+
+std::string SceneBuilder::untokened(std::string text) const {
+    for (std::size_t at = text.find(kToken); at != std::string::npos; at = text.find(kToken, at)) {
+        std::size_t end = at + 1, i = 0;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+            i = i * 10 + static_cast<std::size_t>(text[end++] - '0');
+        std::string path = i < tokenNodes_.size() ? tokenNodes_[i]->path() : std::string("?");
+        text.replace(at, end - at, path);
+        at += path.size();
+    }
+    return text;
+}
+
+void SceneBuilder::checkRules() {
+    if (rules_.empty()) return;
+    auto check = [&](SceneNode& n) {
+        for (const OnePerNode& rule : rules_) {
+            const Component* first = nullptr;
+            for (auto& c : n.components()) {
+                bool counts = std::any_of(rule.types.begin(), rule.types.end(),
+                                          [&](const TypeDesc* t) { return t && t->isInstance(*c); });
+                if (!counts) continue;
+                if (!first) {
+                    first = c.get();
+                    continue;
+                }
+                auto pending = pendingIndex_.find(c.get());
+                std::string file = pending != pendingIndex_.end() ? pending_[pending->second].sources.front().scope->file
+                                                                  : scopes_.front().file;
+                const TypeDesc* a = Registry::instance().typeOf(*first);
+                const TypeDesc* b = Registry::instance().typeOf(*c);
+                std::string an = a ? a->name : "?", bn = b ? b->name : "?";
+                errors_.add({file, n.path(), bn,
+                             "a node carries one " + rule.kind + " script, and this one has two (" + an + " and " + bn +
+                                 ")"});
+            }
+        }
+    };
+    if (scene_)
+        for (auto& r : scene_->roots()) preOrder(*r, check);
+    else if (detached_)
+        preOrder(*detached_, check);
 }
 
 }  // namespace boo

@@ -6,6 +6,12 @@
 // scene that is not live yet or detached.
 //
 // A builder is used for one build; its errors are the build's errors.
+//
+// Groups: a node joins groups by its "groups": ["surfaces", …] key, and a scene
+// file may list groups of its own ("groups": { "seats": ["Room/Chair/Seat", …] }).
+// A field's value "@seats", or an "@seats" entry of a field's list, stands for the
+// group's members: the listed ones first, as written, then the nodes that joined,
+// in scene-tree order. A listed entry may itself name a group.
 
 #include <cstddef>
 #include <deque>
@@ -23,6 +29,13 @@
 #include "platform/io/scene_error.hpp"
 
 namespace boo {
+
+/// Scripts of which one node carries at most one: any two components that are each
+/// an instance of one of `types` are refused together, as `kind` scripts.
+struct OnePerNode {
+    std::string kind;
+    std::vector<const TypeDesc*> types;
+};
 
 class SceneBuilder {
 public:
@@ -49,6 +62,9 @@ public:
     /// Builds one prefab as a detached tree; absolute node paths in it resolve in
     /// `lookIn`. Nullptr when there were errors.
     std::unique_ptr<SceneNode> buildPrefab(std::string_view name, std::vector<Scene*> lookIn);
+
+    /// Refuses nodes that break one of these rules (checked once every field is read).
+    void setRules(std::vector<OnePerNode> rules) { rules_ = std::move(rules); }
 
     const SceneErrors& errors() const { return errors_; }
     /// Faults that do not stop the build: missing or damaged pictures and sounds
@@ -101,6 +117,23 @@ private:
     const PrefabDoc& loadPrefab(const std::string& key);
     void readFields();
 
+    // Groups (see the top of this file).
+    struct Group {
+        enum State { Unresolved, Resolving, Done, Broken } state = Unresolved;
+        std::vector<std::string> members;  // tokens, each naming one node (and maybe a type)
+    };
+    void joinGroups(SceneNode& n, const Json& list, const FileScope& scope, const std::string& field);
+    void readGroupTable(const Json& table, const FileScope& scope);
+    void resolveGroups();
+    Group& resolveGroup(const std::string& name, std::vector<std::string>& chain);
+    std::string token(SceneNode& n, std::string_view typeSuffix);
+    /// The value with every group reference replaced by its members; nullopt (and
+    /// `err`) when it names a group that is unknown or broken.
+    std::optional<Json> expandGroups(const Json& value, std::string& err);
+    /// Writes member tokens in a reader's message back as the nodes' paths.
+    std::string untokened(std::string text) const;
+    void checkRules();
+
     std::filesystem::path dir_;
     SceneErrors errors_;
     SceneErrors assetFaults_;
@@ -114,6 +147,13 @@ private:
     std::unique_ptr<SceneNode> detached_;
     std::vector<Scene*> lookIn_;
     std::size_t nodeCount_ = 0;
+    std::vector<OnePerNode> rules_;
+    std::map<const SceneNode*, std::vector<std::string>> joined_;
+    const Json* groupTable_ = nullptr;
+    const FileScope* tableScope_ = nullptr;
+    std::map<std::string, Group, std::less<>> groups_;
+    std::vector<SceneNode*> tokenNodes_;
+    std::map<const SceneNode*, std::size_t> tokenIndex_;
 };
 
 }  // namespace boo

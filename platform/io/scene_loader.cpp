@@ -18,6 +18,7 @@ void SceneLoader::setSceneDir(std::filesystem::path dir) {
     dir_ = std::move(dir);
     buildList_.clear();
     buildListErrors_ = {};
+    dataRules_.clear();
     std::string label = (dir_ / "build.json").lexically_normal().string();
     std::string text, err;
     if (!readTextFile(dir_ / "build.json", text, err)) {
@@ -38,8 +39,61 @@ void SceneLoader::setSceneDir(std::filesystem::path dir) {
                     buildList_.push_back(e.get<std::string>());
             }
         }
+        if (doc->is_object()) {
+            for (auto& [key, value] : doc->items()) {
+                if (key == "onePerNode")
+                    readOnePerNode(value, label);
+                else if (key != "scenes")
+                    buildListErrors_.add({label, "", key, "unknown key '" + key + "'"});
+            }
+        }
     }
     if (!buildListErrors_.empty()) logError("scene build list: {}", buildListErrors_.summary());
+}
+
+void SceneLoader::readOnePerNode(const Json& rules, const std::string& label) {
+    if (!rules.is_object()) {
+        buildListErrors_.add({label, "", "onePerNode", "expected { \"holdable\": [\"Interactable\"] }"});
+        return;
+    }
+    for (auto& [kind, types] : rules.items()) {
+        std::string field = "onePerNode." + kind;
+        if (!types.is_array() || types.empty() || !std::all_of(types.begin(), types.end(), [](auto& t) {
+                return t.is_string();
+            })) {
+            buildListErrors_.add({label, "", field, "expected a list of script types"});
+            continue;
+        }
+        OnePerNode rule{kind, {}};
+        for (auto& t : types) {
+            const TypeDesc* td = Registry::instance().find(t.template get<std::string>());
+            if (!td)
+                buildListErrors_.add({label, "", field, "unknown script type " + t.dump()});
+            else
+                rule.types.push_back(td);
+        }
+        if (!rule.types.empty()) dataRules_.push_back(std::move(rule));
+    }
+}
+
+bool SceneLoader::addOnePerNode(std::string kind, const std::vector<std::string>& typeNames, std::string* err) {
+    OnePerNode rule{std::move(kind), {}};
+    for (const std::string& t : typeNames) {
+        const TypeDesc* td = Registry::instance().find(t);
+        if (!td) {
+            if (err) *err = "unknown script type '" + t + "'";
+            return false;
+        }
+        rule.types.push_back(td);
+    }
+    codeRules_.push_back(std::move(rule));
+    return true;
+}
+
+std::vector<OnePerNode> SceneLoader::onePerNode() const {
+    std::vector<OnePerNode> all = codeRules_;
+    all.insert(all.end(), dataRules_.begin(), dataRules_.end());
+    return all;
 }
 
 int SceneLoader::buildIndexOf(std::string_view name) const {
@@ -77,6 +131,7 @@ SceneBuild SceneLoader::buildSceneText(const std::string& name, std::string_view
     if (!doc) return out;
     auto scene = std::make_unique<Scene>(name, buildIndexOf(name));
     SceneBuilder builder(dir_);
+    builder.setRules(onePerNode());
     builder.buildScene(*doc, fileLabel, *scene);
     out.errors = builder.errors();
     out.assetFaults = builder.assetFaults();
@@ -134,6 +189,7 @@ SceneNode* SceneLoader::instantiatePrefab(std::string_view prefab, SceneNode* pa
         return nullptr;
     }
     SceneBuilder builder(dir_);
+    builder.setRules(onePerNode());
     std::unique_ptr<SceneNode> root = builder.buildPrefab(prefab, {&engine_.activeScene(), &engine_.persistentScene()});
     errs.append(builder.errors());
     if (!root) {

@@ -3,7 +3,11 @@
 // (scenes/<Name>.json), prefabs are in its prefabs/ folder, and build.json lists
 // the scenes in build-index order:
 //
-//   { "scenes": ["MainMenu", "LoadingMenu", …] }
+//   { "scenes": ["MainMenu", "LoadingMenu", …],
+//     "onePerNode": { "holdable": ["Interactable"] } }
+//
+// where "onePerNode" names kinds of script a node carries at most one of (here: one
+// script that picks the node up, counting the types built on Interactable too).
 //
 // A scene file is { "name": "HallScene", "nodes": [ node, … ] }, a node is
 //
@@ -26,8 +30,11 @@
 // Node references in fields: "Room/Shelf/Point2" from the scene root, "." for the
 // field's own node, "./A/B" from the root of the file the field is written in (the
 // prefab instance for a prefab's fields and for overrides written in a prefab).
-// Components as "path#Type". Every fault of a file is reported as a value; a
-// broken scene never starts.
+// Components as "path#Type". A list of references may name groups ("@surfaces"):
+// nodes join a group by a "groups": ["surfaces"] key, and the scene file may list
+// groups of its own in a top-level "groups": { "seats": [ … ] } (see
+// scene_builder.hpp). Every fault of a file is reported as a value; a broken scene
+// never starts.
 
 #include <filesystem>
 #include <memory>
@@ -36,6 +43,7 @@
 #include <vector>
 
 #include "platform/core/engine.hpp"
+#include "platform/io/scene_builder.hpp"
 #include "platform/io/scene_error.hpp"
 
 namespace boo {
@@ -62,6 +70,12 @@ public:
     const std::vector<std::string>& buildList() const { return buildList_; }
     /// Faults of build.json found by setSceneDir.
     const SceneErrors& buildListErrors() const { return buildListErrors_; }
+    /// Refuses, in every scene and prefab built from now on, a node with two
+    /// components of the given types (or types built on them). build.json's
+    /// "onePerNode" adds its rules through this. False when a type is unknown.
+    bool addOnePerNode(std::string kind, const std::vector<std::string>& typeNames, std::string* err = nullptr);
+    /// The rules added in code, then those of build.json.
+    std::vector<OnePerNode> onePerNode() const;
     /// -1 when the scene is not in the build list.
     int buildIndexOf(std::string_view name) const;
     /// "" when the index is out of range.
@@ -103,6 +117,10 @@ private:
     std::filesystem::path dir_;
     std::vector<std::string> buildList_;
     SceneErrors buildListErrors_;
+    void readOnePerNode(const Json& rules, const std::string& label);
+
+    std::vector<OnePerNode> codeRules_;
+    std::vector<OnePerNode> dataRules_;  // build.json's, replaced with the folder
 };
 
 }  // namespace boo

@@ -25,8 +25,9 @@ INDENT = "  "
 MAX_DEPTH = 200
 SHORT = 48  # the longest value that shares a line with other members
 
-# A node's well-known keys lead, in this order; its parts come last, children at the end.
-NODE_HEAD = ("name", "prefab", "tag", "layer", "active", "position", "rotation", "scale")
+# A node's well-known keys lead, in this order (a scene file's groups table before its
+# nodes); its parts come last, children at the end.
+NODE_HEAD = ("name", "prefab", "tag", "layer", "active", "position", "rotation", "scale", "groups")
 NODE_TAIL = ("overrides", "components", "children")
 
 

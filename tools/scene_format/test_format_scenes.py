@@ -259,13 +259,14 @@ class KeyOrder(unittest.TestCase):
     def test_nodes_components_and_other_objects(self):
         node = ('{"children": [{"components": [], "x": 1, "name": "c"}], "components": [{"size": 1, "b": 2, '
                 '"type": "T"}], "overrides": {"z": 1, "a": 2}, "extra": 1, "scale": 1, "rotation": 0, '
-                '"position": 0, "active": true, "layer": "L", "tag": "t", "prefab": "p", "other": 2, "name": "n"}')
+                '"position": 0, "active": true, "layer": "L", "tag": "t", "prefab": "p", "other": 2, "name": "n", '
+                '"groups": ["g"]}')
         cases = [
             ("a node's keys", (), ["name", "prefab", "tag", "layer", "active", "position", "rotation", "scale",
-                                   "extra", "other", "overrides", "components", "children"]),
-            ("a child is a node", (12, 0), ["name", "x", "components"]),
-            ("a component's type first", (11, 0), ["type", "size", "b"]),
-            ("overrides keep file order", (10,), ["z", "a"]),
+                                   "groups", "extra", "other", "overrides", "components", "children"]),
+            ("a child is a node", (13, 0), ["name", "x", "components"]),
+            ("a component's type first", (12, 0), ["type", "size", "b"]),
+            ("overrides keep file order", (11,), ["z", "a"]),
         ]
         for what, path, want in cases:
             with self.subTest(what):
