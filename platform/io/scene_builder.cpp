@@ -638,7 +638,8 @@ SceneBuilder::Group& SceneBuilder::resolveGroup(const std::string& name, std::ve
         const Json& e = (*listed)[i];
         std::string where = field + "[" + std::to_string(i) + "]";
         if (!e.is_string() || e.get_ref<const std::string&>().empty()) {
-            fail(*tableScope_, "", where, "expected a reference \"path\", \"path#Type\" or \"@group\"");
+            fail(*tableScope_, "", where,
+                 "expected a reference \"path\", \"path#Type\", \"path/*\" (its children) or \"@group\"");
             ok = false;
             continue;
         }
@@ -660,6 +661,8 @@ SceneBuilder::Group& SceneBuilder::resolveGroup(const std::string& name, std::ve
         }
         std::string_view path = std::string_view(s).substr(0, s.find('#'));
         if (path.starts_with("./")) path.remove_prefix(2);
+        bool children = path.ends_with("/*");  // "Shelf/*": the shelf's children, in order
+        if (children) path.remove_suffix(2);
         SceneNode* n = nullptr;
         for (Scene* sc : lookIn_)
             if (path.size() && (n = sc->findPath(path))) break;
@@ -669,7 +672,12 @@ SceneBuilder::Group& SceneBuilder::resolveGroup(const std::string& name, std::ve
             continue;
         }
         std::size_t hash = s.find('#');
-        members.push_back(token(*n, hash == std::string::npos ? std::string_view() : std::string_view(s).substr(hash)));
+        std::string_view type = hash == std::string::npos ? std::string_view() : std::string_view(s).substr(hash);
+        if (!children) {
+            members.push_back(token(*n, type));
+            continue;
+        }
+        for (auto& c : n->children()) members.push_back(token(*c, type));
     }
     chain.pop_back();
     if (g.state == Group::Broken) return g;  // a circle through this group was reported

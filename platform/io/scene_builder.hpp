@@ -11,7 +11,8 @@
 // file may list groups of its own ("groups": { "seats": ["Room/Chair/Seat", …] }).
 // A field's value "@seats", or an "@seats" entry of a field's list, stands for the
 // group's members: the listed ones first, as written, then the nodes that joined,
-// in scene-tree order. A listed entry may itself name a group.
+// in scene-tree order. A listed entry may itself name a group, and "Shelf/*"
+// lists the shelf's children in order.
 
 #include <cstddef>
 #include <deque>

@@ -505,10 +505,15 @@ def verify(before, after):
 # ---- files -------------------------------------------------------------------------
 
 def write_atomically(path, data):
-    """Replace path's bytes with data, or leave the file as it was."""
+    """Replace path's bytes with data (or make the file), or leave the file as it was."""
     real = os.path.realpath(path)  # a linked scene stays linked
     folder = os.path.dirname(real)
-    mode = os.stat(real).st_mode & 0o7777
+    try:
+        mode = os.stat(real).st_mode & 0o7777
+    except FileNotFoundError:  # a new file gets what the umask gives
+        umask = os.umask(0)
+        os.umask(umask)
+        mode = 0o666 & ~umask
     fd, tmp = tempfile.mkstemp(dir=folder, prefix="." + os.path.basename(real) + ".", suffix=".tmp")
     try:
         with os.fdopen(fd, "wb") as f:
