@@ -20,7 +20,7 @@ import sys
 import tempfile
 from pathlib import Path
 
-WIDTH = 110
+WIDTH = 120  # the C++ sources' limit too (.clang-format)
 INDENT = "  "
 MAX_DEPTH = 200
 SHORT = 48  # the longest value that shares a line with other members

@@ -300,6 +300,10 @@ class Layout(unittest.TestCase):
                         self.assertGreater(len(r) + 1 + len(item) + 1, fs.WIDTH)
 
     def test_what_fits_goes_on_one_line(self):
+        # As many "[1.5, 2.5, 3.5], " as fit after the indent; a text too long for a line
+        # with its record around it.
+        PER_LINE = (fs.WIDTH - 2 + 2) // len("[1.5, 2.5, 3.5], ")
+        LONG = fs.WIDTH - 20
         cases = [
             ("a short list", '[1,\n2,\n3]', "[1, 2, 3]\n"),
             ("a short component",
@@ -307,8 +311,8 @@ class Layout(unittest.TestCase):
              '[{"type": "SpriteView", "sprite": "s", "sortingOrder": 3}]\n'),
             ("empty containers", '{"a": [ ], "b": { }}', '{"a": [], "b": {}}\n'),
             ("small lists fill lines like numbers do",
-             "[" + ", ".join(["[1.5, 2.5, 3.5]"] * 8) + "]",
-             "[\n  " + ", ".join(["[1.5, 2.5, 3.5]"] * 6) + ",\n  [1.5, 2.5, 3.5], [1.5, 2.5, 3.5]\n]\n"),
+             "[" + ", ".join(["[1.5, 2.5, 3.5]"] * (PER_LINE + 2)) + "]",
+             "[\n  " + ", ".join(["[1.5, 2.5, 3.5]"] * PER_LINE) + ",\n  [1.5, 2.5, 3.5], [1.5, 2.5, 3.5]\n]\n"),
             ("a list holding a long record keeps one item a line",
              '[[1], {"type": "A", "text": "' + "y" * 60 + '"}, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14]',
              '[\n  [1],\n  {"type": "A", "text": "' + "y" * 60 + '"},\n' + "".join("  %d,\n" % i for i in range(2, 14))
@@ -318,9 +322,9 @@ class Layout(unittest.TestCase):
              '{\n  "name": "n",\n  "components": [\n' + ",\n".join(['    {"type": "Spin"}'] * 7) + "\n  ]\n}\n"),
             ("short members of a long object share lines; nested parts get their own",
              '{"name": "Shelf", "position": [1, 2, 0], "scale": 0.5, "components": [{"type": "A", "text": "'
-             + "y" * 90 + '"}]}',
+             + "y" * LONG + '"}]}',
              '{\n  "name": "Shelf", "position": [1, 2, 0], "scale": 0.5,\n  "components": [\n    {\n'
-             '      "type": "A",\n      "text": "' + "y" * 90 + '"\n    }\n  ]\n}\n'),
+             '      "type": "A",\n      "text": "' + "y" * LONG + '"\n    }\n  ]\n}\n'),
         ]
         for what, text, want in cases:
             with self.subTest(what):
