@@ -630,6 +630,11 @@ SceneBuilder::Group& SceneBuilder::resolveGroup(const std::string& name, std::ve
         g.state = Group::Done;
         return g;
     }
+    if (chain.size() >= static_cast<std::size_t>(kMaxDepth)) {
+        fail(*tableScope_, "", field, "groups name groups deeper than " + std::to_string(kMaxDepth));
+        g.state = Group::Broken;
+        return g;
+    }
     g.state = Group::Resolving;
     chain.push_back(name);
     std::vector<std::string> members;
@@ -655,6 +660,12 @@ SceneBuilder::Group& SceneBuilder::resolveGroup(const std::string& name, std::ve
             if (sub.state != Group::Done) {
                 ok = false;
                 continue;
+            }
+            // Groups naming groups twice over can double with every step.
+            if (members.size() + sub.members.size() > kMaxNodes) {
+                fail(*tableScope_, "", where, "the group would have more than " + std::to_string(kMaxNodes) + " members");
+                ok = false;
+                break;
             }
             members.insert(members.end(), sub.members.begin(), sub.members.end());
             continue;
@@ -715,6 +726,10 @@ std::optional<Json> SceneBuilder::expandGroups(const Json& value, std::string& e
         }
         const Group* g = members(e);
         if (!g) return std::nullopt;
+        if (out.size() + g->members.size() > kMaxNodes) {
+            err = "the groups name more than " + std::to_string(kMaxNodes) + " references";
+            return std::nullopt;
+        }
         for (const std::string& m : g->members) out.push_back(m);
     }
     return out;

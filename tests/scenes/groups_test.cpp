@@ -63,6 +63,7 @@ TEST(SceneGroups, AFieldNamingGroupsGetsTheirMembersInTheirOrder) {
         {"siblings of one name are each their own member", "{}", R"("@t")", {"Twin", "Twin#2"}},
         {"an explicit list needs no group", "{}", R"(["B/C", "A"])", {"B/C", "A"}},
         {"a listed group nobody joins may be empty", R"({"none": []})", R"(["A", "@none"])", {"A"}},
+        {"a listed \"Node/*\" is the node's children", R"({"kids": ["B/*", "A"]})", R"("@kids")", {"B/C", "A"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -71,6 +72,21 @@ TEST(SceneGroups, AFieldNamingGroupsGetsTheirMembersInTheirOrder) {
         ASSERT_TRUE(b.errors.empty()) << b.errors.summary();
         EXPECT_EQ(areasOf(*b.scene), c.want);
     }
+}
+
+// g1 = [@g0, @g0], g2 = [@g1, @g1], …: hostile text must not make the loader build billions.
+std::string doubling(int n) {
+    std::string t = R"({"g0": ["A"])";
+    for (int i = 1; i <= n; ++i)
+        t += ", \"g" + std::to_string(i) + "\": [\"@g" + std::to_string(i - 1) + "\", \"@g" + std::to_string(i - 1) + "\"]";
+    return t + "}";
+}
+
+// g1 = [@g0], g2 = [@g1], …
+std::string chained(int n) {
+    std::string t = R"({"g0": ["A"])";
+    for (int i = 1; i < n; ++i) t += ", \"g" + std::to_string(i) + "\": [\"@g" + std::to_string(i - 1) + "\"]";
+    return t + "}";
 }
 
 TEST(SceneGroups, ABadGroupIsAnErrorNamingFileAndField) {
@@ -93,6 +109,10 @@ TEST(SceneGroups, ABadGroupIsAnErrorNamingFileAndField) {
         {"a group name that is not a word", "{}", R"("@g")", R"(["g", "two words"])", "A", "groups",
          "a group name is letters"},
         {"groups that are not a list", "{}", R"("@g")", R"("g")", "A", "groups", "expected a list of group names"},
+        {"groups that double at every step", doubling(40), R"("@g40")", R"(["g"])", "", "groups.g17[1]",
+         "more than 100000 members"},
+        // (which link of the chain reports it depends on the order groups are resolved in)
+        {"groups nested past any use", chained(200), R"("@g199")", R"(["g"])", "", "", "deeper than 64"},
         {"a member without what the field needs", "{}", R"(["@g", "Toy"])", R"(["g"])", "Toy",
          "Interactable.arrayOfAreasToCollideWith", ""},
     };
@@ -110,7 +130,11 @@ TEST(SceneGroups, ABadGroupIsAnErrorNamingFileAndField) {
         const SceneError& e = b.errors.list().front();
         EXPECT_EQ(e.file, "G.json");
         EXPECT_EQ(e.node, c.node);
-        EXPECT_EQ(e.field, c.field);
+        if (c.field.empty()) {
+            EXPECT_TRUE(e.field.starts_with("groups.")) << e.text();
+        } else {
+            EXPECT_EQ(e.field, c.field);
+        }
         EXPECT_NE(e.message.find(c.says), std::string::npos) << e.text();
         // A member is shown by its path, never by the builder's inner name for it.
         EXPECT_EQ(e.message.find('\x01'), std::string::npos) << e.text();
