@@ -89,6 +89,20 @@ std::string chained(int n) {
     return t + "}";
 }
 
+TEST(SceneGroups, APrefabsNodesJoinInTheirFileOrThroughTheInstance) {
+    // The children's prefabs put their hands in @hands; a chair's seat joins through the
+    // instance's overrides.
+    World w;
+    SceneBuild b = w.engine.system<SceneLoader>().buildSceneText("G", R"({"name": "G", "nodes": [
+        {"name": "Chair", "prefab": "prefabs/roomsB/Chair", "overrides": {"Seat": {"groups": ["seats"]}}},
+        {"name": "Boo", "prefab": "prefabs/characters/Boo"},
+        {"name": "Toy", "components": [{"type": "CollisionShape", "shape": "box"},
+            {"type": "Interactable", "arrayOfAreasToCollideWith": ["@seats", "@hands"]}]}]})",
+                                                                    "G.json");
+    ASSERT_TRUE(b.errors.empty()) << b.errors.summary();
+    EXPECT_EQ(areasOf(*b.scene), (std::vector<std::string>{"Chair/Seat", "Boo/HandLeft", "Boo/HandRight"}));
+}
+
 TEST(SceneGroups, ABadGroupIsAnErrorNamingFileAndField) {
     struct Case {
         const char* what;
