@@ -77,8 +77,11 @@ public:
         if (path == ".") return &self_;
         if (!path.empty() && path.front() == kToken) {
             std::size_t i = 0;
-            for (char c : path.substr(1)) i = i * 10 + static_cast<std::size_t>(c - '0');
-            return i < tokens_.size() ? tokens_[i] : nullptr;
+            for (char c : path.substr(1)) {
+                if (!std::isdigit(static_cast<unsigned char>(c)) || i > tokens_.size()) return nullptr;
+                i = i * 10 + static_cast<std::size_t>(c - '0');
+            }
+            return path.size() > 1 && i < tokens_.size() ? tokens_[i] : nullptr;
         }
         if (path.starts_with("./")) {
             std::string_view rest = path.substr(2);
