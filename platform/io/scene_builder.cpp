@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <set>
 
 #include "platform/audio/sound_clip.hpp"
 #include "platform/core/layers.hpp"
@@ -70,10 +71,18 @@ bool readVec3(const Json& j, Vec3& out, float defaultZ, Scalar scalar, std::stri
 class SceneBuilder::Context : public LoadContext {
 public:
     Context(SceneNode& self, const FileScope& scope, const std::vector<Scene*>& lookIn,
-            const std::vector<SceneNode*>& tokens)
-        : self_(self), scope_(scope), lookIn_(lookIn), tokens_(tokens) {}
+            const std::vector<SceneNode*>& tokens, std::set<const SceneNode*>& named)
+        : self_(self), scope_(scope), lookIn_(lookIn), tokens_(tokens), named_(named) {}
 
     SceneNode* resolveNode(std::string_view path) override {
+        SceneNode* n = find(path);
+        if (n && n != &self_) named_.insert(n);
+        return n;
+    }
+    SceneNode& self() override { return self_; }
+
+private:
+    SceneNode* find(std::string_view path) {
         if (path == ".") return &self_;
         if (!path.empty() && path.front() == kToken) {
             std::size_t i = 0;
@@ -93,13 +102,12 @@ public:
             if (SceneNode* n = s->findPath(path)) return n;
         return nullptr;
     }
-    SceneNode& self() override { return self_; }
 
-private:
     SceneNode& self_;
     const FileScope& scope_;
     const std::vector<Scene*>& lookIn_;
     const std::vector<SceneNode*>& tokens_;
+    std::set<const SceneNode*>& named_;  // nodes a field of another node names
 };
 
 SceneBuilder::SceneBuilder(std::filesystem::path sceneDir) : dir_(std::move(sceneDir)) {}
@@ -508,7 +516,7 @@ void SceneBuilder::readFields() {
     resolveGroups();
     for (Pending& p : pending_) {
         for (const FieldSource& s : p.sources) {
-            Context ctx(*p.node, *s.scope, lookIn_, tokenNodes_);
+            Context ctx(*p.node, *s.scope, lookIn_, tokenNodes_, named_);
             for (auto& [key, value] : s.fields->items()) {
                 if (s.base && key == "type") continue;
                 std::string label = p.type->name + "." + key;
@@ -751,8 +759,22 @@ std::string SceneBuilder::untokened(std::string text) const {
 }
 
 void SceneBuilder::checkRules() {
-    if (rules_.empty()) return;
+    if (rules_.empty() && mustBeNamed_.empty()) return;
+    auto fileOf = [&](const Component* c) {
+        auto pending = pendingIndex_.find(c);
+        return pending != pendingIndex_.end() ? pending_[pending->second].sources.front().scope->file
+                                              : scopes_.front().file;
+    };
     auto check = [&](SceneNode& n) {
+        // A shelf that joined no group anyone uses, say: nothing can ever put a thing there.
+        if (!named_.count(&n))
+            for (auto& c : n.components())
+                for (const TypeDesc* t : mustBeNamed_)
+                    if (t && t->isInstance(*c))
+                        warnings_.add({fileOf(c.get()), n.path(), t->name,
+                                       "no field names this node, nor a group it is in that a field names: "
+                                       "nothing can use its " +
+                                           t->name});
         for (const OnePerNode& rule : rules_) {
             const Component* first = nullptr;
             for (auto& c : n.components()) {
@@ -763,9 +785,7 @@ void SceneBuilder::checkRules() {
                     first = c.get();
                     continue;
                 }
-                auto pending = pendingIndex_.find(c.get());
-                std::string file = pending != pendingIndex_.end() ? pending_[pending->second].sources.front().scope->file
-                                                                  : scopes_.front().file;
+                std::string file = fileOf(c.get());
                 const TypeDesc* a = Registry::instance().typeOf(*first);
                 const TypeDesc* b = Registry::instance().typeOf(*c);
                 std::string an = a ? a->name : "?", bn = b ? b->name : "?";

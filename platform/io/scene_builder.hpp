@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,6 +67,9 @@ public:
 
     /// Refuses nodes that break one of these rules (checked once every field is read).
     void setRules(std::vector<OnePerNode> rules) { rules_ = std::move(rules); }
+    /// Components of these types (or built on them) whose node no field of the build
+    /// names are reported as warnings: nothing can reach them.
+    void setMustBeNamed(std::vector<const TypeDesc*> types) { mustBeNamed_ = std::move(types); }
 
     const SceneErrors& errors() const { return errors_; }
     /// Faults that do not stop the build: missing or damaged pictures and sounds
@@ -149,6 +153,8 @@ private:
     std::vector<Scene*> lookIn_;
     std::size_t nodeCount_ = 0;
     std::vector<OnePerNode> rules_;
+    std::vector<const TypeDesc*> mustBeNamed_;
+    std::set<const SceneNode*> named_;
     std::map<const SceneNode*, std::vector<std::string>> joined_;
     const Json* groupTable_ = nullptr;
     const FileScope* tableScope_ = nullptr;

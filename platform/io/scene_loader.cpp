@@ -19,6 +19,7 @@ void SceneLoader::setSceneDir(std::filesystem::path dir) {
     buildList_.clear();
     buildListErrors_ = {};
     dataRules_.clear();
+    mustBeNamed_.clear();
     std::string label = (dir_ / "build.json").lexically_normal().string();
     std::string text, err;
     if (!readTextFile(dir_ / "build.json", text, err)) {
@@ -43,6 +44,8 @@ void SceneLoader::setSceneDir(std::filesystem::path dir) {
             for (auto& [key, value] : doc->items()) {
                 if (key == "onePerNode")
                     readOnePerNode(value, label);
+                else if (key == "mustBeNamed")
+                    readMustBeNamed(value, label);
                 else if (key != "scenes")
                     buildListErrors_.add({label, "", key, "unknown key '" + key + "'"});
             }
@@ -73,6 +76,20 @@ void SceneLoader::readOnePerNode(const Json& rules, const std::string& label) {
                 rule.types.push_back(td);
         }
         if (!rule.types.empty()) dataRules_.push_back(std::move(rule));
+    }
+}
+
+void SceneLoader::readMustBeNamed(const Json& types, const std::string& label) {
+    if (!types.is_array()) {
+        buildListErrors_.add({label, "", "mustBeNamed", "expected a list of script types"});
+        return;
+    }
+    for (auto& t : types) {
+        const TypeDesc* td = t.is_string() ? Registry::instance().find(t.get<std::string>()) : nullptr;
+        if (!td)
+            buildListErrors_.add({label, "", "mustBeNamed", "unknown script type " + t.dump()});
+        else
+            mustBeNamed_.push_back(td);
     }
 }
 
@@ -132,6 +149,7 @@ SceneBuild SceneLoader::buildSceneText(const std::string& name, std::string_view
     auto scene = std::make_unique<Scene>(name, buildIndexOf(name));
     SceneBuilder builder(dir_);
     builder.setRules(onePerNode());
+    builder.setMustBeNamed(mustBeNamed_);
     builder.buildScene(*doc, fileLabel, *scene);
     out.errors = builder.errors();
     out.assetFaults = builder.assetFaults();

@@ -4,10 +4,12 @@
 // the scenes in build-index order:
 //
 //   { "scenes": ["MainMenu", "LoadingMenu", …],
-//     "onePerNode": { "holdable": ["Interactable"] } }
+//     "onePerNode": { "holdable": ["Interactable"] }, "mustBeNamed": ["PlacingObjectData"] }
 //
 // where "onePerNode" names kinds of script a node carries at most one of (here: one
-// script that picks the node up, counting the types built on Interactable too).
+// script that picks the node up, counting the types built on Interactable too), and
+// "mustBeNamed" scripts that are no use unless a field names their node (a shelf in
+// no group that anything takes): a scene with such a node has a warning.
 //
 // A scene file is { "name": "HallScene", "nodes": [ node, … ] }, a node is
 //
@@ -118,9 +120,11 @@ private:
     std::vector<std::string> buildList_;
     SceneErrors buildListErrors_;
     void readOnePerNode(const Json& rules, const std::string& label);
+    void readMustBeNamed(const Json& types, const std::string& label);
 
     std::vector<OnePerNode> codeRules_;
     std::vector<OnePerNode> dataRules_;  // build.json's, replaced with the folder
+    std::vector<const TypeDesc*> mustBeNamed_;
 };
 
 }  // namespace boo

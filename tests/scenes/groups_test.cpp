@@ -1,7 +1,8 @@
 // Groups in scene files: a list field naming "@group" gets the group's members (the
 // scene's own listing first, then the nodes that joined, in tree order); a bad group
 // is an error naming file and field; a node never carries two holdable scripts; and a
-// new shelf in the real kitchen is one node that joins the room's surfaces.
+// new shelf in the real kitchen is one node that joins the room's surfaces (one that
+// joins nothing is a warning).
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,17 @@ TEST(SceneGroups, ANewKitchenShelfIsOneNodeThatJoinsTheSurfaces) {
         fs::path dir = kitchenWithShelf(joins);
         RealRoom r("Loading");
         r.engine.system<SceneLoader>().setSceneDir(dir);
+        // --check says so of a shelf that nothing can reach.
+        SceneBuild check = r.engine.system<SceneLoader>().buildScene("ToyandKitchenScene");
+        ASSERT_TRUE(check.errors.empty()) << check.errors.summary();
+        if (joins) {
+            EXPECT_TRUE(check.warnings.empty()) << check.warnings.summary();
+        } else {
+            ASSERT_EQ(check.warnings.total(), 1u) << check.warnings.summary();
+            EXPECT_EQ(check.warnings.list()[0].node, "Room/Kitchen/NewShelf");
+            EXPECT_NE(check.warnings.list()[0].message.find("nothing can use its PlacingObjectData"),
+                      std::string::npos);
+        }
         std::string err;
         ASSERT_TRUE(r.engine.loadNow("ToyandKitchenScene", &err)) << err;
         r.frames(2);
