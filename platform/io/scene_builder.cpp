@@ -533,19 +533,20 @@ void SceneBuilder::readFields() {
                     continue;
                 }
                 std::string err;
-                std::optional<Json> expanded = expandGroups(value, err);
-                if (!expanded) {
+                std::optional<Json> expanded;
+                if (!expandGroups(value, expanded, err)) {
                     fail(*s.scope, p.node->path(), label, err);
                     continue;
                 }
+                const Json& read = expanded ? *expanded : value;
                 std::vector<std::string> assets;
-                if (!readField(*fd, *p.comp, *expanded, ctx, err, assets)) {
+                if (!readField(*fd, *p.comp, read, ctx, err, assets)) {
                     fail(*s.scope, p.node->path(), label,
                          err.empty() ? "cannot read " + value.dump() : untokened(std::move(err)));
                     continue;
                 }
                 for (auto& why : assets) assetFaults_.add({s.scope->file, p.node->path(), label, untokened(why)});
-                BoundOperation bound = checkBoundOperations(*expanded, ctx);
+                BoundOperation bound = checkBoundOperations(read, ctx);
                 if (bound.verdict == BoundOperation::Unknown)
                     fail(*s.scope, p.node->path(), label, bound.why);
                 else if (bound.verdict == BoundOperation::NoScripts)
@@ -709,7 +710,7 @@ SceneBuilder::Group& SceneBuilder::resolveGroup(const std::string& name, std::ve
     return g;
 }
 
-std::optional<Json> SceneBuilder::expandGroups(const Json& value, std::string& err) {
+bool SceneBuilder::expandGroups(const Json& value, std::optional<Json>& out, std::string& err) {
     auto members = [&](const Json& ref) -> const Group* {
         std::string_view name = std::string_view(ref.get_ref<const std::string&>()).substr(1);
         auto it = groups_.find(name);
@@ -725,25 +726,27 @@ std::optional<Json> SceneBuilder::expandGroups(const Json& value, std::string& e
     };
     if (isGroupRef(value)) {
         const Group* g = members(value);
-        if (!g) return std::nullopt;
-        return Json(g->members);
+        if (!g) return false;
+        out = Json(g->members);
+        return true;
     }
-    if (!value.is_array() || std::none_of(value.begin(), value.end(), isGroupRef)) return value;
-    Json out = Json::array();
+    if (!value.is_array() || std::none_of(value.begin(), value.end(), isGroupRef)) return true;  // read as written
+    Json list = Json::array();
     for (const Json& e : value) {
         if (!isGroupRef(e)) {
-            out.push_back(e);
+            list.push_back(e);
             continue;
         }
         const Group* g = members(e);
-        if (!g) return std::nullopt;
-        if (out.size() + g->members.size() > kMaxNodes) {
+        if (!g) return false;
+        if (list.size() + g->members.size() > kMaxNodes) {
             err = "the groups name more than " + std::to_string(kMaxNodes) + " references";
-            return std::nullopt;
+            return false;
         }
-        for (const std::string& m : g->members) out.push_back(m);
+        for (const std::string& m : g->members) list.push_back(m);
     }
-    return out;
+    out = std::move(list);
+    return true;
 }
 
 std::string SceneBuilder::untokened(std::string text) const {

@@ -132,9 +132,9 @@ private:
     void resolveGroups();
     Group& resolveGroup(const std::string& name, std::vector<std::string>& chain);
     std::string token(SceneNode& n, std::string_view typeSuffix);
-    /// The value with every group reference replaced by its members; nullopt (and
-    /// `err`) when it names a group that is unknown or broken.
-    std::optional<Json> expandGroups(const Json& value, std::string& err);
+    /// Fills `out` with the value's group references replaced by their members (left
+    /// empty when it names no group); false (and `err`) for an unknown or broken group.
+    bool expandGroups(const Json& value, std::optional<Json>& out, std::string& err);
     /// Writes member tokens in a reader's message back as the nodes' paths.
     std::string untokened(std::string text) const;
     void checkRules();
