@@ -1,7 +1,10 @@
 #pragma once
-// Where the platform keeps a program's own data.
+// Where the platform keeps a program's own data, and how the game's files are read.
 
 #include <filesystem>
+#include <string_view>
+
+#include "platform/io/file_io.hpp"
 
 namespace boo::sdl {
 
@@ -9,5 +12,16 @@ namespace boo::sdl {
 /// ~/.local/share/NAME) on a desktop, the app's own files folder on a phone, a
 /// folder kept in the browser's storage on the web. Empty when there is none.
 std::filesystem::path prefPath(const char* name);
+
+/// The folder for settings, the log and anything else the game writes: the one the
+/// command line names, else the one $BOOHOUSE_DATA_DIR names, else prefPath(name),
+/// else `fallback` (a machine with no home folder still plays).
+std::filesystem::path dataDir(std::string_view fromCommandLine, const char* name,
+                              const std::filesystem::path& fallback);
+
+/// Reads files through SDL_RWops: plain files on a desktop and in the browser's
+/// file system, and the app package's own assets on a phone. The binding installs
+/// it as the file layer's source when it is linked.
+const FileSource& rwopsFileSource();
 
 }  // namespace boo::sdl
