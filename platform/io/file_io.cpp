@@ -165,7 +165,9 @@ bool readFile(const FileSource& source, const std::filesystem::path& file, std::
             err = "file is too large (more than " + std::to_string(maxBytes) + " bytes)";
             return false;
         }
-        if (got < want) break;
+        // Only an empty read is the end: a source may hand out less than asked.
+        if (got == 0) break;
+        chunk = std::size_t{64} << 10;
     }
     if (in->failed()) {
         err = "read failed";
