@@ -140,7 +140,7 @@ void SessionRecorder::frame(float dt) {
     lines << "frame " << std::setprecision(7) << dt << '\n';
     for (auto& ev : pending_) lines << formatEvent(ev) << '\n';
     pending_.clear();
-    out_.write(lines.view());
+    out_.write(lines.str());
 }
 
 void SessionRecorder::close() {

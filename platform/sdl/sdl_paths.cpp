@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+#include "platform/core/engine.hpp"
+#include "platform/render/sprite.hpp"
+
 namespace boo::sdl {
 
 std::filesystem::path prefPath(const char* name) {
@@ -21,6 +24,19 @@ std::filesystem::path dataDir(std::string_view fromCommandLine, const char* name
     if (const char* env = std::getenv("BOOHOUSE_DATA_DIR"); env && *env) return env;
     std::filesystem::path pref = prefPath(name);
     return pref.empty() ? fallback : pref;
+}
+
+std::vector<std::filesystem::path> bundledFonts(const std::vector<std::filesystem::path>& assetRoots) {
+    std::vector<std::filesystem::path> out;
+    for (const char* name : {"fonts/Andika-Bold.ttf", "fonts/Quicksand-Bold.ttf"})
+        for (const auto& root : assetRoots)
+            if (auto file = root / name; isReadableFile(file)) out.push_back(file);
+    return out;
+}
+
+std::vector<std::filesystem::path> bundledFonts() {
+    Engine* engine = Engine::tryCurrent();
+    return engine ? bundledFonts(engine->system<SpriteLibrary>().roots()) : std::vector<std::filesystem::path>{};
 }
 
 namespace {

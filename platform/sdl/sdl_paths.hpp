@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "platform/io/file_io.hpp"
 
@@ -18,6 +19,13 @@ std::filesystem::path prefPath(const char* name);
 /// else `fallback` (a machine with no home folder still plays).
 std::filesystem::path dataDir(std::string_view fromCommandLine, const char* name,
                               const std::filesystem::path& fallback);
+
+/// The font files text may be drawn with, best first: fonts/Andika-Bold.ttf (made
+/// for early readers), then fonts/Quicksand-Bold.ttf, in each asset folder that has
+/// them. The game's own fonts only: a machine's fonts differ from the next one's.
+std::vector<std::filesystem::path> bundledFonts(const std::vector<std::filesystem::path>& assetRoots);
+/// The same in the running engine's asset folders (none without an engine).
+std::vector<std::filesystem::path> bundledFonts();
 
 /// Reads files through SDL_RWops: plain files on a desktop and in the browser's
 /// file system, and the app package's own assets on a phone. The binding installs

@@ -376,6 +376,26 @@ TEST(DataFolder, TheCommandLineThenTheEnvironmentThenThePlatformsFolder) {
     EXPECT_TRUE(std::filesystem::is_directory(pref)) << "the platform's folder is made when first asked for";
 }
 
+TEST(Fonts, TheGamesOwnFontsComeWithItsAssetsBestFirst) {
+    TempDir other;
+    std::filesystem::create_directories(other.path / "fonts");
+    writeAll(other.path / "fonts/Quicksand-Bold.ttf", std::string("\0\1\0\0", 4));
+    const std::filesystem::path cooked = BOO_COOKED_DIR;
+    auto fonts = sdl::bundledFonts({other.path, cooked});
+    ASSERT_EQ(fonts.size(), 3u) << "the build bundles both fonts with the cooked assets";
+    EXPECT_EQ(fonts[0], cooked / "fonts/Andika-Bold.ttf");
+    EXPECT_EQ(fonts[1], other.path / "fonts/Quicksand-Bold.ttf");
+    EXPECT_EQ(fonts[2], cooked / "fonts/Quicksand-Bold.ttf");
+    std::string head, err;
+    ASSERT_TRUE(readFileHead(fonts[0], head, 4, err)) << err;
+    EXPECT_EQ(head, std::string("\0\1\0\0", 4)) << "a TrueType file";
+    // Their licence travels with them.
+    EXPECT_TRUE(isReadableFile(cooked / "fonts/Andika-Bold.copyright"));
+    // Nothing is looked for outside the asset folders.
+    EXPECT_TRUE(sdl::bundledFonts({other.path / "none"}).empty());
+    EXPECT_TRUE(sdl::bundledFonts().empty()) << "no engine, no asset folders";
+}
+
 TEST(DataFolder, TheBindingReadsThroughSdl) {
     EXPECT_EQ(&fileSource(), &sdl::rwopsFileSource());
 }
