@@ -5,6 +5,10 @@
 #include <charconv>
 #include <sstream>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/core/log.hpp"
 #include "platform/io/file_io.hpp"
 #include "platform/sdl/sdl_init.hpp"
@@ -79,6 +83,11 @@ void SdlDevice::vibrate() {
 
 Reachability SdlDevice::reachability() const {
     if (impl_->offline) return Reachability::NotReachable;
+#ifdef __EMSCRIPTEN__
+    // A page has no route table: the browser says whether it is online.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? Reachability::ViaLocalNetwork
+                                                            : Reachability::NotReachable;
+#endif
     // The kernel's table, not game data: read from the file system itself.
     std::string table, err;
     if (!readFile(localFileSource(), impl_->routeTable, table, err, 1u << 20)) return Reachability::NotReachable;
