@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/core/engine.hpp"
+#include "platform/headless/install.hpp"
 #include "platform/headless/session.hpp"
 #include "platform/io/scene_loader.hpp"
 #include "platform/render/sprite.hpp"
@@ -394,6 +395,29 @@ TEST(Fonts, TheGamesOwnFontsComeWithItsAssetsBestFirst) {
     // Nothing is looked for outside the asset folders.
     EXPECT_TRUE(sdl::bundledFonts({other.path / "none"}).empty());
     EXPECT_TRUE(sdl::bundledFonts().empty()) << "no engine, no asset folders";
+}
+
+TEST(Fonts, ARunningGameFindsThemInItsOwnAssetFolders) {
+    const std::filesystem::path cooked = BOO_COOKED_DIR;
+    struct Case {
+        const char* name;
+        RuntimeOptions opts;
+        std::filesystem::path want;
+    };
+    TempDir installed;
+    std::filesystem::create_directories(installed.path / "assets/fonts");
+    writeAll(installed.path / "assets/fonts/Andika-Bold.ttf", std::string("\0\1\0\0", 4));
+    const Case cases[] = {
+        {"from the build tree", defaultOptions(), cooked / "fonts/Andika-Bold.ttf"},
+        {"installed", installedOptions(installed.path), installed.path / "assets/fonts/Andika-Bold.ttf"},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        installSystems(engine, c.opts);
+        auto fonts = sdl::bundledFonts();
+        ASSERT_FALSE(fonts.empty()) << c.name;
+        EXPECT_EQ(fonts[0], c.want) << c.name;
+    }
 }
 
 TEST(DataFolder, TheBindingReadsThroughSdl) {
