@@ -181,10 +181,15 @@ TEST(FileLayer, ASourceThatMisreportsItsSizeIsStillHeldToTheLimit) {
         src.failAfter = c.failAfter;
         std::string out, err;
         EXPECT_EQ(readFile(src, "any", out, err, c.maxBytes), c.ok) << c.name << ": " << err;
-        if (c.ok) EXPECT_EQ(out.size(), std::min(c.total, c.failAfter)) << c.name;
-        else EXPECT_THAT(err, HasSubstr(c.error)) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(out.size(), std::min(c.total, c.failAfter)) << c.name;
+        } else {
+            EXPECT_THAT(err, HasSubstr(c.error)) << c.name;
+        }
         // Hostile data is never pulled in far past the limit.
-        if (c.maxBytes != SIZE_MAX) EXPECT_LE(src.handedOut, c.maxBytes + 1) << c.name;
+        if (c.maxBytes != SIZE_MAX) {
+            EXPECT_LE(src.handedOut, c.maxBytes + 1) << c.name;
+        }
     }
 }
 
