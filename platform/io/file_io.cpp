@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <limits>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #ifdef __EMSCRIPTEN__

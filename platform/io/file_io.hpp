@@ -49,8 +49,7 @@ const FileSource& localFileSource();
 
 /// Reads a whole file. False with `err` set when it is missing, unreadable or
 /// larger than `maxBytes` (hostile or broken data never gets loaded whole).
-bool readFile(const std::filesystem::path& file, std::string& out, std::string& err,
-              std::size_t maxBytes = 16u << 20);
+bool readFile(const std::filesystem::path& file, std::string& out, std::string& err, std::size_t maxBytes = 16u << 20);
 
 /// The same through a given source (a system file such as /proc's, not game data).
 bool readFile(const FileSource& source, const std::filesystem::path& file, std::string& out, std::string& err,

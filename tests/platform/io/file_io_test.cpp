@@ -25,10 +25,10 @@
 namespace boo {
 namespace {
 
-using ::testing::HasSubstr;
 using test::readAll;
 using test::TempDir;
 using test::writeAll;
+using ::testing::HasSubstr;
 
 // Puts a source in place for one test and the previous one back afterwards.
 class SourceInstalled {
@@ -344,12 +344,16 @@ class EnvSet {
 public:
     EnvSet(const char* name, const char* value) : name_(name) {
         if (const char* v = ::getenv(name)) before_ = v;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~EnvSet() {
-        if (before_) ::setenv(name_, before_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (before_)
+            ::setenv(name_, before_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
     EnvSet(const EnvSet&) = delete;
     EnvSet& operator=(const EnvSet&) = delete;
@@ -425,9 +429,7 @@ TEST(Fonts, ARunningGameFindsThemInItsOwnAssetFolders) {
     }
 }
 
-TEST(DataFolder, TheBindingReadsThroughSdl) {
-    EXPECT_EQ(&fileSource(), &sdl::rwopsFileSource());
-}
+TEST(DataFolder, TheBindingReadsThroughSdl) { EXPECT_EQ(&fileSource(), &sdl::rwopsFileSource()); }
 #endif
 
 }  // namespace
