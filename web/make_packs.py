@@ -2,7 +2,7 @@
 """Lays the game's files out in two folders for the page's two packs.
 
 menu/  what the first scenes need: every scene file, the animations, every sound,
-       the pictures of the user-interface folder and each picture the first scenes
+       the fonts, the pictures of the user-interface folder and each picture the first scenes
        and their prefabs name; the page waits for this pack alone.
 house/ every other picture, fetched while the menu plays; a scene that needs it
        waits on its loading screen until it is in.
@@ -50,6 +50,10 @@ def main():
     for name in sorted(os.listdir(sounds)):
         if name.endswith(".ogg"):
             copy(os.path.join(sounds, name), os.path.join(menu, "assets", "sounds", name))
+    # The fonts: the menu draws text from its first frame.
+    fonts = os.path.join(cooked, "fonts")
+    for name in sorted(os.listdir(fonts)) if os.path.isdir(fonts) else []:
+        copy(os.path.join(fonts, name), os.path.join(menu, "assets", "fonts", name))
     counts = {"menu": 0, "house": 0}
     sprites = os.path.join(cooked, "sprites")
     for root, _, files in os.walk(sprites):

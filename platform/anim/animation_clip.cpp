@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "platform/core/engine.hpp"
+#include "platform/io/file_io.hpp"
 #include "platform/render/sprite.hpp"
 
 namespace boo {
@@ -300,6 +300,9 @@ bool parseAnimationClip(const Json& j, AnimationClip& out, std::string& err, std
     return true;
 }
 
+// A clip is keys and curves; a file near this size is broken or hostile.
+constexpr std::size_t kMaxClipFileBytes = 4u << 20;
+
 bool loadAnimationClip(std::string_view assetPath, AnimationClip& out, std::string& err) {
     std::filesystem::path file = Engine::current().system<SpriteLibrary>().resolveFile(assetPath, ".json");
     std::string shown(assetPath);
@@ -307,8 +310,12 @@ bool loadAnimationClip(std::string_view assetPath, AnimationClip& out, std::stri
         err = "missing animation clip file '" + shown + "'";
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    Json j = Json::parse(in, nullptr, false);
+    std::string text;
+    if (!readFile(file, text, err, kMaxClipFileBytes)) {
+        err = "animation clip file '" + shown + "': " + err;
+        return false;
+    }
+    Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         err = "animation clip file '" + shown + "' is not valid JSON";
         return false;

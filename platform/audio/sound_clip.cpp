@@ -1,16 +1,21 @@
 #include "platform/audio/sound_clip.hpp"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <sstream>
 
 #include "platform/core/log.hpp"
+#include "platform/io/file_io.hpp"
 #include "platform/render/sprite.hpp"
 
 namespace boo {
 
+// No sound of the game comes near this; a bigger file is not read whole to time it.
+constexpr std::size_t kMaxSoundFileBytes = 64u << 20;
+
 float readWavLength(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::string bytes, err;
+    if (!readFile(file, bytes, err, kMaxSoundFileBytes)) return -1;
+    std::istringstream in(bytes);
     char riff[12];
     if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return -1;
     std::uint32_t byteRate = 0;
@@ -34,8 +39,8 @@ float readWavLength(const std::filesystem::path& file) {
 }
 
 float readOggLength(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string data, err;
+    if (!readFile(file, data, err, kMaxSoundFileBytes)) return -1;
     // First page: "OggS", then the identification header "\x01vorbis" with the rate.
     if (data.size() < 58 || data.compare(0, 4, "OggS") != 0) return -1;
     std::size_t segments = static_cast<unsigned char>(data[26]);

@@ -7,6 +7,7 @@
 #include "platform/core/log.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/presses.hpp"
+#include "platform/io/file_io.hpp"
 #include "platform/io/scene_loader.hpp"
 #include "platform/io/settings_store.hpp"
 #include "platform/physics/physics.hpp"
@@ -26,9 +27,8 @@ RuntimeOptions defaultOptions() {
 }
 
 std::filesystem::path installedDataDir(const std::filesystem::path& executable) {
-    std::error_code ec;
     std::filesystem::path dir = executable.parent_path().parent_path() / "share" / "boohouse";
-    if (std::filesystem::is_regular_file(dir / "scenes" / "build.json", ec)) return dir;
+    if (isReadableFile(dir / "scenes" / "build.json")) return dir;
     return {};
 }
 

@@ -1,8 +1,9 @@
 #include "platform/headless/session.hpp"
 
-#include <fstream>
 #include <iomanip>
 #include <sstream>
+
+#include "platform/core/log.hpp"
 
 namespace boo {
 
@@ -104,26 +105,26 @@ std::optional<Recording> parseRecording(std::istream& in, std::string& error) {
     return rec;
 }
 
+// An hour of busy fingers is a few megabytes.
+constexpr std::size_t kMaxRecordingBytes = 64u << 20;
+
 std::optional<Recording> loadRecording(const std::string& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read " + file;
+    std::string text;
+    if (!readFile(file, text, error, kMaxRecordingBytes)) {
+        error = "cannot read " + file + ": " + error;
         return std::nullopt;
     }
+    std::istringstream in(text);
     auto r = parseRecording(in, error);
     if (!r) error = file + ": " + error;
     return r;
 }
 
 bool SessionRecorder::open(const std::string& file, int width, int height, std::string& error) {
-    auto f = std::make_unique<std::ofstream>(file, std::ios::trunc);
-    if (!*f) {
-        error = "cannot write " + file;
-        return false;
-    }
-    *f << "boohouse-input 1\n# frame DT, then the input pushed before that frame\nsize " << width << ' ' << height
-       << '\n';
-    out_ = std::move(f);
+    if (!out_.open(file, error)) return false;
+    file_ = file;
+    out_.write("boohouse-input 1\n# frame DT, then the input pushed before that frame\nsize " + std::to_string(width) +
+               ' ' + std::to_string(height) + '\n');
     return true;
 }
 
@@ -132,17 +133,18 @@ void SessionRecorder::event(const InputEvent& ev) { pending_.push_back(ev); }
 void SessionRecorder::resize(int width, int height) { resize_ = std::pair{width, height}; }
 
 void SessionRecorder::frame(float dt) {
-    if (!out_) return;
-    if (resize_) *out_ << "size " << resize_->first << ' ' << resize_->second << '\n';
+    if (!out_.isOpen()) return;
+    std::ostringstream lines;
+    if (resize_) lines << "size " << resize_->first << ' ' << resize_->second << '\n';
     resize_.reset();
-    *out_ << "frame " << std::setprecision(7) << dt << '\n';
-    for (auto& ev : pending_) *out_ << formatEvent(ev) << '\n';
+    lines << "frame " << std::setprecision(7) << dt << '\n';
+    for (auto& ev : pending_) lines << formatEvent(ev) << '\n';
     pending_.clear();
+    out_.write(lines.str());
 }
 
 void SessionRecorder::close() {
-    if (out_) out_->flush();
-    out_.reset();
+    if (out_.isOpen() && !out_.close()) logWarn("the recording {} is incomplete: it could not all be written", file_);
 }
 
 }  // namespace boo

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/input/input.hpp"
+#include "platform/io/file_io.hpp"
 
 namespace boo {
 
@@ -50,7 +51,8 @@ public:
     void close();
 
 private:
-    std::unique_ptr<std::ostream> out_;
+    FileWriter out_;
+    std::string file_;
     std::vector<InputEvent> pending_;
     std::optional<std::pair<int, int>> resize_;
 };

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <limits>
 #include <vector>
 
 #ifdef __EMSCRIPTEN__
@@ -69,36 +71,128 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
+// Reads the local file system with plain descriptors.
+class LocalReader : public FileReader {
+public:
+    explicit LocalReader(int fd, std::int64_t size) : fd_(fd), size_(size) {}
+    ~LocalReader() override { ::close(fd_); }
+    LocalReader(const LocalReader&) = delete;
+    LocalReader& operator=(const LocalReader&) = delete;
+    std::int64_t size() override { return size_; }
+    std::size_t read(void* into, std::size_t n) override {
+        auto* p = static_cast<char*>(into);
+        std::size_t got = 0;
+        while (got < n) {
+            ssize_t r = ::read(fd_, p + got, n - got);
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) {
+                failed_ = true;
+                break;
+            }
+            if (r == 0) break;
+            got += static_cast<std::size_t>(r);
+        }
+        return got;
+    }
+    bool failed() const override { return failed_; }
+
+private:
+    int fd_;
+    std::int64_t size_;
+    bool failed_ = false;
+};
+
+class LocalSource : public FileSource {
+public:
+    std::unique_ptr<FileReader> open(const std::filesystem::path& file, std::string& err) const override {
+        int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            err = errno == ENOENT || errno == ENOTDIR ? std::string(kNoSuchFile)
+                                                      : "cannot open the file for reading: " + lastError();
+            return nullptr;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            err = kNoSuchFile;
+            return nullptr;
+        }
+        return std::make_unique<LocalReader>(fd, static_cast<std::int64_t>(st.st_size));
+    }
+};
+
+const LocalSource kLocal;
+// Set once by a binding before the first engine starts; atomic so that a decode
+// thread reading a sound sees the same source as the frame.
+std::atomic<const FileSource*> gSource{nullptr};
+
 }  // namespace
 
-bool readTextFile(const std::filesystem::path& file, std::string& out, std::string& err, std::size_t maxBytes) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        err = "no such file";
-        return false;
-    }
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        err = ec.message();
-        return false;
-    }
-    if (size > maxBytes) {
+void setFileSource(const FileSource* source) { gSource.store(source, std::memory_order_release); }
+
+const FileSource& fileSource() {
+    const FileSource* s = gSource.load(std::memory_order_acquire);
+    return s ? *s : kLocal;
+}
+
+const FileSource& localFileSource() { return kLocal; }
+
+bool readFile(const std::filesystem::path& file, std::string& out, std::string& err, std::size_t maxBytes) {
+    return readFile(fileSource(), file, out, err, maxBytes);
+}
+
+bool readFile(const FileSource& source, const std::filesystem::path& file, std::string& out, std::string& err,
+              std::size_t maxBytes) {
+    auto in = source.open(file, err);
+    if (!in) return false;
+    std::int64_t size = in->size();
+    if (size >= 0 && static_cast<std::uint64_t>(size) > maxBytes) {
         err = "file is too large (" + std::to_string(size) + " bytes)";
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        err = "cannot open the file for reading";
-        return false;
+    std::string data;
+    // A source that cannot tell its size (or tells wrong) is read in pieces, still
+    // never past the limit.
+    std::size_t chunk = size > 0 ? static_cast<std::size_t>(size) + 1 : std::size_t{64} << 10;
+    for (;;) {
+        std::size_t at = data.size();
+        std::size_t room = maxBytes - at;  // at <= maxBytes here
+        std::size_t want = std::min(chunk, room < std::numeric_limits<std::size_t>::max() ? room + 1 : room);
+        data.resize(at + want);
+        std::size_t got = in->read(data.data() + at, want);
+        data.resize(at + got);
+        if (data.size() > maxBytes) {
+            err = "file is too large (more than " + std::to_string(maxBytes) + " bytes)";
+            return false;
+        }
+        // Only an empty read is the end: a source may hand out less than asked.
+        if (got == 0) break;
+        chunk = std::size_t{64} << 10;
     }
-    out.assign(static_cast<std::size_t>(size), '\0');
-    in.read(out.data(), static_cast<std::streamsize>(size));
-    if (!in && !in.eof()) {
+    if (in->failed()) {
         err = "read failed";
         return false;
     }
-    out.resize(static_cast<std::size_t>(in.gcount()));
+    out = std::move(data);
     return true;
+}
+
+bool readFileHead(const std::filesystem::path& file, std::string& out, std::size_t n, std::string& err) {
+    auto in = fileSource().open(file, err);
+    if (!in) return false;
+    std::string data(n, '\0');
+    data.resize(in->read(data.data(), n));
+    if (in->failed()) {
+        err = "read failed";
+        return false;
+    }
+    out = std::move(data);
+    return true;
+}
+
+bool isReadableFile(const std::filesystem::path& file) {
+    std::string err;
+    return fileSource().open(file, err) != nullptr;
 }
 
 std::string atomicTempPrefix(const std::filesystem::path& file) { return file.filename().string() + ".tmp-"; }
@@ -140,6 +234,44 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view dat
     });
 #endif
     return true;
+}
+
+}  // namespace boo
+
+namespace boo {
+
+FileWriter::~FileWriter() { close(); }
+
+bool FileWriter::open(const std::filesystem::path& file, std::string& err) {
+    close();
+    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        err = "cannot write " + file.string() + ": " + lastError();
+        return false;
+    }
+    ok_ = true;
+    return true;
+}
+
+void FileWriter::write(std::string_view text) {
+    if (fd_ < 0) return;
+    buffer_.append(text);
+    if (buffer_.size() >= (std::size_t{16} << 10)) flush();
+}
+
+bool FileWriter::flush() {
+    if (fd_ < 0) return false;
+    if (!buffer_.empty() && !writeAll(fd_, buffer_)) ok_ = false;
+    buffer_.clear();
+    return ok_;
+}
+
+bool FileWriter::close() {
+    if (fd_ < 0) return ok_;
+    flush();
+    if (::close(fd_) != 0) ok_ = false;
+    fd_ = -1;
+    return ok_;
 }
 
 }  // namespace boo

@@ -424,12 +424,12 @@ const SceneBuilder::PrefabDoc& SceneBuilder::loadPrefab(const std::string& key) 
     PrefabDoc& doc = prefabs_[key];
     std::filesystem::path file = prefabFile(key);
     doc.file = file.lexically_normal().string();
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return doc;
-    doc.exists = true;
     std::string text, err;
+    bool read = readTextFile(file, text, err);
+    if (!read && err == kNoSuchFile) return doc;
+    doc.exists = true;
     FileScope scope{doc.file, nullptr};
-    if (!readTextFile(file, text, err)) {
+    if (!read) {
         fail(scope, "", "", "cannot read the prefab: " + err);
         return doc;
     }

@@ -173,7 +173,7 @@ std::vector<SceneError> SceneLoader::validateAll(std::vector<SceneError>* warnin
     std::string label = (dir_ / "build.json").lexically_normal().string();
     std::error_code ec;
     for (std::size_t i = 0; i < buildList_.size(); ++i)
-        if (!std::filesystem::is_regular_file(sceneFile(buildList_[i]), ec))
+        if (!isReadableFile(sceneFile(buildList_[i])))
             out.push_back({label, "", "scenes[" + std::to_string(i) + "]",
                            "lists '" + buildList_[i] + "' but there is no " + sceneFile(buildList_[i]).string()});
     std::vector<std::string> names;

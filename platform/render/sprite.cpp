@@ -2,26 +2,38 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "platform/core/log.hpp"
+#include "platform/io/file_io.hpp"
 
 namespace boo {
 
-bool readPngSize(const std::filesystem::path& file, int& w, int& h) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char hdr[24];
-    if (!in.read(reinterpret_cast<char*>(hdr), sizeof hdr)) return false;
-    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!std::equal(sig, sig + 8, hdr) || std::string(reinterpret_cast<char*>(hdr + 12), 4) != "IHDR") return false;
-    auto be32 = [](const unsigned char* p) {
-        return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+namespace {
+
+// The size from a PNG's signature and IHDR chunk (the first 24 bytes).
+bool pngSizeFromHeader(std::string_view hdr, int& w, int& h) {
+    static constexpr std::string_view sig("\x89PNG\r\n\x1a\n", 8);
+    if (hdr.size() < 24 || hdr.substr(0, 8) != sig || hdr.substr(12, 4) != "IHDR") return false;
+    auto be32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(hdr[at + i]);
+        return v;
     };
-    std::uint32_t uw = be32(hdr + 16), uh = be32(hdr + 20);
+    std::uint32_t uw = be32(16), uh = be32(20);
     if (uw == 0 || uh == 0 || uw > 16384 || uh > 16384) return false;
     w = static_cast<int>(uw);
     h = static_cast<int>(uh);
     return true;
+}
+
+// Side files are a few numbers; anything near this size is not one.
+constexpr std::size_t kMaxSideFileBytes = 64u << 10;
+
+}  // namespace
+
+bool readPngSize(const std::filesystem::path& file, int& w, int& h) {
+    std::string hdr, err;
+    return readFileHead(file, hdr, 24, err) && pngSizeFromHeader(hdr, w, h);
 }
 
 SpriteLibrary::SpriteLibrary(Engine&) {}
@@ -35,14 +47,13 @@ void SpriteLibrary::setRoots(std::vector<std::filesystem::path> roots) {
 
 std::filesystem::path SpriteLibrary::resolveFile(std::string_view path, std::string_view defaultExt) const {
     if (path.empty() || path.find("..") != std::string_view::npos || path.front() == '/') return {};
-    std::error_code ec;
     for (auto& root : roots_) {
         std::filesystem::path p = root / std::filesystem::path(path);
-        if (std::filesystem::is_regular_file(p, ec)) return p;
+        if (isReadableFile(p)) return p;
         if (!defaultExt.empty()) {
             std::filesystem::path q = p;
             q += defaultExt;
-            if (std::filesystem::is_regular_file(q, ec)) return q;
+            if (isReadableFile(q)) return q;
         }
     }
     return {};
@@ -53,9 +64,9 @@ namespace {
 // Reads a side file "name.sprite.json" into the sprite; an empty result when it is
 // sound, else what is wrong with it (the sprite keeps its defaults then).
 std::string readSideFile(const std::filesystem::path& meta, Sprite& s) {
-    std::ifstream in(meta);
-    if (!in) return {};
-    Json j = Json::parse(in, nullptr, false);
+    std::string text, err;
+    if (!readFile(meta, text, err, kMaxSideFileBytes)) return err == kNoSuchFile ? std::string() : err;
+    Json j = Json::parse(text, nullptr, false);
     if (!j.is_object()) return "not a JSON object";
     auto numbers = [](const Json& a, std::size_t n) {
         return a.is_array() && a.size() == n && std::all_of(a.begin(), a.end(), [](const Json& v) {
@@ -82,9 +93,10 @@ std::string readSideFile(const std::filesystem::path& meta, Sprite& s) {
 
 // What is wrong with a picture file, or empty when its header reads as a PNG.
 std::string pictureFault(const std::filesystem::path& file, int& w, int& h) {
-    std::error_code ec;
-    if (std::filesystem::file_size(file, ec) == 0 && !ec) return "is empty";
-    if (!readPngSize(file, w, h)) return "is not a PNG image";
+    std::string hdr, err;
+    if (!readFileHead(file, hdr, 24, err)) return "cannot be read (" + err + ")";
+    if (hdr.empty()) return "is empty";
+    if (!pngSizeFromHeader(hdr, w, h)) return "is not a PNG image";
     return {};
 }
 
@@ -116,10 +128,9 @@ const Sprite* SpriteLibrary::get(std::string_view path) {
     if (highDensity_) {
         std::filesystem::path hi = file;
         hi.replace_filename(file.stem().string() + "@2x.png");
-        std::error_code ec;
         int hw = 0, hh = 0;
-        // A damaged large copy is passed over for the sound small one.
-        if (std::filesystem::is_regular_file(hi, ec) && pictureFault(hi, hw, hh).empty()) s->file = hi;
+        // A missing or damaged large copy is passed over for the sound small one.
+        if (pictureFault(hi, hw, hh).empty()) s->file = hi;
     }
     s->path = key;
     s->name = std::filesystem::path(key).filename().string();

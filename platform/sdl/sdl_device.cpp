@@ -3,10 +3,14 @@
 #include <SDL.h>
 
 #include <charconv>
-#include <fstream>
 #include <sstream>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/core/log.hpp"
+#include "platform/io/file_io.hpp"
 #include "platform/sdl/sdl_init.hpp"
 
 namespace boo {
@@ -79,8 +83,16 @@ void SdlDevice::vibrate() {
 
 Reachability SdlDevice::reachability() const {
     if (impl_->offline) return Reachability::NotReachable;
-    std::ifstream in(impl_->routeTable);
-    return in && hasDefaultRoute(in) ? Reachability::ViaLocalNetwork : Reachability::NotReachable;
+#ifdef __EMSCRIPTEN__
+    // A page has no route table: the browser says whether it is online.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? Reachability::ViaLocalNetwork
+                                                            : Reachability::NotReachable;
+#endif
+    // The kernel's table, not game data: read from the file system itself.
+    std::string table, err;
+    if (!readFile(localFileSource(), impl_->routeTable, table, err, 1u << 20)) return Reachability::NotReachable;
+    std::istringstream in(table);
+    return hasDefaultRoute(in) ? Reachability::ViaLocalNetwork : Reachability::NotReachable;
 }
 
 bool SdlDevice::openUrl(const std::string& url) {
