@@ -46,13 +46,6 @@ struct Flags {
     bool offline = false, fullscreen = false, check = false, verbose = false, demoAds = false;
 };
 
-// The platform's own folder for a program's data: $XDG_DATA_HOME/boohouse on a
-// desktop, the app's files on a phone, the browser's storage on the web.
-fs::path defaultDataDir() {
-    fs::path pref = sdl::prefPath("boohouse");
-    return pref.empty() ? fs::current_path() / "boohouse-data" : pref;
-}
-
 bool parseSize(const std::string& s, int& w, int& h) {
     return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w >= 160 && h >= 120 && w <= 8192 && h <= 8192;
 }
@@ -175,7 +168,7 @@ int main(int argc, char** argv) {
     cli.add_option("--record", f.record, "write this session's input to a file");
     cli.add_option("--replay", f.replay, "play a recorded session's input back");
     cli.add_option("--dump", f.dump, "write the final state of the scene to this JSON file");
-    cli.add_option("--data-dir", f.dataDir, "folder for settings and the log (default ~/.local/share/boohouse)");
+    cli.add_option("--data-dir", f.dataDir, "folder for settings and the log (default: $BOOHOUSE_DATA_DIR, else ~/.local/share/boohouse)");
     cli.add_option("--assets", f.assets, "folder of cooked assets to use before the built-in ones");
     cli.add_option("--scenes", f.scenes, "folder of scene files (default: the game's own)");
     cli.add_option("--size", f.size, "window or headless screen size, WIDTHxHEIGHT")->capture_default_str();
@@ -192,7 +185,10 @@ int main(int argc, char** argv) {
     // middle that a window of that shape shows (the window does this itself).
     if (f.headless && width * 3 < height * 4) height = width * 3 / 4;
 
-    fs::path dataDir = f.dataDir.empty() ? defaultDataDir() : fs::path(f.dataDir);
+    // The command line, then $BOOHOUSE_DATA_DIR, then the platform's own folder
+    // ($XDG_DATA_HOME/boohouse on a desktop, the app's files on a phone, the
+    // browser's storage on the web).
+    fs::path dataDir = sdl::dataDir(f.dataDir, "boohouse", fs::current_path() / "boohouse-data");
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     // Without a usable data folder the game still plays: the log goes to the

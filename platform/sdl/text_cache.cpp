@@ -5,15 +5,11 @@
 #include <algorithm>
 
 #include "platform/core/log.hpp"
+#include "platform/sdl/sdl_paths.hpp"
 
 namespace boo::sdl {
 
 namespace {
-constexpr const char* kFonts[] = {
-    "/usr/share/fonts/truetype/andika/Andika-Bold.ttf",  // made for early readers
-    "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
-};
-
 Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
 
@@ -23,9 +19,11 @@ TextCache::TextCache(TextureStore& store, std::size_t capacity)
         logWarn("text is off: the font library did not start ({})", TTF_GetError());
         return;
     }
-    for (const char* path : kFonts)
-        if ((font_ = TTF_OpenFont(path, 32))) break;
-    if (!font_) logWarn("text is off: neither {} nor {} could be loaded", kFonts[0], kFonts[1]);
+    // The game's own fonts, from its asset folders (a phone or a browser has no others).
+    // TTF_OpenFont reads through SDL_RWops, so a font inside an app package opens too.
+    for (const auto& path : bundledFonts())
+        if ((font_ = TTF_OpenFont(path.c_str(), 32))) break;
+    if (!font_) logWarn("text is off: no fonts/Andika-Bold.ttf or fonts/Quicksand-Bold.ttf in the asset folders");
 }
 
 TextCache::~TextCache() {

@@ -17,6 +17,8 @@ std::ostream& operator<<(std::ostream& os, const Rgba& c) {
 
 void OffscreenTest::SetUp() {
     engine.setScreenSize(kW, kH);
+    // Text is drawn with the fonts cooked into the game's assets.
+    engine.system<SpriteLibrary>().setRoots({BOO_COOKED_DIR});
     SceneNode& n = engine.activeScene().createNode("Camera");
     camera = &n.addComponent<Camera>();
     camera->orthographicSize = 5;
