@@ -17,9 +17,10 @@ packages=(
 )
 # The browser tests' npm packages (puppeteer-core drives the Debian chromium above).
 web_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+# Installed again whenever the lock file changes (npm keeps its own copy of it).
 install_npm_packages() {
-  if [ ! -d "$web_tests/node_modules/puppeteer-core" ]; then
-    (cd "$web_tests" && npm ci --no-audit --no-fund)
+  if ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.package-lock.json.boo" 2>/dev/null; then
+    (cd "$web_tests" && npm ci --no-audit --no-fund && cp package-lock.json node_modules/.package-lock.json.boo)
   fi
 }
 # node and npm may come from elsewhere than Debian (NodeSource); any will do.
