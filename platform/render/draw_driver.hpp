@@ -1,20 +1,19 @@
 #pragma once
-// Internal to the SDL binding: what draws the render backend's batches. The backend
-// does the work every target shares (batching, trimming pictures to their outline,
-// the opaque pass's geometry, text placement); a driver only submits: SDL's
-// renderers (SdlRendererDriver) or our own OpenGL for desktop GL, OpenGL ES and
-// WebGL 2 (GlDriver).
+// What draws the renderer's batches. The renderer does the work every target shares
+// (batching, trimming pictures to their outline, leaving out what is hidden, the
+// opaque pass's geometry, text placement); a driver only submits: SDL's renderers or
+// our own OpenGL for desktop GL, OpenGL ES and WebGL 2.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/render/draw_batch.hpp"
 #include "platform/render/render_backend.hpp"
-#include "platform/sdl/draw_batch.hpp"
-#include "platform/sdl/texture_store.hpp"
+#include "platform/render/texture_store.hpp"
 
-namespace boo::sdl {
+namespace boo {
 
 class TextureAtlas;
 
@@ -31,7 +30,7 @@ public:
                       std::uint32_t pictures) = 0;
     /// Draws a text's texture at once, over what was flushed; the draw calls made.
     /// Drivers that order by depth take texts as batches instead.
-    virtual int drawTextNow(TextureId tex, const SDL_FRect& dst, Uint8 alpha) = 0;
+    virtual int drawTextNow(TextureId tex, const ScreenRect& dst, std::uint8_t alpha) = 0;
     /// The frame drawn so far, as RGBA bytes, top row first.
     virtual bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
 
@@ -41,8 +40,14 @@ public:
     virtual bool sorting() const { return false; }
     /// A picture covering `box` went into the frame (the overdraw decides sorting).
     virtual void covered(const DrawBox& /*box*/) {}
-    /// SDL's software renderer: triangles go down as its filler needs them.
+    /// SDL's software renderer (screenshots): pictures are drawn whole, blended.
     virtual bool software() const { return false; }
+    /// Vertices a picture of `count` vertices and `indexCount` indices may add.
+    virtual std::size_t vertexBudget(int count, int /*indexCount*/) const { return static_cast<std::size_t>(count); }
+    /// Adds triangle (a, b, c) of vertices already in the batch.
+    virtual void addTriangle(DrawBatch& batch, int a, int b, int c) {
+        batch.indices.insert(batch.indices.end(), {a, b, c});
+    }
 };
 
-}  // namespace boo::sdl
+}  // namespace boo

@@ -1,0 +1,493 @@
+#include "platform/render/batch_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/event.hpp"
+#include "platform/core/log.hpp"
+#include "platform/render/occlusion.hpp"
+#include "platform/render/sprite.hpp"
+
+namespace boo {
+
+namespace {
+std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+bool trims(const DrawDriver& d, RenderOptions::Fill f) {
+    using Fill = RenderOptions::Fill;
+    return f == Fill::Trimmed || (f == Fill::Auto && !d.software());
+}
+
+// Clips a convex polygon (as many as 32 corners) to a·u + b·v ≤ c, carrying every
+// attribute along: inside a triangle a picture's uv is affine in the screen position,
+// so the pixels kept sample exactly what they did before.
+int clipUv(Vertex* poly, int n, const UvPlane& pl, Vertex* out) {
+    int m = 0;
+    for (int i = 0; i < n && m < 31; ++i) {
+        const Vertex& p = poly[i];
+        const Vertex& q = poly[(i + 1) % n];
+        float dp = pl.c - (pl.a * p.u + pl.b * p.v), dq = pl.c - (pl.a * q.u + pl.b * q.v);
+        if (dp >= 0) out[m++] = p;
+        if ((dp >= 0) != (dq >= 0)) {
+            float t = dp / (dp - dq);
+            auto mix = [t](float x, float y) { return x + (y - x) * t; };
+            out[m++] = Vertex{mix(p.x, q.x), mix(p.y, q.y), mix(p.u, q.u), mix(p.v, q.v),
+                              Color{mix(p.color.r, q.color.r), mix(p.color.g, q.color.g), mix(p.color.b, q.color.b),
+                                    mix(p.color.a, q.color.a)}};
+        }
+    }
+    return m;
+}
+
+// True when the indices are a fan around vertex 0 through every vertex in order (a
+// quad, or a convex polygon clipped to the screen).
+bool isFan(const int* idx, int indexCount, int count) {
+    if (!idx || count < 3 || indexCount != 3 * (count - 2)) return false;
+    for (int k = 0; k < count - 2; ++k)
+        if (idx[3 * k] != 0 || idx[3 * k + 1] != k + 1 || idx[3 * k + 2] != k + 2) return false;
+    return true;
+}
+
+// For a fan that is an upright rectangle on screen with u along x and v along y (a
+// sprite neither turned nor skewed): the screen rectangle a uv rectangle maps to,
+// cut to the fan. False for anything else.
+bool uprightCover(const Vertex* v, int count, const std::array<float, 4>& uv, float out[4]) {
+    if (count < 4) return false;
+    float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, v[i].x);
+        x1 = std::max(x1, v[i].x);
+        y0 = std::min(y0, v[i].y);
+        y1 = std::max(y1, v[i].y);
+    }
+    // The polygon fills its box only when its area is the box's.
+    float area = 0;
+    for (int i = 1; i + 1 < count; ++i)
+        area += (v[i].x - v[0].x) * (v[i + 1].y - v[0].y) - (v[i + 1].x - v[0].x) * (v[i].y - v[0].y);
+    float box = (x1 - x0) * (y1 - y0);
+    if (!(box > 0) || std::abs(std::abs(area) * 0.5f - box) > 0.01f * box + 0.5f) return false;
+    // x must follow u alone and y v alone: at the box's corners the uv agrees.
+    const Vertex *lo = nullptr, *hi = nullptr;  // the (x0, y0) and (x1, y1) corners
+    auto close = [](float a, float b) { return std::abs(a - b) < 0.01f; };
+    for (int i = 0; i < count; ++i) {
+        if (close(v[i].x, x0) && close(v[i].y, y0)) lo = &v[i];
+        if (close(v[i].x, x1) && close(v[i].y, y1)) hi = &v[i];
+    }
+    if (!lo || !hi || close(lo->u, hi->u) || close(lo->v, hi->v)) return false;
+    float sx = (x1 - x0) / (hi->u - lo->u), sy = (y1 - y0) / (hi->v - lo->v);
+    for (int i = 0; i < count; ++i)
+        if (std::abs(x0 + (v[i].u - lo->u) * sx - v[i].x) > 0.05f ||
+            std::abs(y0 + (v[i].v - lo->v) * sy - v[i].y) > 0.05f)
+            return false;
+    float ax = x0 + (uv[0] - lo->u) * sx, bx = x0 + (uv[2] - lo->u) * sx;
+    float ay = y0 + (uv[1] - lo->v) * sy, by = y0 + (uv[3] - lo->v) * sy;
+    out[0] = std::max(x0, std::min(ax, bx));
+    out[1] = std::max(y0, std::min(ay, by));
+    out[2] = std::min(x1, std::max(ax, bx));
+    out[3] = std::min(y1, std::max(ay, by));
+    return out[0] < out[2] && out[1] < out[3];
+}
+}  // namespace
+
+// A picture (or, for drivers that order by depth, a text) held until the flush.
+struct BatchRenderer::Draw {
+    AtlasSlot slot;  // the sprite's place; for text only .page (kTextPage)
+    bool sprite = false;
+    bool opaque = false;       // drawn without blending
+    bool solid = false;        // every vertex fully opaque in colour
+    TextureId tex = nullptr;   // a text's texture
+    ScreenRect dst;            // where a text goes
+    std::uint8_t alpha = 255;  // a text's fade
+    DrawBox box{0, 0, 0, 0};
+    std::size_t firstVertex = 0, firstIndex = 0;
+    int count = 0, indexCount = 0;
+    bool indexed = false;
+    bool hidden = false;
+};
+
+BatchRenderer::BatchRenderer(std::unique_ptr<DrawDriver> driver, const RenderOptions& options, PictureDecoder decoder)
+    : options_(options),
+      driver_(std::move(driver)),
+      store_(driver_->makeStore()),
+      atlas_(*store_, options_, std::move(decoder)) {
+    trimmed_ = trims(*driver_, options_.fill);
+    // Opacity is found whenever it is of use: trimming, or leaving out what is hidden.
+    options_.analyse = trimmed_ || options_.cullHidden;
+    atlas_.setAnalyse(options_.analyse);
+    loadBudgetMs_ = options_.loadBudgetMs ? *options_.loadBudgetMs : driver_->software() ? -1.0 : 20.0;
+    // A released run-time sprite takes its atlas space (and a page left empty) with it.
+    if (Engine* e = Engine::tryCurrent()) {
+        engine_ = e;
+        e->system<SpriteLibrary>().released.subscribe(
+            Callback<std::uint64_t>([this](std::uint64_t id) { atlas_.release(id); }, this));
+    }
+}
+
+BatchRenderer::~BatchRenderer() {
+    if (engine_ && Engine::tryCurrent() == engine_)
+        engine_->system<SpriteLibrary>().released.unsubscribe(Callback<std::uint64_t>({}, this));
+}
+
+void BatchRenderer::begin(int width, int height, Color clear) {
+    if (atlas_.livePages() > options_.maxPages) atlas_.clear();
+    atlas_.frameStarted(options_.idlePageFrames);
+    calls_ = 0;
+    culled_ = 0;
+    drawn_ = 0;
+    lastPage_ = -1;
+    open_ = 0;
+    pending_.clear();
+    pendingVertices_.clear();
+    pendingIndices_.clear();
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    driver_->begin(width, height, clear);
+}
+
+void BatchRenderer::badGeometry(const char* why) {
+    if (!warnedBadGeometry_) logWarn("skipped triangles: {}", why);
+    warnedBadGeometry_ = true;
+}
+
+void BatchRenderer::drawTriangles(const Sprite* sprite, const Vertex* v, int count, const int* indices,
+                                  int indexCount) {
+    if (!v || count <= 0) return;
+    if (!indices) indexCount = count;
+    if (indexCount <= 0 || indexCount % 3 != 0) return badGeometry("index count is not whole triangles");
+    if (indices)
+        for (int i = 0; i < indexCount; ++i)
+            if (indices[i] < 0 || indices[i] >= count) return badGeometry("index out of range");
+    bool visible = false;
+    for (int i = 0; i < count; ++i) {
+        if (!std::isfinite(v[i].x) || !std::isfinite(v[i].y) || !std::isfinite(v[i].u) || !std::isfinite(v[i].v))
+            return badGeometry("a vertex is not a finite number");
+        visible |= v[i].color.a > 0;
+    }
+    if (!visible) return;  // colour alpha 0 draws nothing
+
+    const AtlasSlot* slot = sprite ? atlas_.slotOf(*sprite) : atlas_.white(lastPage_);
+    if (!slot) return;
+    bool solid = true;
+    for (int i = 0; i < count && solid; ++i) solid = v[i].color.a >= 1.0f;
+    bool opaque = false;
+    Vertex clipped[64];
+    int clippedIdx[192];
+    if (sprite && trimmed_ && options_.analyse) {
+        if (slot->empty) return;  // nothing visible to fill
+        opaque = slot->opaque && solid;
+        if (slot->planes > 0) {
+            // Only the part of the picture with anything visible in it is filled.
+            auto clipPolygon = [&](Vertex* poly, int n) {
+                Vertex tmp[32];
+                for (int k = 0; k < slot->planes && n >= 3; ++k) {
+                    n = clipUv(poly, n, slot->outline[static_cast<std::size_t>(k)], tmp);
+                    std::copy(tmp, tmp + n, poly);
+                }
+                return n >= 3 ? n : 0;
+            };
+            int outV = 0, outI = 0;
+            auto emit = [&](Vertex* poly, int n) {
+                if (outV + n > 64 || outI + 3 * (n - 2) > 192) return false;
+                for (int i = 1; i + 1 < n; ++i) {
+                    clippedIdx[outI++] = outV;
+                    clippedIdx[outI++] = outV + i;
+                    clippedIdx[outI++] = outV + i + 1;
+                }
+                std::copy(poly, poly + n, clipped + outV);
+                outV += n;
+                return true;
+            };
+            bool fits = true;
+            if (isFan(indices, indexCount, count) && count <= 16) {
+                Vertex poly[32];
+                std::copy(v, v + count, poly);
+                int n = clipPolygon(poly, count);
+                if (n) fits = emit(poly, n);
+            } else {
+                for (int t = 0; t + 2 < indexCount && fits; t += 3) {
+                    Vertex poly[32] = {v[indices ? indices[t] : t], v[indices ? indices[t + 1] : t + 1],
+                                       v[indices ? indices[t + 2] : t + 2]};
+                    int n = clipPolygon(poly, 3);
+                    if (n) fits = emit(poly, n);
+                }
+            }
+            if (fits) {
+                if (outV == 0) return;  // wholly outside what is visible
+                v = clipped;
+                count = outV;
+                indices = clippedIdx;
+                indexCount = outI;
+            }
+        }
+    }
+    DrawBox box{v[0].x, v[0].y, v[0].x, v[0].y};
+    for (int i = 1; i < count; ++i)
+        box = {std::min(box.x0, v[i].x), std::min(box.y0, v[i].y), std::max(box.x1, v[i].x), std::max(box.y1, v[i].y)};
+    // A pixel of slack all round: what a rasteriser may touch beside the exact edges.
+    box = {box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1};
+    lastPage_ = slot->page;
+    atlas_.used(slot->page);
+
+    Draw d;
+    d.slot = *slot;
+    d.sprite = sprite != nullptr;
+    d.opaque = opaque;
+    d.solid = solid;
+    d.box = box;
+    d.firstVertex = pendingVertices_.size();
+    d.firstIndex = pendingIndices_.size();
+    d.count = count;
+    d.indexCount = indices ? indexCount : 0;
+    d.indexed = indices != nullptr;
+    pendingVertices_.insert(pendingVertices_.end(), v, v + count);
+    if (indices) pendingIndices_.insert(pendingIndices_.end(), indices, indices + indexCount);
+    pending_.push_back(d);
+}
+
+// Marks the pending pictures whose every touched pixel a later opaque picture fills.
+void BatchRenderer::cullHidden() {
+    Occluders front;
+    for (std::size_t k = pending_.size(); k-- > 0;) {
+        Draw& d = pending_[k];
+        if (d.slot.page == DrawBatch::kTextPage) continue;  // texts hide nothing and stay
+        PixelSpan touched = touchedPixels(d.box.x0, d.box.y0, d.box.x1, d.box.y1, width_, height_);
+        if (front.hides(touched)) {
+            d.hidden = true;
+            ++culled_;
+            continue;
+        }
+        // What this picture is sure to fill with opaque texels: all of it for an opaque
+        // picture or flat colour, else its opaque inner rectangle.
+        if (!d.solid || !(d.indexed && isFan(pendingIndices_.data() + d.firstIndex, d.indexCount, d.count))) continue;
+        bool whole = !d.sprite || d.slot.opaque;
+        if (!whole && !d.slot.hasInner) continue;
+        const std::array<float, 4> all{-1e9f, -1e9f, 1e9f, 1e9f};
+        float r[4];
+        if (!uprightCover(pendingVertices_.data() + d.firstVertex, d.count, whole ? all : d.slot.inner, r)) continue;
+        front.add(filledPixels(r[0], r[1], r[2], r[3], width_, height_));
+    }
+}
+
+DrawBatch& BatchRenderer::batchFor(int page, bool opaque, DrawBox box, std::size_t vertexCount) {
+    constexpr std::size_t kSearch = 8;  // earlier batches looked at, at most
+    for (std::size_t k = page == DrawBatch::kTextPage ? 0 : open_, looked = 0; k-- > 0 && looked < kSearch; ++looked) {
+        DrawBatch& b = batches_[k];
+        if (b.page == page && b.opaque == opaque) {
+            if (b.vertices.size() + vertexCount <= kMaxBatchVertices) {
+                b.boxes.push_back(box);
+                b.bounds = {std::min(b.bounds.x0, box.x0), std::min(b.bounds.y0, box.y0), std::max(b.bounds.x1, box.x1),
+                            std::max(b.bounds.y1, box.y1)};
+                return b;
+            }
+            break;
+        }
+        if (b.bounds.meets(box) &&
+            std::any_of(b.boxes.begin(), b.boxes.end(), [&](const DrawBox& o) { return o.meets(box); }))
+            break;  // drawn over by it: must stay after it
+    }
+    if (open_ == batches_.size()) batches_.emplace_back();
+    DrawBatch& b = batches_[open_++];
+    b.page = page;
+    b.opaque = opaque;
+    b.tex = nullptr;
+    b.vertices.clear();
+    b.indices.clear();
+    b.order.clear();
+    b.inner.clear();
+    b.innerIndices.clear();
+    b.innerOrder.clear();
+    b.innerStarts.clear();
+    b.boxes.assign(1, box);
+    b.bounds = box;
+    return b;
+}
+
+// Puts a held picture (or text) into its batch, with its opaque texels into the
+// opaque pass where the driver sorts by depth.
+void BatchRenderer::append(const Draw& d) {
+    const bool ordered = driver_->ordered();
+    if (d.slot.page == DrawBatch::kTextPage) {
+        // Its own batch in drawing order; the colour's alpha fades it.
+        const ScreenRect& r = d.dst;
+        DrawBatch& b = batchFor(DrawBatch::kTextPage, false, d.box, 4);
+        b.tex = d.tex;
+        auto at = [&](float x, float y, float u, float v) { return BatchVertex{x, y, 255, 255, 255, d.alpha, u, v}; };
+        b.vertices = {at(r.x, r.y, 0, 0), at(r.x + r.w, r.y, 1, 0), at(r.x + r.w, r.y + r.h, 1, 1),
+                      at(r.x, r.y + r.h, 0, 1)};
+        b.indices = {0, 1, 2, 0, 2, 3};
+        b.order.assign(4, drawn_++);
+        return;
+    }
+    const AtlasSlot& slot = d.slot;
+    const Vertex* v = pendingVertices_.data() + d.firstVertex;
+    const int* indices = d.indexed ? pendingIndices_.data() + d.firstIndex : nullptr;
+    const int count = d.count, indexCount = d.indexed ? d.indexCount : d.count;
+    DrawBatch& batch = batchFor(slot.page, d.opaque, d.box, driver_->vertexBudget(count, indexCount));
+    auto put = [&](std::vector<BatchVertex>& out, std::vector<int>& outIdx, const Vertex* pv, int n, const int* pi,
+                   int ni) {
+        int first = static_cast<int>(out.size());
+        for (int i = 0; i < n; ++i) {
+            const Vertex& p = pv[i];
+            out.push_back({p.x, p.y, channel(p.color.r), channel(p.color.g), channel(p.color.b), channel(p.color.a),
+                           slot.u0 + p.u * slot.du, slot.v0 + p.v * slot.dv});
+        }
+        for (int i = 0; i < ni; ++i) outIdx.push_back(first + (pi ? pi[i] : i));
+    };
+    const std::uint32_t place = drawn_;
+    if (ordered) ++drawn_;
+    auto putInner = [&](const Vertex* pv, int n, const int* pi, int ni) {
+        batch.innerStarts.push_back(batch.innerIndices.size());
+        put(batch.inner, batch.innerIndices, pv, n, pi, ni);
+        batch.innerOrder.resize(batch.inner.size(), place);
+    };
+    driver_->covered(d.box);
+    if (driver_->sorting() && d.sprite) {
+        if (d.opaque) {
+            // Wholly opaque: drawn only in the opaque pass, where depth sorts it.
+            putInner(v, count, indices, indexCount);
+            return;
+        }
+        if (slot.hasInner && d.solid) {
+            // The opaque rectangle inside the picture also goes into the opaque pass.
+            const auto& r = slot.inner;
+            const UvPlane planes[4] = {{-1, 0, -r[0]}, {1, 0, r[2]}, {0, -1, -r[1]}, {0, 1, r[3]}};
+            // A convex polygon (a quad) is cut as a whole, which keeps it two triangles;
+            // anything else triangle by triangle.
+            const bool whole = isFan(indices, indexCount, count) && count <= 16;
+            for (int t = 0; t + 2 < indexCount; t += whole ? indexCount : 3) {
+                Vertex poly[32] = {v[indices ? indices[t] : t], v[indices ? indices[t + 1] : t + 1],
+                                   v[indices ? indices[t + 2] : t + 2]};
+                int n = 3;
+                if (whole) {
+                    std::copy(v, v + count, poly);
+                    n = count;
+                }
+                Vertex tmp[32];
+                for (const auto& pl : planes) {
+                    if (n < 3) break;
+                    n = clipUv(poly, n, pl, tmp);
+                    std::copy(tmp, tmp + n, poly);
+                }
+                if (n < 3) continue;
+                int fan[90];
+                int fi = 0;
+                for (int i = 1; i + 1 < n && fi + 3 <= 90; ++i) {
+                    fan[fi++] = 0;
+                    fan[fi++] = i;
+                    fan[fi++] = i + 1;
+                }
+                putInner(poly, n, fan, fi);
+            }
+        }
+    }
+    int base = static_cast<int>(batch.vertices.size());
+    put(batch.vertices, batch.indices, v, count, nullptr, 0);
+    if (ordered) batch.order.resize(batch.vertices.size(), place);
+    if (!driver_->software()) {
+        for (int i = 0; i < indexCount; ++i) batch.indices.push_back(base + (indices ? indices[i] : i));
+        return;
+    }
+    for (int t = 0; t + 2 < indexCount; t += 3)
+        driver_->addTriangle(batch, base + (indices ? indices[t] : t), base + (indices ? indices[t + 1] : t + 1),
+                             base + (indices ? indices[t + 2] : t + 2));
+}
+
+void BatchRenderer::flush() {
+    const bool ordered = driver_->ordered();
+    if (options_.cullHidden) cullHidden();
+    for (const Draw& d : pending_)
+        if (!d.hidden) append(d);
+    pending_.clear();
+    pendingVertices_.clear();
+    pendingIndices_.clear();
+    if (ordered && open_ == 0) return;  // nothing since the last flush (a read-back after the frame)
+    calls_ += driver_->flush(batches_, open_, atlas_, drawn_);
+    open_ = 0;
+    if (ordered) drawn_ = 0;
+}
+
+void BatchRenderer::drawText(const std::string& text, const ScreenRect& rect, float pixelHeight, Color color,
+                             TextAlign align) {
+    if (!text_ || text.empty() || !(color.a > 0) || !std::isfinite(pixelHeight) || !std::isfinite(rect.x) ||
+        !std::isfinite(rect.y) || !std::isfinite(rect.w) || !std::isfinite(rect.h))
+        return;
+    int wrap = rect.w >= 1 ? static_cast<int>(std::min(rect.w, 1e5f)) : 0;
+    const TextSource::Text* e = text_->get(text, static_cast<int>(std::lround(pixelHeight)), color, wrap, align);
+    if (!e || e->w <= 0 || e->h <= 0) return;
+    const bool ordered = driver_->ordered();
+    if (!ordered) flush();  // text goes on top of what came before it
+    float w = static_cast<float>(e->w), h = static_cast<float>(e->h);
+    // Text too big for its box shrinks to fit rather than spill over its neighbours.
+    float scale = 1;
+    if (rect.w > 0 && w > rect.w) scale = rect.w / w;
+    if (rect.h > 0 && h * scale > rect.h) scale = rect.h / h;
+    w *= scale;
+    h *= scale;
+    float x = align == TextAlign::Left    ? rect.x
+              : align == TextAlign::Right ? rect.x + rect.w - w
+                                          : rect.x + (rect.w - w) * 0.5f;
+    ScreenRect dst{x, rect.y + (rect.h - h) * 0.5f, w, h};
+    if (ordered) {
+        Draw d;
+        d.slot.page = DrawBatch::kTextPage;
+        d.tex = e->tex;
+        d.dst = dst;
+        d.alpha = channel(color.a);
+        d.box = {dst.x - 1, dst.y - 1, dst.x + dst.w + 1, dst.y + dst.h + 1};
+        pending_.push_back(d);
+        lastPage_ = -1;
+        return;
+    }
+    calls_ += driver_->drawTextNow(e->tex, dst, channel(color.a));
+}
+
+void BatchRenderer::end() {
+    sceneFresh_ = false;
+    flush();
+    lastPage_ = -1;
+}
+
+void BatchRenderer::preload(const Sprite* const* sprites, std::size_t count) {
+    if (sceneFresh_) {
+        // A new scene: pages holding none of its first frame's pictures go before its own
+        // are placed, so its pictures pack together and the last scene's memory is freed.
+        sceneFresh_ = false;
+        atlas_.keepOnly(sprites, count);
+    }
+    atlas_.preload(sprites, count, loadBudgetMs_);
+}
+
+bool BatchRenderer::loading() const { return atlas_.loading(); }
+
+void BatchRenderer::sceneStarted() { sceneFresh_ = true; }
+
+void BatchRenderer::setWorldScale(float pixelsPerUnit) { atlas_.setWorldScale(pixelsPerUnit); }
+
+void BatchRenderer::setFill(RenderOptions::Fill fill) {
+    // Outlines are found as pictures are placed: a change to Trimmed starts them afresh.
+    bool on = trims(*driver_, fill);
+    if (on && !options_.analyse) {
+        options_.analyse = true;
+        atlas_.clear();
+        atlas_.setAnalyse(true);
+    }
+    trimmed_ = on;
+}
+
+bool BatchRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    flush();
+    return driver_->readPixels(rgba, width, height);
+}
+
+void BatchRenderer::releaseTextures() {
+    open_ = 0;
+    pending_.clear();
+    pendingVertices_.clear();
+    pendingIndices_.clear();
+    lastPage_ = -1;
+    atlas_.clear();
+    if (text_) text_->clear();
+}
+
+}  // namespace boo
