@@ -90,7 +90,20 @@ bool uprightCover(const Vertex* v, int count, const std::array<float, 4>& uv, fl
 }
 }  // namespace
 
-// A picture (or, for drivers that order by depth, a text) held until the flush.
+// Everything that decides a picture's pixels, as one number.
+struct KeyHash {
+    std::uint64_t h = 1469598103934665603ull;
+    void add(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& v) {
+        add(&v, sizeof v);
+    }
+};
+
+// A picture or a text held until the flush.
 struct BatchRenderer::Draw {
     AtlasSlot slot;  // the sprite's place; for text only .page (kTextPage)
     bool sprite = false;
@@ -104,6 +117,7 @@ struct BatchRenderer::Draw {
     int count = 0, indexCount = 0;
     bool indexed = false;
     bool hidden = false;
+    std::uint64_t key = 0;  // what decides its pixels (damage)
 };
 
 BatchRenderer::BatchRenderer(std::unique_ptr<DrawDriver> driver, const RenderOptions& options, PictureDecoder decoder)
@@ -130,7 +144,10 @@ BatchRenderer::~BatchRenderer() {
 }
 
 void BatchRenderer::begin(int width, int height, Color clear) {
-    if (atlas_.livePages() > options_.maxPages) atlas_.clear();
+    if (atlas_.livePages() > options_.maxPages) {
+        atlas_.clear();
+        damage_.forget();
+    }
     atlas_.frameStarted(options_.idlePageFrames);
     calls_ = 0;
     culled_ = 0;
@@ -142,7 +159,38 @@ void BatchRenderer::begin(int width, int height, Color clear) {
     pendingIndices_.clear();
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
-    driver_->begin(width, height, clear);
+    clear_ = clear;
+    texts_ = 0;
+    skipDrawing_ = false;
+    forgetFrame_ = false;
+    lastDamage_ = {};
+    // With damage the driver's frame begins once every picture of it is known.
+    settled_ = !(options_.damage && driver_->keepsFrame());
+    if (settled_) driver_->begin(width, height, clear);
+}
+
+// Begins the driver's frame: whole, or within what changed since the last frame.
+void BatchRenderer::settle(bool whole) {
+    if (settled_) return;
+    settled_ = true;
+    std::vector<DrawnItem> items;
+    items.reserve(pending_.size());
+    for (const Draw& d : pending_)
+        items.push_back({d.key, touchedPixels(d.box.x0, d.box.y0, d.box.x1, d.box.y1, width_, height_)});
+    KeyHash frame;
+    frame.add(clear_);
+    if (whole) damage_.forget();
+    lastDamage_ = damage_.next(std::move(items), width_, height_, frame.h);
+    // Begun before the frame was all known: the next one cannot be compared with it.
+    forgetFrame_ = whole;
+    if (lastDamage_.whole) {
+        driver_->begin(width_, height_, clear_);
+    } else if (lastDamage_.rect.empty()) {
+        skipDrawing_ = true;  // the kept frame is this one already
+    } else {
+        driver_->beginClipped(width_, height_, clear_, lastDamage_.rect);
+        clipped_ = true;
+    }
 }
 
 void BatchRenderer::badGeometry(const char* why) {
@@ -242,6 +290,16 @@ void BatchRenderer::drawTriangles(const Sprite* sprite, const Vertex* v, int cou
     d.indexed = indices != nullptr;
     pendingVertices_.insert(pendingVertices_.end(), v, v + count);
     if (indices) pendingIndices_.insert(pendingIndices_.end(), indices, indices + indexCount);
+    if (!settled_) {
+        KeyHash k;
+        k.add(sprite ? sprite->id : 0);
+        k.add(slot->page);
+        k.add(std::array<float, 4>{slot->u0, slot->v0, slot->du, slot->dv});
+        k.add(opaque);
+        k.add(v, sizeof(Vertex) * static_cast<std::size_t>(count));
+        if (indices) k.add(indices, sizeof(int) * static_cast<std::size_t>(indexCount));
+        d.key = k.h;
+    }
     pending_.push_back(d);
 }
 
@@ -394,17 +452,36 @@ void BatchRenderer::append(const Draw& d) {
 }
 
 void BatchRenderer::flush() {
+    settle(false);
     const bool ordered = driver_->ordered();
-    if (options_.cullHidden) cullHidden();
-    for (const Draw& d : pending_)
-        if (!d.hidden) append(d);
+    if (options_.cullHidden && !skipDrawing_) cullHidden();
+    const PixelSpan& damaged = lastDamage_.rect;
+    for (const Draw& d : pending_) {
+        if (d.hidden || skipDrawing_) continue;
+        if (clipped_) {
+            // Wholly outside what is drawn again: it cannot change a pixel there.
+            PixelSpan t = touchedPixels(d.box.x0, d.box.y0, d.box.x1, d.box.y1, width_, height_);
+            if (t.x1 <= damaged.x0 || damaged.x1 <= t.x0 || t.y1 <= damaged.y0 || damaged.y1 <= t.y0) continue;
+        }
+        if (!ordered && d.slot.page == DrawBatch::kTextPage) {
+            // Drawn at once, over what came before it.
+            submit();
+            calls_ += driver_->drawTextNow(d.tex, d.dst, d.alpha);
+            continue;
+        }
+        append(d);
+    }
     pending_.clear();
     pendingVertices_.clear();
     pendingIndices_.clear();
     if (ordered && open_ == 0) return;  // nothing since the last flush (a read-back after the frame)
+    submit();
+}
+
+void BatchRenderer::submit() {
     calls_ += driver_->flush(batches_, open_, atlas_, drawn_);
     open_ = 0;
-    if (ordered) drawn_ = 0;
+    if (driver_->ordered()) drawn_ = 0;
 }
 
 void BatchRenderer::drawText(const std::string& text, const ScreenRect& rect, float pixelHeight, Color color,
@@ -416,7 +493,10 @@ void BatchRenderer::drawText(const std::string& text, const ScreenRect& rect, fl
     const TextSource::Text* e = text_->get(text, static_cast<int>(std::lround(pixelHeight)), color, wrap, align);
     if (!e || e->w <= 0 || e->h <= 0) return;
     const bool ordered = driver_->ordered();
-    if (!ordered) flush();  // text goes on top of what came before it
+    // Held texts keep their textures only while the cache has room for them all.
+    if (!settled_ && ++texts_ >= std::max<std::size_t>(options_.textCacheSize, 2) / 2) settle(true);
+    const bool now = !ordered && settled_;
+    if (now) flush();  // text goes on top of what came before it
     float w = static_cast<float>(e->w), h = static_cast<float>(e->h);
     // Text too big for its box shrinks to fit rather than spill over its neighbours.
     float scale = 1;
@@ -428,23 +508,35 @@ void BatchRenderer::drawText(const std::string& text, const ScreenRect& rect, fl
               : align == TextAlign::Right ? rect.x + rect.w - w
                                           : rect.x + (rect.w - w) * 0.5f;
     ScreenRect dst{x, rect.y + (rect.h - h) * 0.5f, w, h};
-    if (ordered) {
-        Draw d;
-        d.slot.page = DrawBatch::kTextPage;
-        d.tex = e->tex;
-        d.dst = dst;
-        d.alpha = channel(color.a);
-        d.box = {dst.x - 1, dst.y - 1, dst.x + dst.w + 1, dst.y + dst.h + 1};
-        pending_.push_back(d);
-        lastPage_ = -1;
+    if (now) {
+        calls_ += driver_->drawTextNow(e->tex, dst, channel(color.a));
         return;
     }
-    calls_ += driver_->drawTextNow(e->tex, dst, channel(color.a));
+    Draw d;
+    d.slot.page = DrawBatch::kTextPage;
+    d.tex = e->tex;
+    d.dst = dst;
+    d.alpha = channel(color.a);
+    d.box = {dst.x - 1, dst.y - 1, dst.x + dst.w + 1, dst.y + dst.h + 1};
+    if (!settled_) {
+        KeyHash k;
+        k.add(text.data(), text.size());
+        k.add(std::array<float, 8>{rect.x, rect.y, rect.w, rect.h, pixelHeight, color.r, color.g, color.b});
+        k.add(d.alpha);
+        k.add(align);
+        d.key = k.h;
+    }
+    pending_.push_back(d);
+    lastPage_ = -1;
 }
 
 void BatchRenderer::end() {
     sceneFresh_ = false;
     flush();
+    if (clipped_) driver_->endClip();
+    clipped_ = false;
+    if (forgetFrame_) damage_.forget();
+    forgetFrame_ = false;
     lastPage_ = -1;
 }
 
@@ -471,11 +563,13 @@ void BatchRenderer::setFill(RenderOptions::Fill fill) {
         options_.analyse = true;
         atlas_.clear();
         atlas_.setAnalyse(true);
+        damage_.forget();
     }
     trimmed_ = on;
 }
 
 bool BatchRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    settle(true);  // read before the frame is all known: drawn whole
     flush();
     return driver_->readPixels(rgba, width, height);
 }
@@ -487,6 +581,7 @@ void BatchRenderer::releaseTextures() {
     pendingIndices_.clear();
     lastPage_ = -1;
     atlas_.clear();
+    damage_.forget();
     if (text_) text_->clear();
 }
 

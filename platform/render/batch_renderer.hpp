@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/damage.hpp"
 #include "platform/render/draw_driver.hpp"
 #include "platform/render/picture_decoder.hpp"
 #include "platform/render/render_backend.hpp"
@@ -47,6 +48,9 @@ public:
     int drawCalls() const { return calls_; }
     /// Pictures left out of the last frame as wholly hidden.
     int culled() const { return culled_; }
+    /// Where the last frame was drawn again (with RenderOptions::damage): everywhere,
+    /// only in its rectangle, or (an empty one) nowhere.
+    const DamageTracker::Damage& lastDamage() const { return lastDamage_; }
     int atlasPages() const { return atlas_.livePages(); }
     std::size_t atlasBytes() const { return atlas_.liveBytes(); }
     /// Switches how pictures fill from the next frame on (for comparing the two).
@@ -63,6 +67,8 @@ private:
     DrawBatch& batchFor(int page, bool opaque, DrawBox box, std::size_t vertexCount);
     void append(const Draw& d);
     void flush();
+    void submit();
+    void settle(bool whole);
     void cullHidden();
     void badGeometry(const char* why);
 
@@ -93,6 +99,15 @@ private:
     std::vector<int> pendingIndices_;
     int lastPage_ = -1;  // the page of the last picture asked for
     int width_ = 1, height_ = 1;
+    // Damage: the driver's frame begins once the frame's pictures are all known.
+    DamageTracker damage_;
+    DamageTracker::Damage lastDamage_;
+    Color clear_;
+    bool settled_ = true;       // the driver's frame has begun
+    bool skipDrawing_ = false;  // nothing changed: nothing is drawn
+    bool clipped_ = false;      // drawing only within the damage
+    bool forgetFrame_ = false;  // this frame's pictures were not all known when it began
+    std::size_t texts_ = 0;     // texts held this frame
 };
 
 }  // namespace boo

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/render/draw_batch.hpp"
+#include "platform/render/occlusion.hpp"
 #include "platform/render/render_backend.hpp"
 #include "platform/render/texture_store.hpp"
 
@@ -42,6 +43,14 @@ public:
     virtual void covered(const DrawBox& /*box*/) {}
     /// SDL's software renderer (screenshots): pictures are drawn whole, blended.
     virtual bool software() const { return false; }
+    /// The last frame's pixels are still there when the next begins.
+    virtual bool keepsFrame() const { return false; }
+    /// Begins a frame drawn over the kept one, within `rect` alone (cleared first).
+    virtual void beginClipped(int width, int height, Color clear, const PixelSpan& /*rect*/) {
+        begin(width, height, clear);
+    }
+    /// Drawing reaches the whole frame again.
+    virtual void endClip() {}
     /// Vertices a picture of `count` vertices and `indexCount` indices may add.
     virtual std::size_t vertexBudget(int count, int /*indexCount*/) const { return static_cast<std::size_t>(count); }
     /// Adds triangle (a, b, c) of vertices already in the batch.

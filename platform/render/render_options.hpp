@@ -32,6 +32,9 @@ struct RenderOptions {
     /// Pictures wholly hidden behind opaque ones drawn after them are left out of the
     /// frame (the pixels are the same either way).
     bool cullHidden = true;
+    /// Where the driver keeps the frame from one to the next (offscreen canvases): only
+    /// what changed since the last frame is drawn again, and nothing when nothing did.
+    bool damage = false;
     /// Set by the renderer: whether the atlas finds each picture's outline and opacity.
     bool analyse = false;
 };

@@ -24,6 +24,17 @@ void SdlRendererDriver::begin(int /*width*/, int /*height*/, Color clear) {
     SDL_RenderClear(renderer_);
 }
 
+void SdlRendererDriver::beginClipped(int /*width*/, int /*height*/, Color clear, const PixelSpan& span) {
+    SDL_Rect r{span.x0, span.y0, span.x1 - span.x0, span.y1 - span.y0};
+    SDL_RenderSetClipRect(renderer_, &r);
+    // Clearing reaches past the clip rectangle; filling it does not.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), channel(clear.a));
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+void SdlRendererDriver::endClip() { SDL_RenderSetClipRect(renderer_, nullptr); }
+
 int SdlRendererDriver::flush(std::vector<DrawBatch>& batches, std::size_t count, const TextureAtlas& atlas,
                              std::uint32_t /*pictures*/) {
     int calls = 0;

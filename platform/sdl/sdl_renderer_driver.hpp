@@ -29,6 +29,10 @@ public:
     int drawTextNow(TextureId tex, const ScreenRect& dst, std::uint8_t alpha) override;
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
     bool software() const override { return software_; }
+    /// The software renderer draws into a surface that keeps its pixels.
+    bool keepsFrame() const override { return software_; }
+    void beginClipped(int width, int height, Color clear, const PixelSpan& rect) override;
+    void endClip() override;
     std::size_t vertexBudget(int count, int indexCount) const override;
     void addTriangle(DrawBatch& batch, int a, int b, int c) override;
 
