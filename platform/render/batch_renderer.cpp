@@ -183,6 +183,24 @@ void BatchRenderer::settle(bool whole) {
     lastDamage_ = damage_.next(std::move(items), width_, height_, frame.h);
     // Begun before the frame was all known: the next one cannot be compared with it.
     forgetFrame_ = whole;
+    if (!lastDamage_.whole && !lastDamage_.rect.empty()) {
+        // A text is scaled onto the screen as one picture: a clip through it can change
+        // how its texels fall, so the damage takes in every text it reaches.
+        PixelSpan& r = lastDamage_.rect;
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (const Draw& d : pending_) {
+                if (d.slot.page != DrawBatch::kTextPage) continue;
+                PixelSpan t = touchedPixels(d.box.x0, d.box.y0, d.box.x1, d.box.y1, width_, height_);
+                bool meets = !(t.x1 <= r.x0 || r.x1 <= t.x0 || t.y1 <= r.y0 || r.y1 <= t.y0);
+                bool inside = r.x0 <= t.x0 && r.y0 <= t.y0 && t.x1 <= r.x1 && t.y1 <= r.y1;
+                if (!meets || inside || t.empty()) continue;
+                r = {std::min(r.x0, t.x0), std::min(r.y0, t.y0), std::max(r.x1, t.x1), std::max(r.y1, t.y1)};
+                grown = true;
+            }
+        }
+        if (static_cast<double>(r.area()) > 0.6 * width_ * height_) lastDamage_.whole = true;
+    }
     if (lastDamage_.whole) {
         driver_->begin(width_, height_, clear_);
     } else if (lastDamage_.rect.empty()) {
@@ -457,7 +475,13 @@ void BatchRenderer::flush() {
     if (options_.cullHidden && !skipDrawing_) cullHidden();
     const PixelSpan& damaged = lastDamage_.rect;
     for (const Draw& d : pending_) {
-        if (d.hidden || skipDrawing_) continue;
+        if (skipDrawing_) continue;
+        if (d.hidden) {
+            // Still counted where the driver weighs the overdraw: that was tuned on
+            // frames that drew these too.
+            driver_->covered(d.box);
+            continue;
+        }
         if (clipped_) {
             // Wholly outside what is drawn again: it cannot change a pixel there.
             PixelSpan t = touchedPixels(d.box.x0, d.box.y0, d.box.x1, d.box.y1, width_, height_);

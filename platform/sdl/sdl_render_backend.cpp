@@ -69,6 +69,11 @@ void SdlRenderBackend::setWorldScale(float pixelsPerUnit) { impl_->renderer.setW
 int SdlRenderBackend::drawCalls() const { return impl_->renderer.drawCalls(); }
 int SdlRenderBackend::culledPictures() const { return impl_->renderer.culled(); }
 void SdlRenderBackend::setCullHidden(bool on) { impl_->renderer.setCullHidden(on); }
+
+SdlRenderBackend::Redrawn SdlRenderBackend::lastRedrawn() const {
+    const auto& d = impl_->renderer.lastDamage();
+    return d.whole ? Redrawn::Whole : d.rect.empty() ? Redrawn::Nothing : Redrawn::Part;
+}
 int SdlRenderBackend::atlasPages() const { return impl_->renderer.atlasPages(); }
 std::size_t SdlRenderBackend::atlasBytes() const { return impl_->renderer.atlasBytes(); }
 bool SdlRenderBackend::hasFont() const { return impl_->text.hasFont(); }

@@ -49,6 +49,9 @@ public:
     int culledPictures() const;
     /// Switches leaving hidden pictures out (for comparing the two).
     void setCullHidden(bool on);
+    /// How much of the last frame was drawn (less than whole only with damage on).
+    enum class Redrawn { Whole, Part, Nothing };
+    Redrawn lastRedrawn() const;
     /// Atlas pages held now.
     int atlasPages() const;
     /// Texels of the atlas pages held, as bytes (four per texel).
