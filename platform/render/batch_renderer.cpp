@@ -118,6 +118,8 @@ struct BatchRenderer::Draw {
     bool indexed = false;
     bool hidden = false;
     std::uint64_t key = 0;  // what decides its pixels (damage)
+    bool covers = false;    // fills `cover` (x0, y0, x1, y1 on screen) with opaque texels
+    float cover[4] = {0, 0, 0, 0};
 };
 
 BatchRenderer::BatchRenderer(std::unique_ptr<DrawDriver> driver, const RenderOptions& options, PictureDecoder decoder)
@@ -236,6 +238,16 @@ void BatchRenderer::drawTriangles(const Sprite* sprite, const Vertex* v, int cou
     if (!slot) return;
     bool solid = true;
     for (int i = 0; i < count && solid; ++i) solid = v[i].color.a >= 1.0f;
+    // What this picture is sure to fill with opaque texels, found on its whole quad
+    // (before trimming cuts it to its outline): all of it for an opaque picture or
+    // flat colour, else its opaque inner rectangle.
+    bool covers = false;
+    float cover[4] = {0, 0, 0, 0};
+    if (options_.cullHidden && solid && isFan(indices, indexCount, count) &&
+        (!sprite || slot->opaque || slot->hasInner)) {
+        const std::array<float, 4> all{-1e9f, -1e9f, 1e9f, 1e9f};
+        covers = uprightCover(v, count, !sprite || slot->opaque ? all : slot->inner, cover);
+    }
     bool opaque = false;
     Vertex clipped[64];
     int clippedIdx[192];
@@ -301,6 +313,8 @@ void BatchRenderer::drawTriangles(const Sprite* sprite, const Vertex* v, int cou
     d.opaque = opaque;
     d.solid = solid;
     d.box = box;
+    d.covers = covers;
+    std::copy(cover, cover + 4, d.cover);
     d.firstVertex = pendingVertices_.size();
     d.firstIndex = pendingIndices_.size();
     d.count = count;
@@ -333,14 +347,8 @@ void BatchRenderer::cullHidden() {
             ++culled_;
             continue;
         }
-        // What this picture is sure to fill with opaque texels: all of it for an opaque
-        // picture or flat colour, else its opaque inner rectangle.
-        if (!d.solid || !(d.indexed && isFan(pendingIndices_.data() + d.firstIndex, d.indexCount, d.count))) continue;
-        bool whole = !d.sprite || d.slot.opaque;
-        if (!whole && !d.slot.hasInner) continue;
-        const std::array<float, 4> all{-1e9f, -1e9f, 1e9f, 1e9f};
-        float r[4];
-        if (!uprightCover(pendingVertices_.data() + d.firstVertex, d.count, whole ? all : d.slot.inner, r)) continue;
+        if (!d.covers) continue;
+        const float* r = d.cover;
         front.add(filledPixels(r[0], r[1], r[2], r[3], width_, height_));
     }
 }

@@ -160,21 +160,25 @@ Picture stretchLinear(const Picture& src, int w, int h) {
     for (std::size_t y = 0; y < static_cast<std::size_t>(h); ++y) {
         const std::uint32_t* row0 = src.argb.data() + static_cast<std::size_t>(ty.first[y]) * sw;
         const std::uint32_t* row1 = ty.weight[y] ? row0 + sw : row0;
-        const std::uint32_t fy = static_cast<std::uint32_t>(ty.weight[y]), gy = 128 - fy;
+        const std::uint64_t fy = static_cast<std::uint64_t>(ty.weight[y]), gy = 128 - fy;
         std::uint32_t* dst = out.argb.data() + y * static_cast<std::size_t>(w);
         for (std::size_t x = 0; x < static_cast<std::size_t>(w); ++x) {
             const std::size_t x0 = static_cast<std::size_t>(tx.first[x]);
             const std::size_t x1 = tx.weight[x] ? x0 + 1 : x0;
-            const std::uint32_t fx = static_cast<std::uint32_t>(tx.weight[x]), gx = 128 - fx;
-            const std::uint32_t a = row0[x0], b = row0[x1], c = row1[x0], d = row1[x1];
-            std::uint32_t px = 0;
-            // Each channel: down both columns, then across, rounded down once at the end.
-            for (int shift = 0; shift < 32; shift += 8) {
-                auto ch = [shift](std::uint32_t v) { return (v >> shift) & 0xffu; };
-                std::uint32_t left = ch(a) * gy + ch(c) * fy, right = ch(b) * gy + ch(d) * fy;
-                px |= ((left * gx + right * fx) >> 14) << shift;
-            }
-            dst[x] = px;
+            const std::uint64_t fx = static_cast<std::uint64_t>(tx.weight[x]), gx = 128 - fx;
+            // Two channels at a time, each in 32 bits of its own: down both columns,
+            // then across, rounded down once at the end.
+            auto blend = [&](std::uint64_t (*lanes)(std::uint32_t)) {
+                std::uint64_t left = lanes(row0[x0]) * gy + lanes(row1[x0]) * fy;
+                std::uint64_t right = lanes(row0[x1]) * gy + lanes(row1[x1]) * fy;
+                return (left * gx + right * fx) >> 14;
+            };
+            std::uint64_t rb =
+                blend([](std::uint32_t p) { return (p & 0xffu) | (std::uint64_t{p & 0xff0000u} << 16); });
+            std::uint64_t ag =
+                blend([](std::uint32_t p) { return ((p >> 8) & 0xffu) | (std::uint64_t{p & 0xff000000u} << 8); });
+            dst[x] = static_cast<std::uint32_t>((rb & 0xffu) | ((rb >> 16) & 0xff0000u) | ((ag & 0xffu) << 8) |
+                                                ((ag >> 8) & 0xff000000u));
         }
     }
     return out;
