@@ -48,6 +48,8 @@ public:
     int drawCalls() const { return calls_; }
     /// Pictures left out of the last frame as wholly hidden.
     int culled() const { return culled_; }
+    /// The screen pixels those would have filled.
+    long long culledPixels() const { return culledPixels_; }
     /// Where the last frame was drawn again (with RenderOptions::damage): everywhere,
     /// only in its rectangle, or (an empty one) nowhere.
     const DamageTracker::Damage& lastDamage() const { return lastDamage_; }
@@ -90,6 +92,7 @@ private:
     double loadBudgetMs_ = -1;  // a frame's wait for new pictures (negative: no limit)
     int calls_ = 0;
     int culled_ = 0;
+    long long culledPixels_ = 0;
     std::uint32_t drawn_ = 0;  // pictures and texts drawn so far this frame (ordered drivers)
     bool warnedBadGeometry_ = false;
     // The pictures since the last flush, in drawing order, held until the flush so

@@ -20,10 +20,15 @@ PixelSpan touchedPixels(float x0, float y0, float x1, float y1, int w, int h) {
 
 PixelSpan filledPixels(float x0, float y0, float x1, float y1, int w, int h) {
     if (!(x0 <= x1) || !(y0 <= y1)) return {};
-    // A pixel whose square lies wholly inside has its centre half a pixel in; one more
-    // pixel off each side leaves room for any rasteriser's rounding at the edge.
-    return {clampTo(std::ceil(x0) + 1, w), clampTo(std::ceil(y0) + 1, h), clampTo(std::floor(x1) - 1, w),
-            clampTo(std::floor(y1) - 1, h)};
+    // A pixel whose square lies wholly inside, an eighth of a pixel to spare, has its
+    // centre more than half a pixel in: any rasteriser fills it. An edge on or past
+    // the screen's needs no spare: the last pixel's centre is inside.
+    constexpr float kSpare = 1.0f / 8;
+    auto lo = [](float v) { return v <= kSpare ? 0.0 : std::ceil(v + kSpare); };
+    auto hi = [](float v, int side) {
+        return v >= static_cast<float>(side) - kSpare ? static_cast<double>(side) : std::floor(v - kSpare);
+    };
+    return {clampTo(lo(x0), w), clampTo(lo(y0), h), clampTo(hi(x1, w), w), clampTo(hi(y1, h), h)};
 }
 
 void Occluders::add(const PixelSpan& s) {

@@ -17,8 +17,9 @@ struct PixelSpan {
 
 /// The pixels a shape reaching [x0, x1] × [y0, y1] may touch, within a w × h screen.
 PixelSpan touchedPixels(float x0, float y0, float x1, float y1, int w, int h);
-/// The pixels a filled axis-aligned rectangle [x0, x1] × [y0, y1] is sure to write,
-/// with a pixel of margin for the rasteriser's rounding, within a w × h screen.
+/// The pixels a filled axis-aligned rectangle [x0, x1] × [y0, y1] is sure to write
+/// (their squares inside it, with room for the rasteriser's rounding), within a w × h
+/// screen.
 PixelSpan filledPixels(float x0, float y0, float x1, float y1, int w, int h);
 
 class Occluders {

@@ -68,6 +68,7 @@ void SdlRenderBackend::sceneStarted() { impl_->renderer.sceneStarted(); }
 void SdlRenderBackend::setWorldScale(float pixelsPerUnit) { impl_->renderer.setWorldScale(pixelsPerUnit); }
 int SdlRenderBackend::drawCalls() const { return impl_->renderer.drawCalls(); }
 int SdlRenderBackend::culledPictures() const { return impl_->renderer.culled(); }
+long long SdlRenderBackend::culledPixels() const { return impl_->renderer.culledPixels(); }
 void SdlRenderBackend::setCullHidden(bool on) { impl_->renderer.setCullHidden(on); }
 
 SdlRenderBackend::Redrawn SdlRenderBackend::lastRedrawn() const {

@@ -47,6 +47,8 @@ public:
     int drawCalls() const;
     /// Pictures left out of the last frame as wholly hidden behind opaque ones.
     int culledPictures() const;
+    /// The screen pixels they would have filled.
+    long long culledPixels() const;
     /// Switches leaving hidden pictures out (for comparing the two).
     void setCullHidden(bool on);
     /// How much of the last frame was drawn (less than whole only with damage on).

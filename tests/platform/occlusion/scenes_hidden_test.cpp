@@ -43,7 +43,7 @@ TEST_P(ScenesHidden, TheFrameIsTheSameWithHiddenPicturesLeftOut) {
             ways.push_back(
                 {fill, cull,
                  std::make_unique<SdlOffscreen>(1600, 720, RenderOptions{.fill = fill, .cullHidden = cull})});
-    int culledAtRest[2] = {0, 0};  // whole, trimmed
+    long long culledAtRest[2] = {0, 0};  // pixels left out, whole and trimmed
     auto compare = [&](const char* when) {
         std::vector<std::uint8_t> px[2];
         for (std::size_t k = 0; k < ways.size(); ++k) {
@@ -53,8 +53,8 @@ TEST_P(ScenesHidden, TheFrameIsTheSameWithHiddenPicturesLeftOut) {
             std::vector<std::uint8_t>& mine = px[k % 2];
             ASSERT_TRUE(way.canvas->readPixels(mine));
             if (k % 2 == 0) continue;
-            int& culled = culledAtRest[way.fill == Fill::Whole ? 0 : 1];
-            if (culled == 0) culled = way.canvas->backend().culledPictures();
+            long long& culled = culledAtRest[way.fill == Fill::Whole ? 0 : 1];
+            if (culled == 0) culled = way.canvas->backend().culledPixels();
             std::size_t differ = 0;
             for (std::size_t i = 0; i < mine.size(); ++i) differ += mine[i] != px[0][i];
             EXPECT_EQ(differ, 0u) << scene << " " << when << (way.fill == Fill::Whole ? ", whole" : ", trimmed")
@@ -73,8 +73,10 @@ TEST_P(ScenesHidden, TheFrameIsTheSameWithHiddenPicturesLeftOut) {
         compare("after a drop");
     }
     if (scene == "ToyandKitchenScene") {
-        EXPECT_GT(culledAtRest[0], 0) << "the backdrop behind the walls is drawn (whole pictures)";
-        EXPECT_GT(culledAtRest[1], 0) << "the backdrop behind the walls is drawn (trimmed pictures)";
+        // The backdrop alone fills the screen.
+        const long long screen = 1600LL * 720;
+        EXPECT_GE(culledAtRest[0], screen) << "the backdrop behind the walls is drawn (whole pictures)";
+        EXPECT_GE(culledAtRest[1], screen) << "the backdrop behind the walls is drawn (trimmed pictures)";
     }
 }
 

@@ -50,18 +50,31 @@ TEST(Occluders, HideOnlyWhatTheyWhollyCover) {
 
 TEST(Occluders, PixelsAreCountedSafelyInsideAndOutside) {
     // A shape reaching 10.5..20.5 may touch pixels 10..20; a filled rectangle there is
-    // sure to write 12..18 only (a pixel of margin each side), and nothing off screen.
+    // sure to write 11..19 only (the squares inside it), and nothing off screen.
     PixelSpan touched = touchedPixels(10.5f, 10.5f, 20.5f, 20.5f, 100, 100);
     EXPECT_EQ(touched.x0, 10);
     EXPECT_EQ(touched.x1, 21);
     PixelSpan filled = filledPixels(10.5f, 10.5f, 20.5f, 20.5f, 100, 100);
-    EXPECT_EQ(filled.x0, 12);
-    EXPECT_EQ(filled.x1, 19);
+    EXPECT_EQ(filled.x0, 11);
+    EXPECT_EQ(filled.x1, 20);
+    // Two walls meeting with a sliver of overlap fill every column between them.
+    PixelSpan left = filledPixels(0, 0, 640.96f, 720, 1280, 720),
+              right = filledPixels(639.04f, 0, 1280, 720, 1280, 720);
+    EXPECT_EQ(left.x1, right.x0);
+    // An edge a hair past a pixel's border leaves that pixel out.
+    EXPECT_EQ(filledPixels(10.05f, 0, 20, 10, 100, 100).x0, 11);
     PixelSpan clipped = filledPixels(-50, -50, 500, 500, 100, 80);
+    EXPECT_EQ(clipped.x0, 0);
     EXPECT_EQ(clipped.x1, 100);
     EXPECT_EQ(clipped.y1, 80);
+    // Edges on the screen's own need no margin: the edge pixels' centres are inside.
+    PixelSpan edges = filledPixels(0, 0, 100, 80, 100, 80);
+    EXPECT_EQ(edges.x0, 0);
+    EXPECT_EQ(edges.y0, 0);
+    EXPECT_EQ(edges.x1, 100);
+    EXPECT_EQ(edges.y1, 80);
     EXPECT_TRUE(touchedPixels(-30, -30, -5, -5, 100, 100).empty());
-    EXPECT_TRUE(filledPixels(10, 10, 11.5f, 40, 100, 100).empty()) << "too thin to be sure of any pixel";
+    EXPECT_TRUE(filledPixels(10.5f, 10, 11.5f, 40, 100, 100).empty()) << "too thin to be sure of any pixel";
 }
 
 }  // namespace
