@@ -20,8 +20,6 @@ bool trims(const DrawDriver& d, RenderOptions::Fill f) {
     return f == Fill::Trimmed || (f == Fill::Auto && !d.software());
 }
 
-}  // namespace
-
 // Everything that decides a picture's pixels, as one number.
 struct KeyHash {
     std::uint64_t h = 1469598103934665603ull;
@@ -34,6 +32,8 @@ struct KeyHash {
         add(&v, sizeof v);
     }
 };
+
+}  // namespace
 
 // A picture or a text held until the flush.
 struct BatchRenderer::Draw {
@@ -521,6 +521,17 @@ bool BatchRenderer::loading() const { return atlas_.loading(); }
 void BatchRenderer::sceneStarted() { sceneFresh_ = true; }
 
 void BatchRenderer::setWorldScale(float pixelsPerUnit) { atlas_.setWorldScale(pixelsPerUnit); }
+
+void BatchRenderer::setCullHidden(bool on) {
+    options_.cullHidden = on;
+    if (on && !options_.analyse) {
+        // Opacity is found as pictures are placed: they are placed afresh.
+        options_.analyse = true;
+        atlas_.clear();
+        atlas_.setAnalyse(true);
+        damage_.forget();
+    }
+}
 
 void BatchRenderer::setFill(RenderOptions::Fill fill) {
     // Outlines are found as pictures are placed: a change to Trimmed starts them afresh.

@@ -58,7 +58,7 @@ public:
     /// Switches how pictures fill from the next frame on (for comparing the two).
     void setFill(RenderOptions::Fill fill);
     /// Switches leaving out hidden pictures (for comparing the two).
-    void setCullHidden(bool on) { options_.cullHidden = on; }
+    void setCullHidden(bool on);
     /// The frame drawn so far, as RGBA bytes, top row first.
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
     /// Forgets every texture (after the GPU lost them, or to start a scene's atlas afresh).
