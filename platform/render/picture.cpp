@@ -157,28 +157,28 @@ Picture stretchLinear(const Picture& src, int w, int h) {
     out.argb.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     const Taps tx = tapsOf(src.w, w), ty = tapsOf(src.h, h);
     const std::size_t sw = static_cast<std::size_t>(src.w);
+    // Two channels at a time, each in 32 bits of its own (red-blue, alpha-green):
+    // each destination row first blends its two source rows down every column, then
+    // across, rounded down once at the end.
+    std::vector<std::uint64_t> rb(sw), ag(sw);
     for (std::size_t y = 0; y < static_cast<std::size_t>(h); ++y) {
         const std::uint32_t* row0 = src.argb.data() + static_cast<std::size_t>(ty.first[y]) * sw;
         const std::uint32_t* row1 = ty.weight[y] ? row0 + sw : row0;
         const std::uint64_t fy = static_cast<std::uint64_t>(ty.weight[y]), gy = 128 - fy;
+        for (std::size_t x = 0; x < sw; ++x) {
+            const std::uint64_t p = row0[x], q = row1[x];
+            rb[x] = ((p & 0xffu) | ((p & 0xff0000u) << 16)) * gy + ((q & 0xffu) | ((q & 0xff0000u) << 16)) * fy;
+            ag[x] = (((p >> 8) & 0xffu) | ((p & 0xff000000u) << 8)) * gy +
+                    (((q >> 8) & 0xffu) | ((q & 0xff000000u) << 8)) * fy;
+        }
         std::uint32_t* dst = out.argb.data() + y * static_cast<std::size_t>(w);
         for (std::size_t x = 0; x < static_cast<std::size_t>(w); ++x) {
             const std::size_t x0 = static_cast<std::size_t>(tx.first[x]);
             const std::size_t x1 = tx.weight[x] ? x0 + 1 : x0;
             const std::uint64_t fx = static_cast<std::uint64_t>(tx.weight[x]), gx = 128 - fx;
-            // Two channels at a time, each in 32 bits of its own: down both columns,
-            // then across, rounded down once at the end.
-            auto blend = [&](std::uint64_t (*lanes)(std::uint32_t)) {
-                std::uint64_t left = lanes(row0[x0]) * gy + lanes(row1[x0]) * fy;
-                std::uint64_t right = lanes(row0[x1]) * gy + lanes(row1[x1]) * fy;
-                return (left * gx + right * fx) >> 14;
-            };
-            std::uint64_t rb =
-                blend([](std::uint32_t p) { return (p & 0xffu) | (std::uint64_t{p & 0xff0000u} << 16); });
-            std::uint64_t ag =
-                blend([](std::uint32_t p) { return ((p >> 8) & 0xffu) | (std::uint64_t{p & 0xff000000u} << 8); });
-            dst[x] = static_cast<std::uint32_t>((rb & 0xffu) | ((rb >> 16) & 0xff0000u) | ((ag & 0xffu) << 8) |
-                                                ((ag >> 8) & 0xff000000u));
+            const std::uint64_t r = (rb[x0] * gx + rb[x1] * fx) >> 14, a = (ag[x0] * gx + ag[x1] * fx) >> 14;
+            dst[x] = static_cast<std::uint32_t>((r & 0xffu) | ((r >> 16) & 0xff0000u) | ((a & 0xffu) << 8) |
+                                                ((a >> 8) & 0xff000000u));
         }
     }
     return out;
