@@ -67,6 +67,37 @@ int heldSize(int side, float scale) {
 
 namespace {
 
+// Where each destination texel samples along one side: the first source texel and
+// the weight (of 128) of the next one.
+struct Taps {
+    std::vector<int> first;
+    std::vector<int> weight;
+};
+
+Taps tapsOf(int src, int dst) {
+    Taps t;
+    t.first.resize(static_cast<std::size_t>(dst));
+    t.weight.resize(static_cast<std::size_t>(dst));
+    const std::int64_t one = 1 << 16, step = (static_cast<std::int64_t>(src) << 16) / dst;
+    // Destination texel centres mapped onto source texel centres; the first offset is
+    // rounded, the step is not, as the fixed-point stretch we match does.
+    std::int64_t pos = (one / 2 * src + dst / 2) / dst - one / 2;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(dst); ++i, pos += step) {
+        int index = static_cast<int>(pos >> 16);
+        if (pos < 0) {
+            t.first[i] = 0;  // before the first centre: the edge texel
+            t.weight[i] = 0;
+        } else if (index > src - 2) {
+            t.first[i] = src - 1;  // past the last centre
+            t.weight[i] = 0;
+        } else {
+            t.first[i] = index;
+            t.weight[i] = static_cast<int>((pos >> 9) & 127);
+        }
+    }
+    return t;
+}
+
 // The biggest upright rectangle of fully opaque texels, less a texel all round (what
 // linear filtering reads beyond a sample), in the picture's uv; kept when it covers a
 // tenth of the picture or more. One only: on a software rasteriser every further
@@ -113,6 +144,45 @@ void innerOf(Picture& px) {
 }
 
 }  // namespace
+
+Picture stretchLinear(const Picture& src, int w, int h) {
+    Picture out;
+    if (src.w <= 0 || src.h <= 0 || w <= 0 || h <= 0 ||
+        src.argb.size() != static_cast<std::size_t>(src.w) * static_cast<std::size_t>(src.h)) {
+        out.reason = "nothing to stretch";
+        return out;
+    }
+    out.w = w;
+    out.h = h;
+    out.argb.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const Taps tx = tapsOf(src.w, w), ty = tapsOf(src.h, h);
+    const std::size_t sw = static_cast<std::size_t>(src.w);
+    // Two channels at a time, each in 32 bits of its own (red-blue, alpha-green):
+    // each destination row first blends its two source rows down every column, then
+    // across, rounded down once at the end.
+    std::vector<std::uint64_t> rb(sw), ag(sw);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(h); ++y) {
+        const std::uint32_t* row0 = src.argb.data() + static_cast<std::size_t>(ty.first[y]) * sw;
+        const std::uint32_t* row1 = ty.weight[y] ? row0 + sw : row0;
+        const std::uint64_t fy = static_cast<std::uint64_t>(ty.weight[y]), gy = 128 - fy;
+        for (std::size_t x = 0; x < sw; ++x) {
+            const std::uint64_t p = row0[x], q = row1[x];
+            rb[x] = ((p & 0xffu) | ((p & 0xff0000u) << 16)) * gy + ((q & 0xffu) | ((q & 0xff0000u) << 16)) * fy;
+            ag[x] = (((p >> 8) & 0xffu) | ((p & 0xff000000u) << 8)) * gy +
+                    (((q >> 8) & 0xffu) | ((q & 0xff000000u) << 8)) * fy;
+        }
+        std::uint32_t* dst = out.argb.data() + y * static_cast<std::size_t>(w);
+        for (std::size_t x = 0; x < static_cast<std::size_t>(w); ++x) {
+            const std::size_t x0 = static_cast<std::size_t>(tx.first[x]);
+            const std::size_t x1 = tx.weight[x] ? x0 + 1 : x0;
+            const std::uint64_t fx = static_cast<std::uint64_t>(tx.weight[x]), gx = 128 - fx;
+            const std::uint64_t r = (rb[x0] * gx + rb[x1] * fx) >> 14, a = (ag[x0] * gx + ag[x1] * fx) >> 14;
+            dst[x] = static_cast<std::uint32_t>((r & 0xffu) | ((r >> 16) & 0xff0000u) | ((a & 0xffu) << 8) |
+                                                ((a >> 8) & 0xff000000u));
+        }
+    }
+    return out;
+}
 
 // Finds the fully opaque and fully transparent pictures, and for the others the
 // octagon around every visible texel grown by a texel and a half (what bilinear

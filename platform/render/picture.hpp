@@ -39,6 +39,11 @@ void bleedColour(std::uint32_t* argb, int w, int h);
 /// 1 or more keeps it).
 int heldSize(int side, float scale);
 
+/// The picture resampled to w × h by bilinear filtering between texel centres (edges
+/// clamped), in 16.16 fixed point with 7-bit weights: the very texels SDL's linear
+/// stretch gives, which the pictures of every build were held at before.
+Picture stretchLinear(const Picture& picture, int w, int h);
+
 /// Finds whether the picture is fully opaque or fully transparent, and for the others
 /// the outline around every visible texel (grown by what bilinear filtering reaches),
 /// kept only where it leaves out much of the rectangle, and the biggest opaque

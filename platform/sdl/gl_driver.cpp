@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/core/log.hpp"
+#include "platform/render/texture_atlas.hpp"
 #include "platform/sdl/gl_texture_store.hpp"
-#include "platform/sdl/texture_atlas.hpp"
 
 namespace boo::sdl {
 

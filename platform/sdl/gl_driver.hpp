@@ -7,10 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdl/draw_driver.hpp"
+#include "platform/render/draw_driver.hpp"
 #include "platform/sdl/gl_pipeline.hpp"
 
 namespace boo::sdl {
+
+using boo::DrawBatch;
+using boo::DrawBox;
+using boo::DrawDriver;
+using boo::TextureAtlas;
 
 class GlDriver final : public DrawDriver {
 public:
@@ -22,7 +27,7 @@ public:
     void begin(int width, int height, Color clear) override;
     int flush(std::vector<DrawBatch>& batches, std::size_t count, const TextureAtlas& atlas,
               std::uint32_t pictures) override;
-    int drawTextNow(TextureId, const SDL_FRect&, Uint8) override { return 0; }
+    int drawTextNow(TextureId, const ScreenRect&, std::uint8_t) override { return 0; }
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
     bool ordered() const override { return true; }
     bool sorting() const override { return g_.sorting; }

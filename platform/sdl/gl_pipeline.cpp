@@ -97,14 +97,14 @@ void GlPipeline::bind() {
     api.glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vert), at(offsetof(Vert, r)));
 }
 
-GLuint GlPipeline::add(const std::vector<SDL_Vertex>& v, const std::vector<std::uint32_t>& order, std::uint32_t total) {
+GLuint GlPipeline::add(const std::vector<boo::BatchVertex>& v, const std::vector<std::uint32_t>& order,
+                       std::uint32_t total) {
     GLuint base = static_cast<GLuint>(verts.size());
     const float step = 1.0f / static_cast<float>(total + 1);
     for (std::size_t k = 0; k < v.size(); ++k) {
-        const SDL_Vertex& p = v[k];
+        const boo::BatchVertex& p = v[k];
         float z = 1.0f - static_cast<float>(order[k] + 1) * step;
-        verts.push_back(
-            {p.position.x, p.position.y, z, p.tex_coord.x, p.tex_coord.y, p.color.r, p.color.g, p.color.b, p.color.a});
+        verts.push_back({p.x, p.y, z, p.u, p.v, p.r, p.g, p.b, p.a});
     }
     return base;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/draw_batch.hpp"
 #include "platform/sdl/gl_api.hpp"
 
 namespace boo::sdl {
@@ -46,7 +47,7 @@ struct GlPipeline {
     void bind();
     /// Adds vertices with the depth of their place in the frame (`total` places, the
     /// later nearer); returns the index of the first.
-    GLuint add(const std::vector<SDL_Vertex>& v, const std::vector<std::uint32_t>& order, std::uint32_t total);
+    GLuint add(const std::vector<boo::BatchVertex>& v, const std::vector<std::uint32_t>& order, std::uint32_t total);
     /// Sends the gathered vertices and indices and draws them with `tex`; false when
     /// there was nothing to draw.
     bool draw(GLuint tex);

@@ -43,7 +43,7 @@ TextureId GlTextureStore::create(int w, int h) {
     return idOf(name);
 }
 
-bool GlTextureStore::update(TextureId tex, const SDL_Rect& r, const std::uint32_t* argb, int pitchBytes) {
+bool GlTextureStore::update(TextureId tex, const PixelRect& r, const std::uint32_t* argb, int pitchBytes) {
     if (!tex || r.w <= 0 || r.h <= 0 || !argb) return false;
     const std::uint32_t* src = argb;
     const std::size_t w = static_cast<std::size_t>(r.w), h = static_cast<std::size_t>(r.h);

@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/texture_store.hpp"
 #include "platform/sdl/gl_api.hpp"
-#include "platform/sdl/texture_store.hpp"
 
 namespace boo::sdl {
+
+using boo::PixelRect;
+using boo::TextureId;
+using boo::TextureStore;
 
 /// TextureId is the texture's GL name. ARGB words go up as BGRA bytes where the GL
 /// takes them (every desktop GL, and ES with the BGRA extension), else swizzled.
@@ -17,7 +21,7 @@ public:
     /// `es`: an OpenGL ES context, where a BGRA texture is also stored as BGRA.
     GlTextureStore(const GlApi& gl, bool bgra, bool es);
     TextureId create(int w, int h) override;
-    bool update(TextureId tex, const SDL_Rect& rect, const std::uint32_t* argb, int pitchBytes) override;
+    bool update(TextureId tex, const PixelRect& rect, const std::uint32_t* argb, int pitchBytes) override;
     void destroy(TextureId tex) override;
     int maxSize() const override { return maxSize_; }
     std::string lastError() const override { return error_; }

@@ -1,8 +1,10 @@
 #pragma once
-// The render backend on any SDL renderer: the window's GPU renderer or the
-// software renderer of a screenshot. Sprites go into texture atlas pages the first
-// time they are drawn, so a frame is a handful of draw calls; text is rendered with
-// the game's font and kept in a small cache.
+// The render backend on any SDL renderer (the window's GPU renderer or the
+// software renderer of a screenshot) or on the window's own OpenGL: the shared
+// batching renderer with the SDL binding's drivers, texture stores, picture decoder
+// and font. Sprites go into texture atlas pages the first time they are drawn, so a
+// frame is a handful of draw calls; text is rendered with the game's font and kept in
+// a small cache.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,37 +14,13 @@
 #include <vector>
 
 #include "platform/render/render_backend.hpp"
+#include "platform/render/render_options.hpp"
 
 struct SDL_Renderer;  // opaque; only the binding's sources see SDL itself
 
 namespace boo {
 
-struct SdlRenderOptions {
-    int pageSize = 2048;  // atlas page width and height, cut to what the renderer allows
-    int padding = 2;      // pixels around each sprite, filled with its edge
-    /// More pages than this at the start of a frame start the atlas afresh (a scene change
-    /// leaves the last scene's sprites behind).
-    int maxPages = 6;
-    std::size_t textCacheSize = 64;
-    /// How pictures fill: `Trimmed` draws an opaque picture without blending and any
-    /// other only inside the outline of its visible texels (the same pixels, far fewer
-    /// of them filled); `Whole` draws every picture's whole rectangle blended. `Auto` is
-    /// Trimmed on GPU renderers and Whole on the software renderer, whose screenshots
-    /// stay exactly as they were.
-    enum class Fill { Auto, Whole, Trimmed } fill = Fill::Auto;
-    /// Time a frame may wait for its new pictures to be decoded (negative: all of them);
-    /// what is not ready by then appears in a later frame. Unset: 20 ms on GPU
-    /// renderers, no limit on the software renderer (a screenshot shows everything).
-    std::optional<double> loadBudgetMs;
-    /// Atlas pages no frame drew from for this many frames are freed (0: kept).
-    int idlePageFrames = 600;
-    /// Own OpenGL only: a frame is drawn with opaque texels sorted by depth (so those
-    /// they hide are never shaded) when the frame before covered the screen this many
-    /// times over; 0 sorts every frame, a negative value none.
-    float sortFrom = 3.0f;
-    /// Set by the backend: whether the atlas finds each picture's outline and opacity.
-    bool analyse = false;
-};
+using SdlRenderOptions = RenderOptions;
 
 class SdlRenderBackend : public RenderBackend {
 public:
@@ -67,6 +45,15 @@ public:
 
     /// Draw calls of the last finished frame (the current one while drawing).
     int drawCalls() const;
+    /// Pictures left out of the last frame as wholly hidden behind opaque ones.
+    int culledPictures() const;
+    /// The screen pixels they would have filled.
+    long long culledPixels() const;
+    /// Switches leaving hidden pictures out (for comparing the two).
+    void setCullHidden(bool on);
+    /// How much of the last frame was drawn (less than whole only with damage on).
+    enum class Redrawn { Whole, Part, Nothing };
+    Redrawn lastRedrawn() const;
     /// Atlas pages held now.
     int atlasPages() const;
     /// Texels of the atlas pages held, as bytes (four per texel).
@@ -74,7 +61,7 @@ public:
     /// False when neither font could be loaded: text is then skipped.
     bool hasFont() const;
     /// Switches how pictures fill from the next frame on (for comparing the two).
-    void setFill(SdlRenderOptions::Fill fill);
+    void setFill(RenderOptions::Fill fill);
     /// The frame drawn so far, as RGBA bytes, top row first.
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
     /// Forgets every texture (after the GPU lost them, or to start a scene's atlas afresh).

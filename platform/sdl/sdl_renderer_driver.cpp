@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/sdl/texture_atlas.hpp"
+#include "platform/render/texture_atlas.hpp"
+#include "platform/sdl/texture_store.hpp"
 
 namespace boo::sdl {
 
@@ -23,6 +24,17 @@ void SdlRendererDriver::begin(int /*width*/, int /*height*/, Color clear) {
     SDL_RenderClear(renderer_);
 }
 
+void SdlRendererDriver::beginClipped(int /*width*/, int /*height*/, Color clear, const PixelSpan& span) {
+    SDL_Rect r{span.x0, span.y0, span.x1 - span.x0, span.y1 - span.y0};
+    SDL_RenderSetClipRect(renderer_, &r);
+    // Clearing reaches past the clip rectangle; filling it does not.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, channel(clear.r), channel(clear.g), channel(clear.b), channel(clear.a));
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+void SdlRendererDriver::endClip() { SDL_RenderSetClipRect(renderer_, nullptr); }
+
 int SdlRendererDriver::flush(std::vector<DrawBatch>& batches, std::size_t count, const TextureAtlas& atlas,
                              std::uint32_t /*pictures*/) {
     int calls = 0;
@@ -34,7 +46,12 @@ int SdlRendererDriver::flush(std::vector<DrawBatch>& batches, std::size_t count,
         // renderers read the mode when the queue runs, so that call runs at once.
         bool unblended = b.opaque && tex;
         if (unblended) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-        if (SDL_RenderGeometry(renderer_, tex, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+        vertices_.resize(b.vertices.size());
+        for (std::size_t i = 0; i < b.vertices.size(); ++i) {
+            const BatchVertex& p = b.vertices[i];
+            vertices_[i] = SDL_Vertex{{p.x, p.y}, {p.r, p.g, p.b, p.a}, {p.u, p.v}};
+        }
+        if (SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), b.indices.data(),
                                static_cast<int>(b.indices.size())) == 0)
             ++calls;
         if (unblended) {
@@ -45,10 +62,22 @@ int SdlRendererDriver::flush(std::vector<DrawBatch>& batches, std::size_t count,
     return calls;
 }
 
-int SdlRendererDriver::drawTextNow(TextureId id, const SDL_FRect& dst, Uint8 alpha) {
+int SdlRendererDriver::drawTextNow(TextureId id, const ScreenRect& r, std::uint8_t alpha) {
     auto* tex = static_cast<SDL_Texture*>(id);
     SDL_SetTextureAlphaMod(tex, alpha);
+    SDL_FRect dst{r.x, r.y, r.w, r.h};
     return SDL_RenderCopyF(renderer_, tex, nullptr, &dst) == 0 ? 1 : 0;
+}
+
+std::size_t SdlRendererDriver::vertexBudget(int count, int indexCount) const {
+    return software_ ? static_cast<std::size_t>(count) + static_cast<std::size_t>(indexCount) * 8
+                     : static_cast<std::size_t>(count);
+}
+
+void SdlRendererDriver::addTriangle(DrawBatch& batch, int a, int b, int c) {
+    if (!software_) return DrawDriver::addTriangle(batch, a, b, c);
+    appendSoftwareTriangle(batch, batch.vertices[static_cast<std::size_t>(a)],
+                           batch.vertices[static_cast<std::size_t>(b)], batch.vertices[static_cast<std::size_t>(c)]);
 }
 
 bool SdlRendererDriver::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
@@ -57,40 +86,43 @@ bool SdlRendererDriver::readPixels(std::vector<std::uint8_t>& rgba, int& width, 
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
 }
 
-void SdlRendererDriver::appendSoftwareTriangle(DrawBatch& batch, SDL_Vertex a, SDL_Vertex b, SDL_Vertex c, int depth) {
-    auto len2 = [](const SDL_Vertex& p, const SDL_Vertex& q) {
-        float dx = p.position.x - q.position.x, dy = p.position.y - q.position.y;
+void SdlRendererDriver::appendSoftwareTriangle(DrawBatch& batch, BatchVertex a, BatchVertex b, BatchVertex c,
+                                               int depth) {
+    auto len2 = [](const BatchVertex& p, const BatchVertex& q) {
+        float dx = p.x - q.x, dy = p.y - q.y;
         return dx * dx + dy * dy;
     };
-    auto mid = [](const SDL_Vertex& p, const SDL_Vertex& q) {
-        SDL_Vertex r = p;
-        r.position = {(p.position.x + q.position.x) / 2, (p.position.y + q.position.y) / 2};
-        r.tex_coord = {(p.tex_coord.x + q.tex_coord.x) / 2, (p.tex_coord.y + q.tex_coord.y) / 2};
+    auto mid = [](const BatchVertex& p, const BatchVertex& q) {
+        BatchVertex r = p;
+        r.x = (p.x + q.x) / 2;
+        r.y = (p.y + q.y) / 2;
+        r.u = (p.u + q.u) / 2;
+        r.v = (p.v + q.v) / 2;
         return r;
     };
     float ab = len2(a, b), bc = len2(b, c), ca = len2(c, a);
     constexpr float kMax = 192.0f * 192.0f;
     if (depth < 12 && std::max({ab, bc, ca}) > kMax) {
         if (ab >= bc && ab >= ca) {
-            SDL_Vertex m = mid(a, b);
+            BatchVertex m = mid(a, b);
             appendSoftwareTriangle(batch, a, m, c, depth + 1);
             appendSoftwareTriangle(batch, m, b, c, depth + 1);
         } else if (bc >= ca) {
-            SDL_Vertex m = mid(b, c);
+            BatchVertex m = mid(b, c);
             appendSoftwareTriangle(batch, a, b, m, depth + 1);
             appendSoftwareTriangle(batch, a, m, c, depth + 1);
         } else {
-            SDL_Vertex m = mid(c, a);
+            BatchVertex m = mid(c, a);
             appendSoftwareTriangle(batch, a, b, m, depth + 1);
             appendSoftwareTriangle(batch, m, b, c, depth + 1);
         }
         return;
     }
-    SDL_Vertex centre = a;
-    centre.position = {(a.position.x + b.position.x + c.position.x) / 3,
-                       (a.position.y + b.position.y + c.position.y) / 3};
-    centre.tex_coord = {(a.tex_coord.x + b.tex_coord.x + c.tex_coord.x) / 3,
-                        (a.tex_coord.y + b.tex_coord.y + c.tex_coord.y) / 3};
+    BatchVertex centre = a;
+    centre.x = (a.x + b.x + c.x) / 3;
+    centre.y = (a.y + b.y + c.y) / 3;
+    centre.u = (a.u + b.u + c.u) / 3;
+    centre.v = (a.v + b.v + c.v) / 3;
     int first = static_cast<int>(batch.vertices.size());
     batch.vertices.push_back(a);
     batch.vertices.push_back(b);

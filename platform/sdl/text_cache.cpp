@@ -63,7 +63,7 @@ const TextCache::Entry* TextCache::get(const std::string& text, int pixelSize, C
     Entry e{tex, argb ? argb->w : 0, argb ? argb->h : 0};
     if (tex) {
         SDL_LockSurface(argb);
-        if (!store_.update(tex, SDL_Rect{0, 0, argb->w, argb->h}, static_cast<const std::uint32_t*>(argb->pixels),
+        if (!store_.update(tex, PixelRect{0, 0, argb->w, argb->h}, static_cast<const std::uint32_t*>(argb->pixels),
                            argb->pitch)) {
             store_.destroy(tex);
             tex = e.tex = nullptr;

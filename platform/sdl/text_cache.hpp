@@ -11,32 +11,28 @@
 
 #include "platform/core/math.hpp"
 #include "platform/render/render_backend.hpp"
+#include "platform/render/text_source.hpp"
+#include "platform/render/texture_store.hpp"
 #include "platform/sdl/sdl_init.hpp"
-#include "platform/sdl/texture_store.hpp"
 
 typedef struct _TTF_Font TTF_Font;
 
 namespace boo::sdl {
 
-class TextCache {
+class TextCache final : public TextSource {
 public:
     /// Text textures are made in `store`, which must outlive the cache.
     TextCache(TextureStore& store, std::size_t capacity);
-    ~TextCache();
+    ~TextCache() override;
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    struct Entry {
-        TextureId tex = nullptr;
-        int w = 0, h = 0;
-    };
-    /// White-to-colour text in the font at `pixelSize`, wrapped at `wrapWidth` pixels
-    /// (0: only at line breaks); null without a font or for text that cannot be drawn.
-    /// The colour's alpha is left to the caller (alpha mod), so fades reuse one texture.
-    const Entry* get(const std::string& text, int pixelSize, Color color, int wrapWidth, TextAlign align);
+    using Entry = TextSource::Text;
+    /// In the game's font; null without a font too.
+    const Entry* get(const std::string& text, int pixelSize, Color color, int wrapWidth, TextAlign align) override;
     bool hasFont() const { return font_ != nullptr; }
     std::size_t size() const { return entries_.size(); }
-    void clear();
+    void clear() override;
 
 private:
     struct Node {

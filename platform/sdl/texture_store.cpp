@@ -20,8 +20,9 @@ TextureId SdlTextureStore::create(int w, int h) {
     return tex;
 }
 
-bool SdlTextureStore::update(TextureId tex, const SDL_Rect& rect, const std::uint32_t* argb, int pitchBytes) {
-    return tex && SDL_UpdateTexture(static_cast<SDL_Texture*>(tex), &rect, argb, pitchBytes) == 0;
+bool SdlTextureStore::update(TextureId tex, const PixelRect& rect, const std::uint32_t* argb, int pitchBytes) {
+    SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
+    return tex && SDL_UpdateTexture(static_cast<SDL_Texture*>(tex), &r, argb, pitchBytes) == 0;
 }
 
 void SdlTextureStore::destroy(TextureId tex) {

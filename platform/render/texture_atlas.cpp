@@ -1,6 +1,5 @@
-#include "platform/sdl/texture_atlas.hpp"
+#include "platform/render/texture_atlas.hpp"
 
-#include <SDL_image.h>
 #include <stb_rect_pack.h>
 
 #if defined(__GLIBC__)
@@ -11,17 +10,13 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
-#include <deque>
-#include <future>
 #include <string>
-#include <thread>
-#include <unordered_set>
 
 #include "platform/core/log.hpp"
 #include "platform/render/picture.hpp"
 #include "platform/render/sprite.hpp"
 
-namespace boo::sdl {
+namespace boo {
 
 namespace {
 constexpr int kWhiteBlock = 4;
@@ -29,11 +24,6 @@ constexpr int kMinPage = 256;
 constexpr int kPageStep = 128;
 constexpr int kPlaceholderSize = 8;
 constexpr std::uint32_t kMagenta = 0xffff00ffu;  // ARGB
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 }  // namespace
 
@@ -54,135 +44,8 @@ struct TextureAtlas::Page {
     }
 };
 
-namespace {
-std::unordered_set<std::uint64_t>& warnedSprites() {
-    static std::unordered_set<std::uint64_t> warned;
-    return warned;
-}
-
-// What a worker needs of a sprite: copies, so the decode never touches shared state.
-struct DecodeJob {
-    std::uint64_t id = 0;
-    int width = 0, height = 0;
-    float scale = 1;  // held at this fraction of its size
-    std::shared_ptr<const std::vector<std::uint8_t>> pixels;
-    std::filesystem::path file;
-};
-
-// The job for a sprite, held as small as the screen shows it (`worldScale`: the
-// camera's pixels per unit).
-DecodeJob jobOf(const Sprite& s, float worldScale) {
-    float scale = 1;
-    if (!s.pixels && s.loadScale < 1) {
-        // Never smaller than the camera shows it (a scene may look closer than the art).
-        float shown = worldScale > 0 && s.pixelsPerUnit > 0 ? heldScaleFor(worldScale / s.pixelsPerUnit) : 1;
-        scale = std::clamp(std::max(s.loadScale, shown), 0.05f, 1.0f);
-    }
-    return {s.id, s.width, s.height, scale, s.pixels, s.file};
-}
-
-// Replaces an ARGB surface by a linear stretch of it to w × h; on failure it is
-// dropped and `reason` says why.
-void stretch(SurfacePtr& argb, int w, int h, std::string& reason) {
-    SurfacePtr small(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (small && SDL_SoftStretchLinear(argb.get(), nullptr, small.get(), nullptr) == 0) {
-        argb = std::move(small);
-    } else {
-        argb.reset();
-        reason = SDL_GetError();
-    }
-}
-
-Picture decodeJob(const DecodeJob& job, int maxTexture, int padding, bool analyse) {
-    Picture out;
-    SurfacePtr src;
-    if (job.pixels) {
-        std::size_t want =
-            static_cast<std::size_t>(std::max(job.width, 0)) * static_cast<std::size_t>(std::max(job.height, 0)) * 4;
-        if (job.width <= 0 || job.height <= 0 || job.pixels->size() != want) {
-            out.reason = "run-time pixels do not match the sprite's size";
-        } else {
-            // SDL only reads through this pointer here.
-            void* data = const_cast<std::uint8_t*>(job.pixels->data());
-            src.reset(SDL_CreateRGBSurfaceWithFormatFrom(data, job.width, job.height, 32, job.width * 4,
-                                                         SDL_PIXELFORMAT_RGBA32));
-            if (!src) out.reason = SDL_GetError();
-        }
-    } else if (!job.file.empty()) {
-        src.reset(IMG_Load(job.file.string().c_str()));
-        if (!src) out.reason = IMG_GetError();
-    } else {
-        out.reason = "no file and no pixels";
-    }
-    SurfacePtr argb, backing;  // backing: the decoded surface whose pixels argb may share
-    if (src && !job.pixels && src->format->format == SDL_PIXELFORMAT_ABGR8888 && src->pitch == src->w * 4 &&
-        !SDL_MUSTLOCK(src.get())) {
-        // A decoded picture with alpha: red and blue swap places where they lie, so a
-        // big picture is never held twice while it is made ready.
-        argb.reset(
-            SDL_CreateRGBSurfaceWithFormatFrom(src->pixels, src->w, src->h, 32, src->pitch, SDL_PIXELFORMAT_ARGB8888));
-        if (argb) {
-            auto* p = static_cast<std::uint32_t*>(src->pixels);
-            for (std::size_t i = 0, n = static_cast<std::size_t>(src->w) * static_cast<std::size_t>(src->h); i < n; ++i)
-                p[i] = (p[i] & 0xff00ff00u) | ((p[i] & 0xffu) << 16) | ((p[i] >> 16) & 0xffu);
-            backing = std::move(src);
-        }
-    }
-    if (src) {
-        argb.reset(SDL_ConvertSurfaceFormat(src.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-        if (!argb) out.reason = SDL_GetError();
-        src.reset();  // a big picture is not kept twice
-    }
-    if (argb && job.scale < 1) {
-        // Held smaller on a small screen; uv 0..1 still spans the whole picture.
-        int nw = heldSize(argb->w, job.scale), nh = heldSize(argb->h, job.scale);
-        // Hidden texels take their neighbours' colour first, so the blend towards an
-        // outline keeps the picture's colour (as the GPU's own filtering would).
-        if (SDL_LockSurface(argb.get()) == 0) {
-            if (argb->pitch == argb->w * 4) bleedColour(static_cast<std::uint32_t*>(argb->pixels), argb->w, argb->h);
-            SDL_UnlockSurface(argb.get());
-        }
-        stretch(argb, nw, nh, out.reason);
-        backing.reset();
-    }
-    if (argb && maxTexture > 0) {
-        // Too big for this GPU: shrink it; uv 0..1 still spans the whole picture.
-        int limit = maxTexture - 2 * padding;
-        if (argb->w > limit || argb->h > limit) {
-            float f = std::min(static_cast<float>(limit) / static_cast<float>(argb->w),
-                               static_cast<float>(limit) / static_cast<float>(argb->h));
-            int nw = std::max(1, static_cast<int>(static_cast<float>(argb->w) * f));
-            int nh = std::max(1, static_cast<int>(static_cast<float>(argb->h) * f));
-            stretch(argb, nw, nh, out.reason);
-        }
-    }
-    if (!argb) return out;
-    out.w = argb->w;
-    out.h = argb->h;
-    out.argb.resize(static_cast<std::size_t>(out.w) * static_cast<std::size_t>(out.h));
-    SDL_LockSurface(argb.get());
-    for (int y = 0; y < out.h; ++y)
-        SDL_memcpy(out.argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.w),
-                   static_cast<const std::uint8_t*>(argb->pixels) +
-                       static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->pitch),
-                   static_cast<std::size_t>(out.w) * 4);
-    SDL_UnlockSurface(argb.get());
-    argb.reset();
-    backing.reset();
-    bleedColour(out.argb.data(), out.w, out.h);
-    if (analyse) analysePicture(out);
-    return out;
-}
-}  // namespace
-
-struct TextureAtlas::Job {
-    std::uint64_t id = 0;
-    std::string name;
-    DecodeJob decode;
-    std::future<Pixels> result;
-};
-
-TextureAtlas::TextureAtlas(TextureStore& store, const SdlRenderOptions& options) : store_(store), options_(options) {
+TextureAtlas::TextureAtlas(TextureStore& store, const RenderOptions& options, PictureDecoder decoder)
+    : store_(store), options_(options), loader_(std::move(decoder)) {
 #if defined(__GLIBC__)
     // Decoded pictures and textures are megabytes each and come and go with scenes.
     // glibc's malloc would raise its threshold for mapping such blocks after the first
@@ -242,7 +105,7 @@ TextureAtlas::Page* TextureAtlas::newPage(int w, int h, bool packed) {
         r.h = kWhiteBlock;
         if (stbrp_pack_rects(&page->ctx, &r, 1) && r.was_packed) {
             std::vector<std::uint32_t> white(kWhiteBlock * kWhiteBlock, 0xffffffffu);
-            SDL_Rect dst{r.x, r.y, kWhiteBlock, kWhiteBlock};
+            PixelRect dst{r.x, r.y, kWhiteBlock, kWhiteBlock};
             store_.update(page->tex, dst, white.data(), kWhiteBlock * 4);
             // The block's centre: every filter reads only white there.
             page->white = {static_cast<int>(pages_.size()), (r.x + kWhiteBlock * 0.5f) / static_cast<float>(w),
@@ -284,12 +147,10 @@ std::pair<int, int> TextureAtlas::newPageSize(int pw, int ph) const {
         tall = std::max(tall, h);
     };
     add(pw, ph);
-    auto addJob = [&](const Job& job) {
-        add(heldSize(job.decode.width, job.decode.scale) + 2 * pad,
-            heldSize(job.decode.height, job.decode.scale) + 2 * pad);
+    auto addJob = [&](const PictureJob& job) {
+        add(heldSize(job.width, job.scale) + 2 * pad, heldSize(job.height, job.scale) + 2 * pad);
     };
-    for (const auto& job : running_) addJob(*job);
-    for (const auto& job : waiting_) addJob(*job);
+    loader_.forEachPending(addJob);
     // Pictures that come one by one later (a prop changing its look) do not get a
     // page each: a new page is at least an eighth of the biggest one held.
     for (const auto& p : pages_)
@@ -317,7 +178,7 @@ void TextureAtlas::freePage(std::size_t index) {
     p = std::make_unique<Page>();  // the texture goes with the old one
 }
 
-bool TextureAtlas::place(const Pixels& px, AtlasSlot& out) {
+bool TextureAtlas::place(const Picture& px, AtlasSlot& out) {
     const int pad = options_.padding;
     const int pw = px.w + 2 * pad, ph = px.h + 2 * pad;
     Page* target = nullptr;
@@ -351,38 +212,12 @@ bool TextureAtlas::place(const Pixels& px, AtlasSlot& out) {
     // The picture straight from its pixels, then the padding around it repeating its
     // edge: no padded copy of a big picture is made.
     const int pitch = px.w * 4;
-    SDL_Rect dst{x + pad, y + pad, px.w, px.h};
+    PixelRect dst{x + pad, y + pad, px.w, px.h};
     if (!store_.update(target->tex, dst, px.argb.data(), pitch)) {
         logError("cannot upload a sprite to its atlas page: {}", store_.lastError());
         return false;
     }
-    if (pad > 0) {
-        auto at = [&](int sx, int sy) {
-            return px.argb[static_cast<std::size_t>(std::clamp(sy, 0, px.h - 1)) * static_cast<std::size_t>(px.w) +
-                           static_cast<std::size_t>(std::clamp(sx, 0, px.w - 1))];
-        };
-        std::vector<std::uint32_t> strip;
-        // Top and bottom rows across the whole padded width.
-        for (int side = 0; side < 2; ++side) {
-            strip.resize(static_cast<std::size_t>(pw) * static_cast<std::size_t>(pad));
-            for (int by = 0; by < pad; ++by)
-                for (int bx = 0; bx < pw; ++bx)
-                    strip[static_cast<std::size_t>(by) * static_cast<std::size_t>(pw) + static_cast<std::size_t>(bx)] =
-                        at(bx - pad, side == 0 ? 0 : px.h - 1);
-            SDL_Rect r{x, side == 0 ? y : y + pad + px.h, pw, pad};
-            store_.update(target->tex, r, strip.data(), pw * 4);
-        }
-        // Left and right columns beside the picture.
-        for (int side = 0; side < 2; ++side) {
-            strip.resize(static_cast<std::size_t>(pad) * static_cast<std::size_t>(px.h));
-            for (int by = 0; by < px.h; ++by)
-                for (int bx = 0; bx < pad; ++bx)
-                    strip[static_cast<std::size_t>(by) * static_cast<std::size_t>(pad) + static_cast<std::size_t>(bx)] =
-                        at(side == 0 ? 0 : px.w - 1, by);
-            SDL_Rect r{side == 0 ? x : x + pad + px.w, y + pad, pad, px.h};
-            store_.update(target->tex, r, strip.data(), pad * 4);
-        }
-    }
+    if (pad > 0) uploadPadding(*target, px, x, y);
     int pageIndex = 0;
     for (std::size_t i = 0; i < pages_.size(); ++i)
         if (pages_[i].get() == target) pageIndex = static_cast<int>(i);
@@ -399,9 +234,40 @@ bool TextureAtlas::place(const Pixels& px, AtlasSlot& out) {
     return true;
 }
 
+// The padding around a placed picture repeats its edge texels, so filtering at its
+// edge never reads a neighbour's.
+void TextureAtlas::uploadPadding(Page& page, const Picture& px, int x, int y) {
+    const int pad = options_.padding, pw = px.w + 2 * pad;
+    auto at = [&](int sx, int sy) {
+        return px.argb[static_cast<std::size_t>(std::clamp(sy, 0, px.h - 1)) * static_cast<std::size_t>(px.w) +
+                       static_cast<std::size_t>(std::clamp(sx, 0, px.w - 1))];
+    };
+    std::vector<std::uint32_t> strip;
+    // Top and bottom rows across the whole padded width.
+    for (int side = 0; side < 2; ++side) {
+        strip.resize(static_cast<std::size_t>(pw) * static_cast<std::size_t>(pad));
+        for (int by = 0; by < pad; ++by)
+            for (int bx = 0; bx < pw; ++bx)
+                strip[static_cast<std::size_t>(by) * static_cast<std::size_t>(pw) + static_cast<std::size_t>(bx)] =
+                    at(bx - pad, side == 0 ? 0 : px.h - 1);
+        PixelRect r{x, side == 0 ? y : y + pad + px.h, pw, pad};
+        store_.update(page.tex, r, strip.data(), pw * 4);
+    }
+    // Left and right columns beside the picture.
+    for (int side = 0; side < 2; ++side) {
+        strip.resize(static_cast<std::size_t>(pad) * static_cast<std::size_t>(px.h));
+        for (int by = 0; by < px.h; ++by)
+            for (int bx = 0; bx < pad; ++bx)
+                strip[static_cast<std::size_t>(by) * static_cast<std::size_t>(pad) + static_cast<std::size_t>(bx)] =
+                    at(side == 0 ? 0 : px.w - 1, by);
+        PixelRect r{side == 0 ? x : x + pad + px.w, y + pad, pad, px.h};
+        store_.update(page.tex, r, strip.data(), pad * 4);
+    }
+}
+
 const AtlasSlot* TextureAtlas::placeholder() {
     if (!hasPlaceholder_) {
-        Pixels px;
+        Picture px;
         px.w = px.h = kPlaceholderSize;
         px.argb.assign(kPlaceholderSize * kPlaceholderSize, kMagenta);
         px.opaque = true;
@@ -411,11 +277,10 @@ const AtlasSlot* TextureAtlas::placeholder() {
     return &placeholder_;
 }
 
-const AtlasSlot* TextureAtlas::store(std::uint64_t id, const std::string& name, const Pixels& px) {
+const AtlasSlot* TextureAtlas::store(std::uint64_t id, const std::string& name, const Picture& px) {
     AtlasSlot slot;
     bool ok = !px.argb.empty();
-    if (!ok && warnedSprites().insert(id).second)
-        logWarn("cannot draw sprite {}: {}; drawing a placeholder", name, px.reason);
+    if (!ok && warned_.insert(id).second) logWarn("cannot draw sprite {}: {}; drawing a placeholder", name, px.reason);
     if (!ok || !place(px, slot)) {
         const AtlasSlot* ph = placeholder();
         slot = ph ? *ph : AtlasSlot{};
@@ -425,20 +290,13 @@ const AtlasSlot* TextureAtlas::store(std::uint64_t id, const std::string& name, 
 }
 
 namespace {
-// The browser build has no threads (they would need cross-origin isolation headers
-// from every host the page is put on): decoding is spread over frames instead.
-#ifdef __EMSCRIPTEN__
-constexpr bool kDecodeThreads = false;
-#else
-constexpr bool kDecodeThreads = true;
-#endif
 std::string nameOf(const Sprite& s) { return "'" + s.path + "' (" + s.file.string() + ")"; }
 }  // namespace
 
 const AtlasSlot* TextureAtlas::slotOf(const Sprite& sprite) {
     if (auto it = slots_.find(sprite.id); it != slots_.end()) return it->second.page >= 0 ? &it->second : nullptr;
-    if (queued_.contains(sprite.id)) return nullptr;  // on its way: drawn once it is here
-    Pixels px = decodeJob(jobOf(sprite, worldScale_), maxTexture_, options_.padding, options_.analyse);
+    if (loader_.queued(sprite.id)) return nullptr;  // on its way: drawn once it is here
+    Picture px = preparePicture(pictureJobOf(sprite, worldScale_), loader_.decoder(), limits());
     return store(sprite.id, nameOf(sprite), px);
 }
 
@@ -447,60 +305,16 @@ TextureAtlas::~TextureAtlas() = default;
 void TextureAtlas::preload(const Sprite* const* sprites, std::size_t count, double budgetMs) {
     for (std::size_t i = 0; i < count; ++i) {
         const Sprite* s = sprites[i];
-        if (!s || slots_.contains(s->id) || !queued_.insert(s->id).second) continue;
-        auto job = std::make_unique<Job>();
-        job->id = s->id;
-        job->name = nameOf(*s);
-        job->decode = jobOf(*s, worldScale_);
-        waiting_.push_back(std::move(job));
+        if (s && !slots_.contains(s->id)) loader_.request(nameOf(*s), pictureJobOf(*s, worldScale_));
     }
-    if (waiting_.empty() && running_.empty()) return;
-    // SDL_image sets itself up on first use; do that here, not on several threads at once.
-    static const bool pngReady = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-    (void)pngReady;
-    // A few pictures in flight at once: the workers keep ahead of the uploads, and no
-    // more than that many decoded pictures wait in memory.
-    // A core is left to the game; past six the biggest picture's own decode is what waits.
-    const std::size_t inFlight = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 3, 7) - 1;
-    auto launch = [&] {
-        while (!waiting_.empty() && running_.size() < inFlight) {
-            auto job = std::move(waiting_.front());
-            waiting_.pop_front();
-            job->result =
-                std::async(kDecodeThreads ? std::launch::async : std::launch::deferred,
-                           [d = job->decode, max = maxTexture_, pad = options_.padding, an = options_.analyse] {
-                               Pixels px = decodeJob(d, max, pad, an);
-                               SDL_TLSCleanup();  // SDL keeps an error text per thread; this one ends here
-                               return px;
-                           });
-            running_.push_back(std::move(job));
-        }
-    };
-    launch();
+    if (!loader_.busy()) return;
     using Clock = std::chrono::steady_clock;
     auto deadline = budgetMs < 0 ? Clock::time_point::max()
                                  : Clock::now() + std::chrono::microseconds(static_cast<long long>(budgetMs * 1000));
-    // Placed in the order the frame draws them, as long as the frame's time allows;
-    // the rest are placed in the frames that follow.
-    while (!running_.empty()) {
-        Job& front = *running_.front();
-        if (deadline != Clock::time_point::max()) {
-            // Without threads a picture is decoded here, one at a time, while the
-            // frame's time lasts; the rest wait for the frames after.
-            auto status = front.result.wait_until(deadline);
-            if (status == std::future_status::timeout) break;
-            if (status == std::future_status::deferred && Clock::now() >= deadline) break;
-        }
-        Pixels px = front.result.get();
-        std::uint64_t id = front.id;
-        std::string name = std::move(front.name);
-        running_.pop_front();
-        launch();
-        queued_.erase(id);
-        if (cancelled_.erase(id)) continue;  // released while it was decoded
+    loader_.collect(limits(), deadline, [this](std::uint64_t id, const std::string& name, Picture& px) {
         store(id, name, px);
-        if (running_.empty()) trimHeaps();
-    }
+        if (!loader_.busy()) trimHeaps();
+    });
 }
 
 void TextureAtlas::trimHeaps() {
@@ -510,8 +324,6 @@ void TextureAtlas::trimHeaps() {
     malloc_trim(0);
 #endif
 }
-
-bool TextureAtlas::loading() const { return !running_.empty() || !waiting_.empty(); }
 
 void TextureAtlas::keepOnly(const Sprite* const* sprites, std::size_t count) {
     std::vector<bool> keep(pages_.size(), false);
@@ -539,7 +351,7 @@ const AtlasSlot* TextureAtlas::white(int preferredPage) {
 }
 
 void TextureAtlas::release(std::uint64_t spriteId) {
-    if (queued_.contains(spriteId)) cancelled_.insert(spriteId);
+    loader_.cancel(spriteId);
     auto it = slots_.find(spriteId);
     if (it == slots_.end()) return;
     int page = it->second.page;
@@ -562,4 +374,4 @@ void TextureAtlas::used(int page) {
     if (page >= 0 && page < pageCount()) pages_[static_cast<std::size_t>(page)]->lastUsed = frame_;
 }
 
-}  // namespace boo::sdl
+}  // namespace boo

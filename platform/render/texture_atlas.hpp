@@ -1,7 +1,7 @@
 #pragma once
-// Internal to the SDL binding: atlas pages of sprites keyed by Sprite::id, packed
-// as sprites first appear. Each regular page keeps a white block so flat-coloured
-// triangles can share a batch with the sprites around them.
+// Atlas pages of sprites keyed by Sprite::id, packed as sprites first appear, on
+// whatever GPU the binding's texture store talks to. Each regular page keeps a white
+// block so flat-coloured triangles can share a batch with the sprites around them.
 //
 // A page's texture is never filled as a whole: only the sprites placed on it are
 // uploaded. A new page is made about as big as the pictures waiting for it need,
@@ -12,11 +12,8 @@
 // outline (in the sprite's uv) outside which every texel is transparent, so the
 // GPU path can draw opaque pictures without blending and skip the empty margins.
 
-#include <SDL.h>
-
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -25,16 +22,13 @@
 #include <vector>
 
 #include "platform/render/picture.hpp"
-#include "platform/sdl/sdl_render_backend.hpp"
-#include "platform/sdl/texture_store.hpp"
+#include "platform/render/picture_loader.hpp"
+#include "platform/render/render_options.hpp"
+#include "platform/render/texture_store.hpp"
 
 namespace boo {
+
 struct Sprite;
-}
-
-namespace boo::sdl {
-
-using boo::UvPlane;
 
 /// Where a picture lives: atlas uv = (u0 + u·du, v0 + v·dv) for sprite uv (u, v).
 struct AtlasSlot {
@@ -52,8 +46,9 @@ struct AtlasSlot {
 
 class TextureAtlas {
 public:
-    /// Pages are textures of `store`, which must outlive the atlas.
-    TextureAtlas(TextureStore& store, const SdlRenderOptions& options);
+    /// Pages are textures of `store`, which must outlive the atlas; picture files are
+    /// read by `decoder`.
+    TextureAtlas(TextureStore& store, const RenderOptions& options, PictureDecoder decoder);
     ~TextureAtlas();
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
@@ -67,7 +62,7 @@ public:
     /// calls; slotOf() gives null for it meanwhile.
     void preload(const Sprite* const* sprites, std::size_t count, double budgetMs = -1);
     /// Pictures are still being decoded.
-    bool loading() const;
+    bool loading() const { return loader_.busy(); }
     /// Frees every page that holds none of these sprites.
     void keepOnly(const Sprite* const* sprites, std::size_t count);
     /// A white slot (du = dv = 0), on `preferredPage` when that page has one.
@@ -91,22 +86,22 @@ public:
     /// Whether pictures placed from now on get their outline and opacity found.
     void setAnalyse(bool on) { options_.analyse = on; }
 
-    using Pixels = Picture;
-
 private:
     struct Page;
 
-    bool place(const Pixels& px, AtlasSlot& out);
+    PictureLimits limits() const { return {maxTexture_, options_.padding, options_.analyse}; }
+    bool place(const Picture& px, AtlasSlot& out);
+    void uploadPadding(Page& page, const Picture& px, int x, int y);
     Page* newPage(int w, int h, bool packed);
     bool ownPage(int paddedW, int paddedH) const;
     std::pair<int, int> newPageSize(int paddedW, int paddedH) const;
     const AtlasSlot* placeholder();
-    const AtlasSlot* store(std::uint64_t id, const std::string& name, const Pixels& px);
+    const AtlasSlot* store(std::uint64_t id, const std::string& name, const Picture& px);
     void freePage(std::size_t index);
     static void trimHeaps();
 
     TextureStore& store_;
-    SdlRenderOptions options_;
+    RenderOptions options_;
     int maxTexture_ = 0;    // 0: no limit
     float worldScale_ = 0;  // 0: not told
     std::vector<std::unique_ptr<Page>> pages_;
@@ -114,10 +109,8 @@ private:
     AtlasSlot placeholder_;
     bool hasPlaceholder_ = false;
     std::uint64_t frame_ = 0;
-    struct Job;
-    std::deque<std::unique_ptr<Job>> waiting_, running_;  // not yet started; decoding, in order
-    std::unordered_set<std::uint64_t> queued_;            // ids in either
-    std::unordered_set<std::uint64_t> cancelled_;         // released while queued
+    PictureLoader loader_;
+    std::unordered_set<std::uint64_t> warned_;  // sprites whose failure was logged
 };
 
-}  // namespace boo::sdl
+}  // namespace boo
