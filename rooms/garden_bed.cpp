@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "input/item_mover.hpp"
 #include "objects/placing_object_data.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/layers.hpp"
@@ -12,6 +11,7 @@
 #include "platform/physics/collision_shape.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "room/item_mover.hpp"
 #include "rooms/garden_tools.hpp"
 
 namespace boo {
@@ -47,7 +47,7 @@ void MudDigging::keepFlowerInFront() {
     for (CollisionShape* s :
          Engine::current().system<Physics>().overlapShape(*bedShape, LayerMask::of(layers::InteractableObject))) {
         SceneNode& toy = s->node();
-        if (!toy.getComponent<Holdable>() || &toy == ItemMover::selectedItem.get()) continue;
+        if (!toy.getComponent<Holdable>() || &toy == ItemMover::selectedItem().get()) continue;
         for (SpriteView* sv : toy.getComponentsInChildren<SpriteView>(false))
             if (sv->sortingLayer == flower->sortingLayer && sv->color.a > 0 && overlap2D(sv->bounds(), fb))
                 order = std::max(order, sv->sortingOrder + 1);

@@ -1,10 +1,10 @@
 #include "shell/back_button_script.hpp"
 
-#include "input/game_manager.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/io/scene_loader.hpp"
+#include "room/game_manager.hpp"
+#include "room/scene_leave.hpp"
 #include "shell/back_key.hpp"
-#include "shell/scene_leave.hpp"
 
 namespace boo {
 

@@ -7,11 +7,11 @@
 namespace boo {
 
 void BgSoundController::awake() {
-    if (BgSoundController* other = instance.get(); other && other != this) {
+    if (BgSoundController* other = instance().get(); other && other != this) {
         node().destroy();
         return;
     }
-    instance = this;
+    instance() = this;
     SceneNode& keep = node().root();
     if (&keep != &node()) logWarn("the music node {} is not a root; its root survives instead", node().path());
     keep.markSurvive();

@@ -4,13 +4,14 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
 class BgSoundController : public Script {
 public:
-    static inline Ref<BgSoundController> instance;
-    static BgSoundController* Instance() { return instance.get(); }
+    static Ref<BgSoundController>& instance() { return gameState().slot<Ref<BgSoundController>>(); }
+    static BgSoundController* Instance() { return instance().get(); }
 
     void awake() override;
 };

@@ -1,16 +1,16 @@
 #include "shell/door_scripts.hpp"
 
-#include "input/game_manager.hpp"
-#include "input/main_script.hpp"
-#include "input/press_rule.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/io/scene_loader.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_view.hpp"
-#include "shell/scene_leave.hpp"
+#include "room/game_manager.hpp"
+#include "room/main_script.hpp"
+#include "room/press_rule.hpp"
+#include "room/scene_leave.hpp"
+#include "room/ui_sounds.hpp"
 #include "shell/splash_controller.hpp"
-#include "shell/ui_sounds.hpp"
 
 namespace boo {
 
@@ -26,12 +26,12 @@ void showNode(const Ref<SceneNode>& n, bool on) {
 }
 
 void playClip(const SoundClip* clip) {
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(clip);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(clip);
 }
 }  // namespace
 
-void DoorScripts::onEnable() { MainScript::OnMouseDown.subscribe(this, &DoorScripts::OnTouchBegin); }
-void DoorScripts::onDisable() { MainScript::OnMouseDown.unsubscribe(this, &DoorScripts::OnTouchBegin); }
+void DoorScripts::onEnable() { MainScript::OnMouseDown().subscribe(this, &DoorScripts::OnTouchBegin); }
+void DoorScripts::onDisable() { MainScript::OnMouseDown().unsubscribe(this, &DoorScripts::OnTouchBegin); }
 
 void DoorScripts::start() {
     if (UiButton* b = nextButton.get()) b->addListener([this] { GoToNextScene(); });
@@ -70,7 +70,7 @@ void DoorScripts::GoToNextScene() {
     if (stop || !SceneLeave::claim(*this)) return;
     stop = true;
     playShellSound(&SoundManager::buttonClick);
-    if (SplashController* s = SplashController::instance.get()) s->CloseSplash();
+    if (SplashController* s = SplashController::instance().get()) s->CloseSplash();
     startTask(leave());
 }
 

@@ -24,7 +24,7 @@ void ExitPopUp::start() {
 
 void ExitPopUp::update() {
     // A press that closed the gate, the privacy page or the settings panel did only that.
-    if (!BackKey::take() || !MainMenu::ExitIsOk) return;
+    if (!BackKey::take() || !MainMenu::ExitIsOk()) return;
     SceneNode* popup = ExitPopBg.get();
     if (!popup || popup->activeSelf()) return;
     if (SceneNode* s = SettingPannal.get(); s && s->activeInHierarchy()) return;

@@ -1,17 +1,17 @@
 #include "shell/first_main_menu.hpp"
 
-#include "input/game_manager.hpp"
 #include "platform/anim/tween.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/device.hpp"
 #include "platform/services/rate_prompt.hpp"
+#include "room/game_manager.hpp"
+#include "room/settings_keys.hpp"
+#include "room/ui_sounds.hpp"
 #include "shell/grown_up_gate.hpp"
 #include "shell/loading.hpp"
 #include "shell/privacy_page.hpp"
-#include "shell/settings_keys.hpp"
-#include "shell/ui_sounds.hpp"
 
 namespace boo {
 
@@ -23,7 +23,7 @@ Device& device() { return Engine::current().system<Services>().device(); }
 }  // namespace
 
 void _1MainMenu::start() {
-    GooglePackageLoc = GooglePackage;
+    GooglePackageLoc() = GooglePackage;
     GameManager::Instance().ForUI = false;
     device().keepScreenAwake(true);
     Engine::current().system<Input>().setMultiTouchEnabled(false);
@@ -60,7 +60,7 @@ void _1MainMenu::PlayBtnPress() {
     GameManager& gm = GameManager::Instance();
     if (gm.ForUI) return;
     gm.ForUI = true;
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->LetsPlay);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(sm->LetsPlay);
     startTask(play());
 }
 
@@ -88,7 +88,7 @@ void _1MainMenu::PolicyOkBtnPress() {
 void _1MainMenu::RateUsNow() {
     playShellSound(&SoundManager::buttonClick);
     // An empty package would make a store link to nowhere: use the app's own.
-    std::string id = GooglePackageLoc->empty() ? appStoreIdentifier() : GooglePackageLoc.get();
+    std::string id = GooglePackageLoc().empty() ? appStoreIdentifier() : GooglePackageLoc();
     GrownUpGate::Ask([id] { device().openUrl(storeLink(id)); });
 }
 

@@ -8,7 +8,7 @@
 #include "platform/core/object.hpp"
 #include "platform/core/task.hpp"
 #include "platform/ui/ui.hpp"
-#include "shell/engine_value.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
@@ -26,7 +26,7 @@ public:
     Ref<SceneNode> ExitPopup;
     /// The app's store identifier; empty uses the app's own.
     std::string GooglePackage;
-    static inline EngineValue<std::string> GooglePackageLoc;
+    static std::string& GooglePackageLoc() { return gameState().googlePackageLoc; }
 
     static constexpr int kFirstRoomIndex = 1;
 

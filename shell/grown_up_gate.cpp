@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "input/game_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/services/rate_prompt.hpp"
+#include "room/game_manager.hpp"
+#include "room/game_state.hpp"
+#include "room/ui_sounds.hpp"
 #include "shell/back_key.hpp"
-#include "shell/engine_value.hpp"
-#include "shell/ui_sounds.hpp"
 
 namespace boo {
 
@@ -23,20 +23,21 @@ struct Lock {
     int failures = 0;
     double shutUntil = 0;
 };
-EngineValue<Lock> lock;
+Lock& lock() { return gameState().slot<Lock>(); }
 
 double now() { return Engine::current().unscaledTime(); }
 }  // namespace
 
 void GrownUpGate::awake() {
-    instance = this;
+    instance() = this;
+    gameState().grownUpGate = [](std::function<void()> onPass) { return GrownUpGate::Ask(std::move(onPass)); };
     // The rate prompt of the mini-games asks through whichever gate the scene has.
     Engine::current().system<RatePrompt>().setLinkGate(
         [](std::function<void()> onPass) { return GrownUpGate::Ask(std::move(onPass)); });
 }
 
 void GrownUpGate::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    if (instance().get() == this) instance().reset();
 }
 
 void GrownUpGate::start() {
@@ -51,10 +52,10 @@ bool GrownUpGate::isOpen() const {
 
 bool GrownUpGate::shut() { return secondsShut() > 0; }
 
-float GrownUpGate::secondsShut() { return static_cast<float>(std::max(0.0, lock->shutUntil - now())); }
+float GrownUpGate::secondsShut() { return static_cast<float>(std::max(0.0, lock().shutUntil - now())); }
 
 bool GrownUpGate::Ask(std::function<void()> onPass) {
-    GrownUpGate* g = instance.get();
+    GrownUpGate* g = instance().get();
     if (!g || !g->panel.get()) {
         logWarn("no grown-up gate in this scene: the link stays closed");
         return false;
@@ -130,7 +131,7 @@ void GrownUpGate::Enter() {
     if (!isOpen() || waiting_) return;
     playShellSound(&SoundManager::buttonClick);
     if (typed_ != std::to_string(answer())) return fail();
-    lock.get() = Lock{};
+    lock() = Lock{};
     close(true);
 }
 
@@ -145,7 +146,7 @@ void GrownUpGate::Outside() {
 }
 
 void GrownUpGate::fail() {
-    Lock& l = lock.get();
+    Lock& l = lock();
     constexpr int kSteps = static_cast<int>(std::size(kWaits));
     l.shutUntil = now() + kWaits[std::min(l.failures, kSteps - 1)];
     ++l.failures;

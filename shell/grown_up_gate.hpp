@@ -15,6 +15,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
 #include "platform/ui/ui.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
@@ -23,7 +24,7 @@ class SceneNode;
 class GrownUpGate : public Script {
 public:
     /// The gate of the running scene; empty where the scene has none.
-    static inline Ref<GrownUpGate> instance;
+    static Ref<GrownUpGate>& instance() { return gameState().slot<Ref<GrownUpGate>>(); }
 
     Ref<SceneNode> panel;
     Ref<UiText> question;

@@ -3,8 +3,8 @@
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
+#include "room/ui_sounds.hpp"
 #include "shell/loading.hpp"
-#include "shell/ui_sounds.hpp"
 
 namespace boo {
 

@@ -7,7 +7,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
 #include "platform/ui/ui.hpp"
-#include "shell/engine_value.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
@@ -17,10 +17,10 @@ class Loading : public Script {
 public:
     Ref<SceneNode> LoadingText;
     Ref<SceneNode> LoadingAdText;
-    static inline EngineValue<int> SceneToLoad;
-    static inline EngineValue<bool> LoadingAd;
+    static int& SceneToLoad() { return gameState().sceneToLoad; }
+    static bool& LoadingAd() { return gameState().loadingAd; }
     /// Uses since the last advert use.
-    static inline EngineValue<int> CounterforDisplayAds;
+    static int& CounterforDisplayAds() { return gameState().loadingAdCounter; }
     bool isLoading = false;
     Ref<UiImage> Bar;
 

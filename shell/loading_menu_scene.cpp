@@ -6,23 +6,21 @@
 #include "platform/io/scene_loader.hpp"
 #include "platform/services/ads.hpp"
 #include "platform/services/device.hpp"
+#include "room/scene_leave.hpp"
 #include "shell/advert_provider.hpp"
 #include "shell/back_key.hpp"
 #include "shell/scene_fallback.hpp"
 
 namespace boo {
 
-void LoadingMenuScene::GoTo(const std::string& name) {
-    sceneName.get() = name;
-    SceneLoader::load(kSceneName);
-}
+void LoadingMenuScene::GoTo(const std::string& name) { SceneLeave::goTo(name); }
 
 float LoadingMenuScene::halfSeconds() const { return advertProvider() ? kHalfSeconds : kQuickHalfSeconds; }
 
 void LoadingMenuScene::start() {
     BackKey::watch();  // a press held through the loading screen stays behind
     ads().showBanner();
-    int visit = ++AdsCounter.get();
+    int visit = ++AdsCounter();
     bool online = Engine::current().system<Services>().device().reachability() != Reachability::NotReachable;
     if (online && visit % 2 == 0 && advertProvider())
         if (UiText* t = loadingAd.get()) t->text = kAdvertLabel;
@@ -49,12 +47,12 @@ void LoadingMenuScene::fill(float to, void (LoadingMenuScene::*then)()) {
 
 void LoadingMenuScene::halfTime() {
     // Online or not, even visits ask; what shows offline is the advert network's affair.
-    if (AdsCounter.get() % 2 == 0) ads().showInterstitial();
+    if (AdsCounter() % 2 == 0) ads().showInterstitial();
     fill(1.0f, &LoadingMenuScene::full);
 }
 
 void LoadingMenuScene::full() {
-    const std::string& target = sceneName.get();
+    const std::string& target = sceneName();
     if (target.empty()) {
         // Opened without a target (straight from the command line): the menu is the safe place.
         logWarn("the loading menu has no scene to load; going to the main menu");

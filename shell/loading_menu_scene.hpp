@@ -11,7 +11,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
 #include "platform/ui/ui.hpp"
-#include "shell/engine_value.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
@@ -20,9 +20,9 @@ public:
     Ref<UiImage> fillBar;
     Ref<UiText> loadingAd;
     /// Visits since the process started.
-    static inline EngineValue<int> AdsCounter;
+    static int& AdsCounter() { return gameState().loadingMenuVisits; }
     /// The scene to load when the bar is full; never cleared.
-    static inline EngineValue<std::string> sceneName;
+    static std::string& sceneName() { return gameState().loadingTarget; }
 
     static constexpr float kHalfSeconds = 3;
     /// Each half without an advertising network.

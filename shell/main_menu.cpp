@@ -1,6 +1,5 @@
 #include "shell/main_menu.hpp"
 
-#include "input/game_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
@@ -9,10 +8,11 @@
 #include "platform/services/ads.hpp"
 #include "platform/services/device.hpp"
 #include "platform/services/rate_prompt.hpp"
+#include "room/game_manager.hpp"
+#include "room/settings_keys.hpp"
+#include "room/ui_sounds.hpp"
 #include "shell/grown_up_gate.hpp"
 #include "shell/loading_menu_scene.hpp"
-#include "shell/settings_keys.hpp"
-#include "shell/ui_sounds.hpp"
 
 namespace boo {
 
@@ -36,12 +36,12 @@ void MainMenu::start() {
     if (!adverts.initialized()) adverts.initialise();
     if (s.getInt(keys::Privacy) != 0) {
         if (SceneNode* box = PrivacyBox.get()) box->setActive(false);
-        ExitIsOk = true;
+        ExitIsOk() = true;
         debugLog("asdcasdcsCDScd");
         if (!adverts.initialized()) adverts.initialise();
     } else {
         if (SceneNode* box = PrivacyBox.get()) box->setActive(true);
-        ExitIsOk = false;
+        ExitIsOk() = false;
     }
 }
 

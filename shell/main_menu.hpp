@@ -7,7 +7,7 @@
 #include "platform/core/object.hpp"
 #include "platform/core/task.hpp"
 #include "platform/ui/ui.hpp"
-#include "shell/engine_value.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
@@ -20,7 +20,7 @@ public:
     Ref<UiButton> PrivacyPolicy;
     Ref<UiButton> RateUs;
     /// The exit popup may open: false while the privacy box is up.
-    static inline EngineValue<bool> ExitIsOk;
+    static bool& ExitIsOk() { return gameState().exitIsOk; }
 
     static constexpr float kPlayWaitSeconds = 0.5f;
     static constexpr const char* kFirstRoom = "HouseOutDoor";

@@ -1,13 +1,13 @@
 #include "shell/privacy_page.hpp"
 
-#include "input/game_manager.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/services/device.hpp"
+#include "room/game_manager.hpp"
+#include "room/settings_keys.hpp"
+#include "room/ui_sounds.hpp"
 #include "shell/back_key.hpp"
 #include "shell/grown_up_gate.hpp"
-#include "shell/settings_keys.hpp"
-#include "shell/ui_sounds.hpp"
 
 namespace boo {
 

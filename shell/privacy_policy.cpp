@@ -4,17 +4,17 @@
 #include "platform/core/scene_node.hpp"
 #include "platform/io/settings_store.hpp"
 #include "platform/services/device.hpp"
+#include "room/settings_keys.hpp"
+#include "room/ui_sounds.hpp"
 #include "shell/grown_up_gate.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/privacy_page.hpp"
-#include "shell/settings_keys.hpp"
-#include "shell/ui_sounds.hpp"
 
 namespace boo {
 
 void PrivacyPolicy::ShowPrivacy() {
     playShellSound(&SoundManager::NormalButtonSound);
-    MainMenu::ExitIsOk = false;
+    MainMenu::ExitIsOk() = false;
     if (SceneNode* p = privacyPanel.get()) p->setActive(true);
 }
 
@@ -22,7 +22,7 @@ void PrivacyPolicy::PrivacyOkay() {
     playShellSound(&SoundManager::buttonClick);
     storedSettings().setInt(keys::Privacy, 1);
     if (SceneNode* p = privacyPanel.get()) p->setActive(false);
-    MainMenu::ExitIsOk = true;
+    MainMenu::ExitIsOk() = true;
 }
 
 void PrivacyPolicy::ReadPolicy() {

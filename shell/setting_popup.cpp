@@ -2,56 +2,21 @@
 
 #include <algorithm>
 
-#include "input/game_manager.hpp"
 #include "platform/audio/sound_channel.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/io/scene_loader.hpp"
 #include "platform/io/settings_store.hpp"
 #include "platform/services/device.hpp"
+#include "room/game_manager.hpp"
+#include "room/game_state.hpp"
+#include "room/settings_keys.hpp"
+#include "room/ui_sounds.hpp"
 #include "shell/back_button_script.hpp"
 #include "shell/back_key.hpp"
-#include "shell/engine_value.hpp"
 #include "shell/loading_menu_scene.hpp"
-#include "shell/settings_keys.hpp"
-#include "shell/ui_sounds.hpp"
 
 namespace boo {
-
-namespace {
-// With the engine: the channels of one game are nothing to the next.
-EngineValue<std::vector<std::pair<Ref<SoundChannel>, float>>> governed;
-}  // namespace
-
-std::vector<std::pair<Ref<SoundChannel>, float>>& EffectChannels::channels() {
-    auto& list = governed.get();
-    std::erase_if(list, [](const auto& e) { return !e.first; });
-    return list;
-}
-
-bool EffectChannels::effectsOn() {
-    // Before the first run's defaults are written every sound is on.
-    return storedSettings().getInt(keys::IsFirstTime) != 1 || storedOn(keys::Volume);
-}
-
-void EffectChannels::follow(SoundChannel& ch) {
-    auto& list = channels();
-    float full = ch.volume;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.first.get() == &ch; });
-    if (it != list.end()) {
-        if (effectsOn()) it->second = full;  // a muted channel's volume says nothing
-    } else {
-        list.emplace_back(&ch, full);
-    }
-    if (!effectsOn()) ch.setVolume(0);
-}
-
-void EffectChannels::apply(bool on) {
-    for (auto& [ch, full] : channels())
-        if (SoundChannel* c = ch.get()) c->setVolume(on ? full : 0);
-}
-
-std::size_t EffectChannels::count() { return channels().size(); }
 
 namespace {
 void setSprite(const Ref<UiImage>& img, const Sprite* s) {
@@ -61,6 +26,7 @@ void setSprite(const Ref<UiImage>& img, const Sprite* s) {
 
 void SettingPopup::start() {
     BackKey::watch();
+    gameState().settingsPanel = SettingPanelPopup;
     if (SceneNode* p = SettingPanelPopup.get()) p->setActive(false);
     if (UiButton* b = SettingCloseButton.get()) b->interactable = false;
     auto listen = [this](const Ref<UiButton>& b, void (SettingPopup::*op)()) {
@@ -80,7 +46,7 @@ void SettingPopup::start() {
         s.setInt(keys::Music, 1);
         s.setInt(keys::Volume, 1);
         s.setInt(keys::Vibration, 1);
-        if (SoundManager* sm = SoundManager::instance.get()) {
+        if (SoundManager* sm = SoundManager::instance().get()) {
             if (SoundChannel* c = sm->effectSource.get()) c->setVolume(1);
             if (SoundChannel* c = sm->loopSource.get()) c->setVolume(1);
         }
@@ -117,7 +83,7 @@ void SettingPopup::applyStored() {
 
 std::vector<SoundChannel*> SettingPopup::effectChannels(bool withBat) const {
     std::vector<SoundChannel*> out;
-    SoundManager* sm = SoundManager::instance.get();
+    SoundManager* sm = SoundManager::instance().get();
     if (!sm) return out;
     // The spare loop is never governed by the setting.
     const Ref<SoundChannel>* governed[] = {

@@ -13,32 +13,12 @@
 #include "platform/core/object.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/ui/ui.hpp"
+#include "room/effect_channels.hpp"
 
 namespace boo {
 
 class SceneNode;
 class SoundChannel;
-
-/// The sound-effects switch governs more than the sound manager: every prop that
-/// plays on a channel of its own (a radio, a shower, a lamp's click) hands that
-/// channel over once with follow(), and from then on it is silent while the parent
-/// has the sound effects off and plays at its own volume again when they come on.
-/// A prop that later changes its channel's volume calls follow() again with the
-/// new one. Channels of an unloaded scene simply drop out.
-class EffectChannels {
-public:
-    /// Governs `ch` from now on; `ch`'s current volume is its volume with effects on.
-    static void follow(SoundChannel& ch);
-    /// The stored sound-effects choice (on until a parent has switched it off).
-    static bool effectsOn();
-    /// Applies the switch to every governed channel (the settings popup calls it).
-    static void apply(bool on);
-    /// Number of live governed channels.
-    static std::size_t count();
-
-private:
-    static std::vector<std::pair<Ref<SoundChannel>, float>>& channels();
-};
 
 class SettingPopup : public Script {
 public:

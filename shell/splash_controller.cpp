@@ -5,7 +5,7 @@
 
 namespace boo {
 
-void SplashController::awake() { instance = this; }
+void SplashController::awake() { instance() = this; }
 
 void SplashController::start() {
     myAnimator = node().getComponent<AnimationPlayer>();

@@ -5,12 +5,13 @@
 #include "platform/anim/animation_player.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
 class SplashController : public Script {
 public:
-    static inline Ref<SplashController> instance;
+    static Ref<SplashController>& instance() { return gameState().slot<Ref<SplashController>>(); }
     /// Only the clips' names are used: they name states of this node's animation player.
     AnimationClip openingAnimation;
     AnimationClip closingAnimation;

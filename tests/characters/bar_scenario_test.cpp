@@ -47,7 +47,7 @@ TEST(CharacterBar, OpensWithItsSoundSlidesTheRoomUpAndClosesAgain) {
     EXPECT_EQ(buttonImage->sprite, bar.ButtonSpriteWithHiddenPanel);
     EXPECT_FALSE(r.at(test::kBar).activeSelf());
     EXPECT_NEAR(cam.position().y, 0, 1e-3);
-    EXPECT_FALSE(CameraController::stop);
+    EXPECT_FALSE(CameraController::stop());
     EXPECT_FALSE(RealRoom::cm(r.kid(3)).isAllowToDrag) << "closed: nobody can be taken out";
     EXPECT_FALSE(r.kid(3).getComponent<CharacterManager>()->hand(0)->activeSelf()) << "hands hidden";
 }
@@ -64,7 +64,7 @@ TEST(CharacterBar, AChildTakenOutSaysAVoiceStandsOnTheFloorSitsOnAChairAndKeepsT
     EXPECT_EQ(boo.parent(), &r.at("Room/Kitchen")) << "stands with the kitchen's floor objects";
     EXPECT_FALSE(c.isInCharacterBar);
     EXPECT_TRUE(r.onLayer(boo, "Default"));
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
     EXPECT_TRUE(c.hand(0)->getComponent<CollisionShape>()->enabled()) << "hands open on the floor";
 
     SceneNode& seat = r.at("Room/Kitchen/ChairLeft/Seat/Point0");
@@ -108,7 +108,7 @@ TEST(CharacterBar, ACupInTheLeftHandRaisesTheArmAndTheChildSitsHoldingIt) {
     EXPECT_EQ(RealRoom::pose(vlad), "Sit") << "the seat's pose, not the raised arm";
     EXPECT_EQ(glass.parent(), &palm) << "and keeps the cup";
     EXPECT_NEAR(Vec3::distance(glass.position(), palm.position()), 0, 1e-3) << "in the hand on its lap";
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 
     // Up from the chair (taken by the head: the cup lies on its lap) it raises the cup again.
     r.carry(vlad, {10, -3.4f, 0}, {0, 2.6f, 0});
@@ -120,7 +120,7 @@ TEST(CharacterBar, ACupInTheLeftHandRaisesTheArmAndTheChildSitsHoldingIt) {
     // The cup goes back onto the table.
     Vec3 from = glass.position() + Vec3{0, 0.2f, 0};
     r.press(r.px(from));
-    ASSERT_EQ(ItemMover::selectedItem.get(), &glass);
+    ASSERT_EQ(ItemMover::selectedItem().get(), &glass);
     r.drag(r.px({3.6f, -1.5f, 0}));
     r.release(r.px({3.6f, -1.5f, 0}));
     r.seconds(0.5f);
@@ -162,8 +162,8 @@ TEST(CharacterBar, DroppedOverTheBarTakesTheNearestFreePointAndPutsBackWhatItHel
     EXPECT_FALSE(c.hand(1)->getComponent<CollisionShape>()->enabled());
     r.frames(2);
     EXPECT_EQ(RealRoom::pose(wanda), "Idle");
-    EXPECT_FALSE(ItemMover::stop);
-    EXPECT_FALSE(ItemMover::selectedItem);
+    EXPECT_FALSE(ItemMover::pressLock().held());
+    EXPECT_FALSE(ItemMover::selectedItem());
 }
 
 TEST(CharacterBar, DraggedAlongTheBarTheOthersMoveOnePointToMakeRoom) {
@@ -175,7 +175,7 @@ TEST(CharacterBar, DraggedAlongTheBarTheOthersMoveOnePointToMakeRoom) {
     SceneNode& p4 = r.at(std::string(test::kBar) + "/Point4");
     Vec3 from = vlad.position() + Vec3{0, 0.4f, 0};
     r.press(r.px(from));
-    ASSERT_EQ(ItemMover::selectedItem.get(), &vlad);
+    ASSERT_EQ(ItemMover::selectedItem().get(), &vlad);
     for (int i = 1; i <= 12; ++i) r.drag(r.px(lerp(from, p4.position() + Vec3{0, 0.4f, 0}, i / 12.0f)));
     r.seconds(0.4f);
     for (int i : {1, 2, 3}) {
@@ -204,7 +204,7 @@ TEST(CharacterBar, ScrollsSidewaysWithinItsLimits) {
     EXPECT_NEAR(n.localPosition().x, bar.maximum_CameraX, 1e-3);
     EXPECT_NEAR(Camera::main()->node().position().x, 0, 1e-3) << "the room did not pan meanwhile";
     r.release(r.px(start));
-    EXPECT_FALSE(CameraController::stop);
+    EXPECT_FALSE(CameraController::stop());
 }
 
 TEST(CharacterBar, DroppedOverNothingAChildFromTheBarGoesBackToIt) {
@@ -219,7 +219,7 @@ TEST(CharacterBar, DroppedOverNothingAChildFromTheBarGoesBackToIt) {
     EXPECT_TRUE(RealRoom::cm(mumu).isInCharacterBar);
     EXPECT_NEAR(mumu.localScale().x, 0.7f, 1e-4);
     EXPECT_TRUE(r.onLayer(mumu, "Character_Layer"));
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
     // Through the bar's own take-in: hands closed, first pose.
     EXPECT_FALSE(RealRoom::cm(mumu).hand(0)->getComponent<CollisionShape>()->enabled());
     EXPECT_FALSE(RealRoom::cm(mumu).hand(1)->getComponent<CollisionShape>()->enabled());
@@ -242,7 +242,7 @@ TEST(CharacterBar, EveryChildHasItsFacesClipsAndVoicesAndSaysOneWhenPickedUp) {
         EXPECT_EQ(c.currentDressNumber >= 0 && c.currentShoesNumber >= 0, true) << k.name();
         r.audio().clearCalls();
         r.press(r.px(k.position() + Vec3{0, 1, 0}));
-        ASSERT_EQ(ItemMover::selectedItem.get(), &k) << k.name();
+        ASSERT_EQ(ItemMover::selectedItem().get(), &k) << k.name();
         auto s = r.audio().started();
         ASSERT_EQ(s.size(), 1u) << k.name();
         std::string lower = k.name();
@@ -284,7 +284,7 @@ TEST(CharacterSeats, EverySeatTakesAChildWithItsPose) {
         // Out of the bar first, then onto the seat, as a child would.
         Vec3 from = kid.position() + Vec3{0, 0.7f, 0};
         r.press(r.px(from));
-        ASSERT_EQ(ItemMover::selectedItem.get(), &kid) << s.point;
+        ASSERT_EQ(ItemMover::selectedItem().get(), &kid) << s.point;
         for (int i = 1; i <= 6; ++i) r.drag(r.px(from + Vec3{0, 0.6f * i, 0}));
         Vec3 up = from + Vec3{0, 3.6f, 0};
         Vec3 to = point.position() + Vec3{0, 0.75f, 0};
@@ -293,7 +293,7 @@ TEST(CharacterSeats, EverySeatTakesAChildWithItsPose) {
         r.seconds(0.7f);
         EXPECT_EQ(kid.parent(), &point) << s.point << " " << (kid.parent() ? kid.parent()->path() : "");
         EXPECT_EQ(RealRoom::pose(kid), s.pose) << s.point;
-        EXPECT_FALSE(ItemMover::stop) << s.point;
+        EXPECT_FALSE(ItemMover::pressLock().held()) << s.point;
         EXPECT_TRUE(r.onLayer(kid, "Default")) << s.point;
     }
 }

@@ -47,7 +47,7 @@ TEST_P(DroppedWhileTheBarSlides, TakesTheLookOfWhereTheBarGoes) {
     ASSERT_TRUE(r.bar().moving());
     Vec3 from = kid.position() + Vec3{0, 0.6f, 0} * kid.lossyScale().y;
     r.press(r.px(from));
-    ASSERT_EQ(ItemMover::selectedItem.get(), &kid);
+    ASSERT_EQ(ItemMover::selectedItem().get(), &kid);
     Vec3 offset = kid.position() - from;
     Vec3 barMiddle;
     for (int i = 1; i <= 8; ++i) {
@@ -112,7 +112,7 @@ TEST_P(ARecordedDropOnTheSlidingBar, EndsAsTheSessionShows) {
     EXPECT_NEAR(wanda->localScale().x, want.scale, 1e-3f);
     EXPECT_EQ(handsShown(c), want.handsOut);
     EXPECT_EQ(c.isAllowToDrag, want.draggable);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kitchen, ARecordedDropOnTheSlidingBar,

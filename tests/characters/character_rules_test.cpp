@@ -2,7 +2,7 @@
 // rooms without a bar or without a free point, the bar's width and its zone.
 
 #include "characters/kitchen.hpp"
-#include "input/main_script.hpp"
+#include "room/main_script.hpp"
 
 using namespace boo;
 using test::RealRoom;
@@ -38,14 +38,14 @@ TEST(CharacterBack, WithoutABarInTheRoomAChildGoesBackToWhereItWasPickedUp) {
     SceneNode& vlad = r.at("Room/Vlad");  // stood up on the hall's floor on the first frame
     r.at("Main Camera/CharacterBar").destroy();
     r.frames();
-    ASSERT_FALSE(CharacterBarController::instance);
+    ASSERT_FALSE(CharacterBarController::instance());
     for (const char* f : {"Room/FloorBack", "Room/FloorFront"})
         r.at(f).getComponent<CollisionShape>()->setEnabled(false);
     Vec3 start = vlad.position();
     r.carry(vlad, {-6, 3, 0});
     EXPECT_NEAR(Vec3::distance(vlad.position(), start), 0, 1e-3) << "back where the finger took it";
     for (SpriteView* sv : vlad.getComponentsInChildren<SpriteView>(false)) EXPECT_NE(sv->sortingLayer, "Drag_Layer");
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
     EXPECT_FALSE(RealRoom::cm(vlad).stopRecursion);
 }
 
@@ -68,7 +68,7 @@ TEST(CharacterBack, WithEveryStandingPointTakenAChildLetGoOverTheBarGoesBackToWh
     EXPECT_EQ(point0.childCount(), 1u);
     EXPECT_EQ(boo.parent(), &r.at("Room/Kitchen"));
     EXPECT_NEAR(boo.position().x, floorSpot.x, 1e-3);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 TEST(CharacterBar, WithScrollingOffItIsExactlyAsWideAsTheViewWhereverItHangs) {
@@ -88,7 +88,7 @@ TEST(CharacterBar, ItsZoneEndsAtItsOwnTopEdge) {
     RealRoom r;
     CharacterBarController& bar = r.bar();
     float top = bar.myBarRenderer->bounds().max().y;
-    EXPECT_NEAR(top, -MainScript::maxHeightFromCenter, 1e-3) << "hung right below the room";
+    EXPECT_NEAR(top, -MainScript::maxHeightFromCenter(), 1e-3) << "hung right below the room";
     EXPECT_TRUE(bar.inBarZone(top - 0.01f));
     EXPECT_FALSE(bar.inBarZone(top + 0.01f));
 }
@@ -105,7 +105,7 @@ TEST(CharacterBar, TapsOnTheButtonWhileItSlidesAreIgnored) {
     r.seconds(0.9f);
     EXPECT_TRUE(r.bar().isCharacterPanelOpen);
     EXPECT_FALSE(r.bar().moving());
-    EXPECT_FALSE(CameraController::stop);
+    EXPECT_FALSE(CameraController::stop());
     EXPECT_NEAR(Camera::main()->node().position().y, -r.bar().panelHeight, 1e-3);
     r.tapButton();
     r.tapButton();

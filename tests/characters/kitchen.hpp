@@ -8,9 +8,6 @@
 
 #include "characters/character_bar_controller.hpp"
 #include "characters/character_manager.hpp"
-#include "input/camera_controller.hpp"
-#include "input/game_manager.hpp"
-#include "input/item_mover.hpp"
 #include "objects/placing_object_data.hpp"
 #include "platform/anim/animation_player.hpp"
 #include "platform/core/scene.hpp"
@@ -19,6 +16,9 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_view.hpp"
 #include "platform/ui/ui.hpp"
+#include "room/camera_controller.hpp"
+#include "room/game_manager.hpp"
+#include "room/item_mover.hpp"
 #include "shell/bg_sound_controller.hpp"
 #include "support/world.hpp"
 
@@ -28,11 +28,6 @@ inline constexpr const char* kBar = "Main Camera/CharacterBar/Bar";
 
 struct RealRoom : World {
     explicit RealRoom(const std::string& scene = "ToyandKitchenScene") : World(sized()) {
-        GameManager::Instance() = GameManager{};
-        CameraController::stop = false;
-        ItemMover::stop = false;
-        ItemMover::selectedItem.reset();
-        BgSoundController::instance.reset();
         EXPECT_TRUE(engine.loadNow(scene));
         frames(2);
     }
@@ -74,7 +69,7 @@ struct RealRoom : World {
     void carry(SceneNode& n, Vec3 to, Vec3 grip = {0, 0.6f, 0}) {
         Vec3 from = n.position() + grip * n.lossyScale().y;
         press(px(from));
-        ASSERT_EQ(ItemMover::selectedItem.get(), &n) << n.name() << " was not picked up";
+        ASSERT_EQ(ItemMover::selectedItem().get(), &n) << n.name() << " was not picked up";
         Vec3 offset = n.position() - from;
         for (int i = 1; i <= 8; ++i) drag(px(lerp(from, to - offset, static_cast<float>(i) / 8)));
         release(px(to - offset));

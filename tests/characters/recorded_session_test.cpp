@@ -30,7 +30,7 @@ TEST(RecordedSession, ChildrenInTheKitchenEndWhereThePicturesShowThem) {
     EXPECT_FALSE(r.bar().isCharacterPanelOpen);
     EXPECT_FALSE(r.at(test::kBar).activeSelf());
     EXPECT_NEAR(Camera::main()->node().position().y, 0, 1e-3);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ SceneNode& bones(RealRoom& r) { return r.kid(4); }
 void fromBarLetGoAt(RealRoom& r, SceneNode& kid, Vec3 feet) {
     Vec3 from = kid.position() + kBarGrip;
     r.press(r.px(from));
-    ASSERT_EQ(ItemMover::selectedItem.get(), &kid) << kid.name() << " was not picked up";
+    ASSERT_EQ(ItemMover::selectedItem().get(), &kid) << kid.name() << " was not picked up";
     for (int i = 1; i <= 6; ++i) r.drag(r.px(from + Vec3{0, 0.6f * i, 0}));
     Vec3 up = from + Vec3{0, 3.6f, 0};
     Vec3 to = feet + kBarGrip;
@@ -129,7 +129,7 @@ void expectSetDownBeside(RealRoom& r, CharacterManager& c, SceneNode& toy, const
     EXPECT_LT(std::abs(toy.position().x - r.at(s.point).position().x), 6.0f)
         << what << ": near the seat, not at " << toy.path();
     EXPECT_TRUE(r.onLayer(toy, "Default")) << what << ": at rest";
-    EXPECT_FALSE(ItemMover::stop) << what;
+    EXPECT_FALSE(ItemMover::pressLock().held()) << what;
     // Nothing of the child's is drawn over the middle of the toy's picture.
     Bounds b = drawn(toy);
     int toyOrder = toy.getComponent<SpriteView>()->sortingOrder;
@@ -145,7 +145,7 @@ void expectSeated(RealRoom& r, SceneNode& kid, const SeatCase& s, const std::str
         << what << " sits at " << s.point << ", not at " << (kid.parent() ? kid.parent()->path() : "nothing");
     EXPECT_NEAR(Vec3::distance(kid.position(), r.at(s.point).position()), 0, 0.01f) << what;
     EXPECT_EQ(RealRoom::pose(kid), s.pose) << what;
-    EXPECT_FALSE(ItemMover::stop) << what;
+    EXPECT_FALSE(ItemMover::pressLock().held()) << what;
     EXPECT_TRUE(r.onLayer(kid, "Default")) << what;
 }
 
@@ -180,7 +180,7 @@ TEST(CharacterSeats, ABodyBesideTheSeatOrATakenSeatLeavesTheChildOnTheFloor) {
     r.carry(kid, chair.position() + Vec3{0.2f, -0.8f, 0}, {0, kHeadGrip, 0});
     EXPECT_EQ(kid.parent(), &r.at("Room/Kitchen")) << "nobody sits on a taken chair";
     EXPECT_EQ(other.parent(), &chair);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 TEST(CharacterSeats, BetweenTwoFreeSeatsUnderItsBodyTheChildTakesTheNearer) {

@@ -7,9 +7,9 @@
 
 #include "objects/rooms.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "room/scene_leave.hpp"
 #include "rooms/see_saw_work.hpp"
 #include "shell/loading_menu_scene.hpp"
-#include "shell/scene_leave.hpp"
 
 namespace boo::test {
 namespace {
@@ -21,8 +21,6 @@ struct DoorRoom : Sandbox {
     Interactable* toy = nullptr;
 
     DoorRoom() {
-        SceneLeave::reset();
-        LoadingMenuScene::sceneName.clear();
         const Sprite* picture =
             engine.system<SpriteLibrary>().fromPixels("door", 200, 300, std::vector<std::uint8_t>(200 * 300 * 4, 255));
         SceneNode& d = room->createChild("Door");
@@ -76,7 +74,7 @@ TEST(Door, LeadsAwayOnceAndNotWhileAnotherExitIsOnItsWay) {
         if (!otherFirst) {
             other.HallFunction();
             r.seconds(1);
-            EXPECT_EQ(LoadingMenuScene::sceneName, "") << "the door's leave came first";
+            EXPECT_EQ(LoadingMenuScene::sceneName(), "") << "the door's leave came first";
         }
         EXPECT_TRUE(SceneLeave::pending());
     }

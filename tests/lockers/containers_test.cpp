@@ -155,8 +155,8 @@ TEST_P(Containers, OpenTakeOutCloseLockedDropFallsPastQuickTapAndReset) {
         r.seconds(0.8f);
     }
     EXPECT_TRUE(r.canTake(toy));
-    EXPECT_FALSE(ItemMover::stop);
-    EXPECT_FALSE(CameraController::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
+    EXPECT_FALSE(CameraController::stop());
 }
 
 INSTANTIATE_TEST_SUITE_P(RealRooms, Containers, ::testing::ValuesIn(kKinds), [](const auto& info) {

@@ -8,9 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "input/camera_controller.hpp"
-#include "input/game_manager.hpp"
-#include "input/item_mover.hpp"
 #include "objects/cell_door_handler.hpp"
 #include "objects/curtain_handler.hpp"
 #include "objects/interactable.hpp"
@@ -22,6 +19,9 @@
 #include "platform/physics/physics.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "room/camera_controller.hpp"
+#include "room/game_manager.hpp"
+#include "room/item_mover.hpp"
 #include "shell/bg_sound_controller.hpp"
 #include "support/world.hpp"
 
@@ -31,11 +31,6 @@ struct RealRoom : World {
     static constexpr float kFrame = 1.0f / 60;
 
     explicit RealRoom(const std::string& scene) : World(wide()) {
-        GameManager::Instance() = GameManager{};
-        CameraController::stop = false;
-        ItemMover::stop = false;
-        ItemMover::selectedItem.reset();
-        BgSoundController::instance.reset();
         std::string err;
         EXPECT_TRUE(engine.loadNow(scene, &err)) << err;
         frames(2);
@@ -75,7 +70,7 @@ struct RealRoom : World {
     /// to come to rest. Returns what was picked up (null: nothing).
     SceneNode* carry(Vec3 from, Vec3 to) {
         pressAt(from);
-        SceneNode* held = ItemMover::selectedItem.get();
+        SceneNode* held = ItemMover::selectedItem().get();
         for (int i = 1; i <= 6; ++i) drag(px(lerp(from, to, static_cast<float>(i) / 6)));
         liftAt(to);
         seconds(0.8f);
@@ -114,7 +109,7 @@ struct RealRoom : World {
     bool canTake(SceneNode& toy) {
         Vec3 m = middleOf(toy);
         pressAt(m);
-        bool took = ItemMover::selectedItem.get() == &toy;
+        bool took = ItemMover::selectedItem().get() == &toy;
         liftAt(m);
         seconds(0.8f);
         return took;

@@ -30,7 +30,7 @@ TEST(FruitBasket, EachPressPutsTheNextFruitStraightIntoTheFingerInOrder) {
     std::vector<std::string> handed;
     for (int i = 0; i < 5; ++i) {
         k.pressAt(on);
-        SceneNode* held = ItemMover::selectedItem.get();
+        SceneNode* held = ItemMover::selectedItem().get();
         ASSERT_NE(held, nullptr) << "press " << i << " handed nothing out";
         handed.push_back(held->name());
         // The same press drags it: it follows the finger.
@@ -39,7 +39,7 @@ TEST(FruitBasket, EachPressPutsTheNextFruitStraightIntoTheFingerInOrder) {
         EXPECT_TRUE(held->activeInHierarchy());
         k.liftAt(mat);
         k.seconds(0.8f);
-        EXPECT_FALSE(ItemMover::stop);
+        EXPECT_FALSE(ItemMover::pressLock().held());
         if (i == 3) k.seconds(0.5f);
     }
     EXPECT_EQ(handed, (std::vector<std::string>{"Apple", "Banana", "Orange", "Melon", "Apple"}));
@@ -50,19 +50,19 @@ TEST(FruitBasket, HandsNothingOutWhileADroppedToySlidesOrWhileAPopupIsOpen) {
     SceneNode& basket = k.at(kBasket);
     k.lookAt(basket.position().x);
     Vec3 on = Kitchen::centreOf(basket);
-    ItemMover::stop = true;  // a drop still sliding
+    ItemMover::pressLock().take(basket);  // a drop still sliding
     k.pressAt(on);
-    EXPECT_FALSE(ItemMover::selectedItem);
+    EXPECT_FALSE(ItemMover::selectedItem());
     EXPECT_FALSE(k.at(std::string(kBasket) + "/Apple").activeSelf()) << "nothing left hanging at the finger";
     k.liftAt(on);
-    ItemMover::stop = false;
+    ItemMover::pressLock().release(basket);
     GameManager::Instance().ForUI = true;
     k.tap(on);
-    EXPECT_FALSE(ItemMover::selectedItem);
+    EXPECT_FALSE(ItemMover::selectedItem());
     GameManager::Instance().ForUI = false;
     k.pressAt(on);
-    ASSERT_TRUE(ItemMover::selectedItem);
-    EXPECT_EQ(ItemMover::selectedItem->name(), "Apple") << "refused presses used up no stock";
+    ASSERT_TRUE(ItemMover::selectedItem());
+    EXPECT_EQ(ItemMover::selectedItem()->name(), "Apple") << "refused presses used up no stock";
 }
 
 TEST(FruitBasket, AResetFruitGoesBackIntoTheBasketAndLockedFruitIsNotPulledOut) {
@@ -93,8 +93,8 @@ TEST(FruitBasket, AResetFruitGoesBackIntoTheBasketAndLockedFruitIsNotPulledOut) 
         fruit.getComponent<Interactable>()->isAllowToDrag = false;
     }
     k.pressAt(on);
-    ASSERT_TRUE(ItemMover::selectedItem);
-    EXPECT_EQ(ItemMover::selectedItem.get(), &apple);
+    ASSERT_TRUE(ItemMover::selectedItem());
+    EXPECT_EQ(ItemMover::selectedItem().get(), &apple);
 }
 
 TEST(Generator, AFiniteStockThenHandsOutItsSpareChildrenUntilOneIsLeft) {
@@ -159,13 +159,13 @@ TEST(HandItem, APressOnTheBoxPutsItsItemIntoTheFingerAndRefusesWhenSomethingIsHe
     hand.ObjectToSwitch = &toy;
     k.frames();
 
-    ItemMover::stop = true;
+    ItemMover::pressLock().take(box);
     k.tap(at);
-    EXPECT_FALSE(ItemMover::selectedItem) << "a drop still sliding";
-    ItemMover::stop = false;
+    EXPECT_FALSE(ItemMover::selectedItem()) << "a drop still sliding";
+    ItemMover::pressLock().release(box);
 
     k.pressAt(at);
-    ASSERT_EQ(ItemMover::selectedItem.get(), &tissue);
+    ASSERT_EQ(ItemMover::selectedItem().get(), &tissue);
     EXPECT_NEAR(tissue.position().x, at.x, 1e-3);
     for (int i = 1; i <= 4; ++i) {
         k.dragTo(at + Vec3{0.25f * static_cast<float>(i), 0, 0});
@@ -173,8 +173,8 @@ TEST(HandItem, APressOnTheBoxPutsItsItemIntoTheFingerAndRefusesWhenSomethingIsHe
     EXPECT_NEAR(tissue.position().x, at.x + 1, 0.05f);
     k.liftAt(at + Vec3{1, 0, 0});
     k.seconds(1);
-    EXPECT_FALSE(ItemMover::selectedItem);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::selectedItem());
+    EXPECT_FALSE(ItemMover::pressLock().held());
     EXPECT_FALSE(hand.isTapped);
 }
 
@@ -222,7 +222,7 @@ TEST(DeskLamp, TheHeadFollowsTheFingerAndTheArmBendsAfterIt) {
     Vec3 to = from + Vec3{-0.4f, -0.5f, 0};
     float armBefore = arm.localEulerAngles().z;
     k.pressAt(from);
-    EXPECT_TRUE(CameraController::stop) << "the room holds still under the finger";
+    EXPECT_TRUE(CameraController::stop()) << "the room holds still under the finger";
     k.dragTo(lerp(from, to, 0.1f));
     Vec3 first = target.position();
     k.dragAlong(lerp(from, to, 0.1f), to, 9);
@@ -232,7 +232,7 @@ TEST(DeskLamp, TheHeadFollowsTheFingerAndTheArmBendsAfterIt) {
     EXPECT_LT((head.position() - target.position()).xy().length(), 0.1f) << "the arm reaches after it";
     EXPECT_GT(std::fabs(arm.localEulerAngles().z - armBefore), 1.0f) << "the arm bent";
     k.liftAt(to);
-    EXPECT_FALSE(CameraController::stop);
+    EXPECT_FALSE(CameraController::stop());
 }
 
 TEST(Hinge, ASlowFrameTurnsTheHandleOntoItsFocusAndNeverPast) {
@@ -274,7 +274,7 @@ TEST(DrawingPaper, APencilDrawsThePictureIn4SecondsAndTheEraserWipesItIn2ThenANe
     Vec3 from = Kitchen::centreOf(pencil);
     Vec3 over = Kitchen::centreOf(picture);
     k.pressAt(from);
-    ASSERT_EQ(ItemMover::selectedItem.get(), &pencil);
+    ASSERT_EQ(ItemMover::selectedItem().get(), &pencil);
     k.dragAlong(from, over, 5);
     k.seconds(2);
     EXPECT_NEAR(sv->color.a, 0.5f, 0.06f) << "half drawn after 2 s";
@@ -287,7 +287,7 @@ TEST(DrawingPaper, APencilDrawsThePictureIn4SecondsAndTheEraserWipesItIn2ThenANe
     SceneNode& eraser = k.at("Room/ToyRoom/DrawingTable/TableTop/Point2/Eraser");
     from = Kitchen::centreOf(eraser);
     k.pressAt(from);
-    ASSERT_EQ(ItemMover::selectedItem.get(), &eraser);
+    ASSERT_EQ(ItemMover::selectedItem().get(), &eraser);
     k.dragAlong(from, over, 5);
     k.seconds(1);
     EXPECT_NEAR(sv->color.a, 0.5f, 0.06f);

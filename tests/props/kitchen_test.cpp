@@ -54,7 +54,7 @@ struct JuiceKitchen : Kitchen {
     SceneNode& fruitIn() {
         Vec3 on = centreOf(at(kBasket));
         pressAt(on);
-        SceneNode* fruit = ItemMover::selectedItem.get();
+        SceneNode* fruit = ItemMover::selectedItem().get();
         EXPECT_NE(fruit, nullptr);
         Vec3 slot = centreOf(at(std::string(kJuicer) + "/FruitArea"));
         dragAlong(on, slot);
@@ -68,7 +68,7 @@ struct JuiceKitchen : Kitchen {
     Vec3 liftJug() {
         Vec3 from = centreOf(jug);
         pressAt(from);
-        EXPECT_EQ(ItemMover::selectedItem.get(), &jug);
+        EXPECT_EQ(ItemMover::selectedItem().get(), &jug);
         return from;
     }
     /// Moves the finger so that the pouring trigger is over `glass`.
@@ -293,7 +293,7 @@ TEST(Oven, ARawChickenBakesBehindAClosedDoorAndComesOutRoasted) {
     k.tap(k.tapPoint());
     EXPECT_TRUE(k.oven.startBaking);
     EXPECT_FALSE(k.locker.enabled()) << "the door stays shut while baking";
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
     k.seconds(2);
     EXPECT_NEAR(k.oven.Chicken->color.a, 0.5f, 0.05f);
     k.seconds(2.1f);
@@ -389,7 +389,7 @@ struct FireKitchen : Kitchen {
     void touchWithLighter() {
         Vec3 from = centreOf(lighter);
         pressAt(from);
-        EXPECT_EQ(ItemMover::selectedItem.get(), &lighter);
+        EXPECT_EQ(ItemMover::selectedItem().get(), &lighter);
         Vec3 away = from + Vec3{3, -1, 0};
         dragAlong(from, away, 4);
         Vec3 hearth = centreOf(at("Room/Kitchen/Fireplace/Hearth"));

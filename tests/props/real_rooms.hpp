@@ -6,17 +6,17 @@
 
 #include <string>
 
-#include "input/camera_controller.hpp"
-#include "input/game_manager.hpp"
-#include "input/item_mover.hpp"
 #include "objects/interactable.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/io/settings_store.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "room/camera_controller.hpp"
+#include "room/game_manager.hpp"
+#include "room/item_mover.hpp"
+#include "room/settings_keys.hpp"
 #include "shell/bg_sound_controller.hpp"
-#include "shell/settings_keys.hpp"
 #include "support/world.hpp"
 
 namespace boo::test {
@@ -27,11 +27,6 @@ struct RealRoom : World {
     /// `before` runs after the engine exists and before the scene loads (stored settings).
     template <class F>
     RealRoom(const std::string& scene, F before) {
-        GameManager::Instance() = GameManager{};
-        CameraController::stop = false;
-        ItemMover::stop = false;
-        ItemMover::selectedItem.reset();
-        BgSoundController::instance.reset();
         before();
         std::string err;
         EXPECT_TRUE(engine.loadNow(scene, &err)) << err;
@@ -82,7 +77,7 @@ struct RealRoom : World {
     void carry(SceneNode& n, Vec3 to) {
         Vec3 from = centreOf(n);
         pressAt(from);
-        EXPECT_EQ(ItemMover::selectedItem.get(), &n) << n.name() << " was not picked up";
+        EXPECT_EQ(ItemMover::selectedItem().get(), &n) << n.name() << " was not picked up";
         dragAlong(from, to);
         liftAt(to);
         seconds(0.8f);

@@ -52,7 +52,7 @@ TEST(Lamps, ATapSwitchesTheLightOffAndOnWithAClickThatFollowsTheSoundSettings) {
         EXPECT_FALSE(glow.activeSelf());
         EXPECT_FALSE(shade.activeSelf());
         EXPECT_EQ(k.heard("tk_lamp_on"), c.click);
-        EXPECT_FALSE(CameraController::stop) << "the lift lets the room slide again";
+        EXPECT_FALSE(CameraController::stop()) << "the lift lets the room slide again";
 
         k.tap(lamp);
         EXPECT_TRUE(sw.isOn());
@@ -89,7 +89,7 @@ TEST(Lamps, AToyHeldOverALampIsNotATapOnIt) {
     k.lookAt(lamp.position().x);
     Vec3 from = Kitchen::centreOf(glass);
     k.pressAt(from);
-    ASSERT_EQ(ItemMover::selectedItem.get(), &glass);
+    ASSERT_EQ(ItemMover::selectedItem().get(), &glass);
     k.dragAlong(from, Kitchen::centreOf(lamp));
     EXPECT_TRUE(k.script<SwitcherObject>(kPendant).isOn());
     k.liftAt(Kitchen::centreOf(lamp));

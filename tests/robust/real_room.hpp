@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "input/camera_controller.hpp"
-#include "input/game_manager.hpp"
-#include "input/item_mover.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "room/camera_controller.hpp"
+#include "room/game_manager.hpp"
+#include "room/item_mover.hpp"
 #include "shell/bg_sound_controller.hpp"
 #include "support/world.hpp"
 
@@ -17,11 +17,6 @@ namespace boo::test {
 
 struct RealRoom : World {
     explicit RealRoom(const char* scene, RuntimeOptions o = sized()) : World(std::move(o)) {
-        GameManager::Instance() = GameManager{};
-        CameraController::stop = false;
-        ItemMover::stop = false;
-        ItemMover::selectedItem.reset();
-        BgSoundController::instance.reset();
         EXPECT_TRUE(engine.loadNow(scene)) << scene;
         frames(2);
     }

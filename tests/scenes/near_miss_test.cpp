@@ -12,15 +12,15 @@
 
 #include "characters/character_bar_controller.hpp"
 #include "characters/character_manager.hpp"
-#include "input/press_rule.hpp"
 #include "lockers/real_room.hpp"
 #include "platform/ui/ui.hpp"
-#include "shell/scene_leave.hpp"
+#include "room/press_rule.hpp"
+#include "room/scene_leave.hpp"
 
 namespace boo::test {
 namespace {
 
-std::string heldName() { return ItemMover::selectedItem ? ItemMover::selectedItem->path() : "nothing"; }
+std::string heldName() { return ItemMover::selectedItem() ? ItemMover::selectedItem()->path() : "nothing"; }
 
 /// Nothing a press at `p` would have picked before the margin: no draggable shape
 /// within the old pick radius.
@@ -99,7 +99,7 @@ TEST_P(BesideASmallToy, PicksItUp) {
     ASSERT_TRUE(p) << "a clear spot beside " << s.toy;
     ASSERT_FALSE(PressRule::pictureHolds(toy, {p->x, p->y})) << "off its picture";
     r.pressAt(*p);
-    EXPECT_EQ(ItemMover::selectedItem.get(), &toy) << "took " << heldName();
+    EXPECT_EQ(ItemMover::selectedItem().get(), &toy) << "took " << heldName();
     r.liftAt(*p);
     r.seconds(0.8f);
 
@@ -107,7 +107,7 @@ TEST_P(BesideASmallToy, PicksItUp) {
     std::optional<Vec3> far = besideOf(r, toy, false);
     if (far) {
         r.pressAt(*far);
-        EXPECT_NE(ItemMover::selectedItem.get(), &toy) << "a press well away from it";
+        EXPECT_NE(ItemMover::selectedItem().get(), &toy) << "a press well away from it";
         r.liftAt(*far);
         r.seconds(0.8f);
     }
@@ -175,7 +175,7 @@ TEST_P(BetweenTwoToys, TakesTheOneDrawnInFrontThenTheNearer) {
         return o.str();
     };
     r.pressAt(p);
-    EXPECT_EQ(ItemMover::selectedItem.get(), std::string(t.expected) == "a" ? &a : &b)
+    EXPECT_EQ(ItemMover::selectedItem().get(), std::string(t.expected) == "a" ? &a : &b)
         << "took " << heldName() << "; " << say(a) << "; " << say(b);
 }
 
@@ -201,7 +201,6 @@ class BesideAToyOnAProp : public ::testing::TestWithParam<Behind> {};
 
 TEST_P(BesideAToyOnAProp, ThePropDrawnThereGetsThePress) {
     const Behind& t = GetParam();
-    SceneLeave::reset();
     RealRoom r(t.scene);
     SceneNode& exit = r.at(t.exit);
     SceneNode& toy = r.at(t.toy);
@@ -221,7 +220,7 @@ TEST_P(BesideAToyOnAProp, ThePropDrawnThereGetsThePress) {
     ASSERT_TRUE(PressRule::pictureHolds(exit, {mid.x, mid.y})) << "the prop is drawn at the press";
 
     r.pressAt(mid);
-    EXPECT_EQ(ItemMover::selectedItem.get(), nullptr) << "took " << heldName();
+    EXPECT_EQ(ItemMover::selectedItem().get(), nullptr) << "took " << heldName();
     r.liftAt(mid);
     EXPECT_TRUE(SceneLeave::pending()) << "the prop drawn there took the press";
 }
@@ -258,7 +257,7 @@ TEST(BesideAChildInTheBar, TakesThatChild) {
         ASSERT_TRUE(bar->barContains(p));
         ASSERT_TRUE(missesEveryShape(r, p));
         r.pressAt(p);
-        EXPECT_EQ(ItemMover::selectedItem.get(), &kid) << "took " << heldName();
+        EXPECT_EQ(ItemMover::selectedItem().get(), &kid) << "took " << heldName();
         r.liftAt(p);
         r.seconds(1.0f);
         EXPECT_TRUE(kid.getComponent<CharacterManager>()->isInCharacterBar) << "let go on the bar, back in it";

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "platform/services/rate_prompt.hpp"
+#include "room/settings_keys.hpp"
 #include "shell/back_button_script.hpp"
-#include "shell/settings_keys.hpp"
 #include "shell_world.hpp"
 
 using namespace boo;
@@ -129,7 +129,7 @@ TEST(Adverts, AnInterstitialCoversTheGameUntilItsCloseButtonOrItsTimeIsUp) {
 }
 
 TEST(Adverts, WithNoProviderNothingIsDrawnAndNoTimeIsLostButTheGameStillAsksByItsRules) {
-    ShellWorld w(test::fixtureScenes(), test::testDataDir(), /*offline=*/false, /*fresh=*/true, /*demoAds=*/false);
+    ShellWorld w(test::fixtureScenes(), test::testDataDir(), /*offline=*/false, /*demoAds=*/false);
     EXPECT_EQ(ads().standIn(), nullptr);
     for (int visit = 1; visit <= 2; ++visit) {
         SCOPED_TRACE("visit " + std::to_string(visit));

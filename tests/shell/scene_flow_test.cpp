@@ -36,7 +36,7 @@ TEST(LoadingMenu, EverySecondVisitShowsTheAdvertLabelAndAnInterstitialAtHalfTime
         LoadingMenuScene::GoTo("HallScene");
         w.frames(2);
         ASSERT_EQ(w.sceneName(), "LoadingMenu");
-        EXPECT_EQ(LoadingMenuScene::AdsCounter, n);
+        EXPECT_EQ(LoadingMenuScene::AdsCounter(), n);
         EXPECT_EQ(label(w)->text, v.label);
         EXPECT_TRUE(ads().bannerVisible() || ads().starting()) << "the banner is asked for";
         w.seconds(2.9f);
@@ -78,7 +78,7 @@ TEST(LoadingMenu, OfflineKeepsItsLabelButStillAsksForTheInterstitialOnEvenVisits
 
 TEST(LoadingMenu, TheBarStandsStillWhileGameTimeDoesAndAnEmptyTargetGoesHome) {
     ShellWorld w(test::fixtureScenes(), test::testDataDir());
-    LoadingMenuScene::sceneName.clear();
+    LoadingMenuScene::sceneName() = {};
     SceneLoader::load(LoadingMenuScene::kSceneName);
     w.frames(2);
     EXPECT_NEAR(fill(w)->fillAmount(), 0, 0.01f) << "the scene's own fill is reset";
@@ -117,9 +117,9 @@ TEST(LoadingScreen, EverySecondUseIsAnAdvertUseAndTheBarTakesFiveSeconds) {
         SCOPED_TRACE(u.lands);
         GameManager::Instance().ForUI = true;
         Loading::LoadingScene(u.index);
-        EXPECT_EQ(Loading::LoadingAd, u.advert);
-        EXPECT_EQ(Loading::CounterforDisplayAds, u.counter);
-        EXPECT_EQ(Loading::SceneToLoad, u.index);
+        EXPECT_EQ(Loading::LoadingAd(), u.advert);
+        EXPECT_EQ(Loading::CounterforDisplayAds(), u.counter);
+        EXPECT_EQ(Loading::SceneToLoad(), u.index);
         w.frames(2);
         ASSERT_EQ(w.sceneName(), "Loading");
         EXPECT_EQ(w.node("Screen/LoadingAdText")->activeSelf(), u.advert);
@@ -140,7 +140,7 @@ TEST(LoadingScreen, OfflineShowsThePlainLabelAndAnIndexOutsideTheListGoesHome) {
     ShellWorld w(test::fixtureScenes(), test::testDataDir(), /*offline=*/true);
     Loading::LoadingScene(2);
     Loading::LoadingScene(99);  // the second use: an advert use, but offline
-    EXPECT_TRUE(Loading::LoadingAd);
+    EXPECT_TRUE(Loading::LoadingAd());
     w.frames(2);
     EXPECT_TRUE(w.node("Screen/LoadingText")->activeSelf());
     EXPECT_FALSE(w.node("Screen/LoadingAdText")->activeSelf());
@@ -333,7 +333,7 @@ TEST(SceneButton, GoesToItsBuildIndexThroughTheLoadingScreen) {
     w.frames();
     w.tap(b);
     EXPECT_EQ(w.audio().started(), (std::vector<std::string>{"sounds/select_click"}));
-    EXPECT_EQ(Loading::SceneToLoad, 4);
+    EXPECT_EQ(Loading::SceneToLoad(), 4);
     EXPECT_EQ(w.sceneName(), "Loading");
     w.seconds(5.2f);
     EXPECT_EQ(w.sceneName(), "HallScene");

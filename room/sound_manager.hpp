@@ -9,12 +9,13 @@
 #include "platform/audio/sound_clip.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
 class SoundManager : public Script {
 public:
-    static inline Ref<SoundManager> instance;
+    static Ref<SoundManager>& instance() { return gameState().slot<Ref<SoundManager>>(); }
 
     // Channels.
     Ref<SoundChannel> effectSource;

@@ -1,30 +1,35 @@
-#include "shell/scene_leave.hpp"
+#include "room/scene_leave.hpp"
 
 #include "platform/core/scene_node.hpp"
 #include "platform/core/task.hpp"
 #include "platform/io/scene_loader.hpp"
-#include "shell/loading_menu_scene.hpp"
-#include "shell/ui_sounds.hpp"
+#include "room/game_state.hpp"
+#include "room/ui_sounds.hpp"
 
 namespace boo {
 
 namespace {
-Ref<Script> holder;
+Ref<Script>& holder() { return gameState().sceneLeaveHolder; }
 
 DelayedTask leaveAfterWait(std::string target) {
     co_await wait(SceneLeave::kWaitSeconds);
-    LoadingMenuScene::GoTo(target);
+    SceneLeave::goTo(target);
 }
 }  // namespace
 
+void SceneLeave::goTo(const std::string& name) {
+    gameState().loadingTarget = name;
+    SceneLoader::load(kLoadingMenu);
+}
+
 bool SceneLeave::pending() {
-    Script* s = holder.get();
+    Script* s = holder().get();
     return s && s->isActiveAndEnabled();
 }
 
 bool SceneLeave::claim(Script& owner) {
     if (pending() || !owner.isActiveAndEnabled()) return false;
-    holder = &owner;
+    holder() = &owner;
     return true;
 }
 
@@ -41,7 +46,5 @@ bool SceneLeave::reload(Script& owner, const std::string& scene) {
     SceneLoader::load(scene);
     return true;
 }
-
-void SceneLeave::reset() { holder.reset(); }
 
 }  // namespace boo

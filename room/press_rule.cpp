@@ -1,11 +1,9 @@
-#include "input/press_rule.hpp"
+#include "room/press_rule.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "input/game_manager.hpp"
-#include "input/item_mover.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
@@ -13,6 +11,8 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_view.hpp"
 #include "platform/ui/ui.hpp"
+#include "room/game_manager.hpp"
+#include "room/item_mover.hpp"
 
 namespace boo {
 namespace {
@@ -128,9 +128,9 @@ bool PressRule::worldInputOpen(Vec2 screenPx) {
 }
 
 bool PressRule::draggableInFront(const SceneNode& prop, Vec2 worldPt) {
-    if (SceneNode* held = ItemMover::selectedItem.get(); held && !isDescendantOrSelf(prop, *held)) return true;
+    if (SceneNode* held = ItemMover::selectedItem().get(); held && !isDescendantOrSelf(prop, *held)) return true;
     LayerMask mask = LayerMask::of(layers::InteractableObject);
-    if (ItemMover* m = ItemMover::instance.get()) mask = m->interactableLayer;
+    if (ItemMover* m = ItemMover::instance().get()) mask = m->interactableLayer;
     Physics& physics = Engine::current().system<Physics>();
     Met propKey = metAt(prop, worldPt);
     for (CollisionShape* s : physics.overlapCircle(worldPt, ItemMover::kPickRadius, mask)) {

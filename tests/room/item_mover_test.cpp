@@ -1,6 +1,6 @@
 // The item mover against a stand-in object that records what the mover asks of it.
 
-#include "input/item_mover.hpp"
+#include "room/item_mover.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ public:
     int GetHighestSortingOrderTapping() override { return order; }
     void InteractedWith() override {
         calls.push_back("InteractedWith");
-        if (settlesAtOnce) ItemMover::stop = false;
+        if (settlesAtOnce) ItemMover::pressLock().release(node());
     }
     void StopLoopSound() override { calls.push_back("StopLoopSound"); }
     bool isCharacter() const override { return character; }
@@ -46,7 +46,8 @@ struct MoverRoom : test::Room {
     ItemMover* mover = nullptr;
 
     MoverRoom() {
-        ItemMover::stop = true;  // left over from another room: a new mover clears it
+        // Left over from another room: a new mover clears it.
+        ItemMover::pressLock().take(engine.activeScene().createNode("ToyOfTheLastRoom"));
         SceneNode& m = engine.activeScene().createNode("ItemMover");
         mover = &m.addComponent<ItemMover>();
         mover->leftStop = &m.createChild("LeftStop");
@@ -71,7 +72,7 @@ struct MoverRoom : test::Room {
     void dragTo(Vec3 w) { drag(px(w)); }
     void liftAt(Vec3 w) { release(px(w)); }
     void untilReleased() {
-        for (int i = 0; i < 30 && ItemMover::selectedItem; ++i) frames();
+        for (int i = 0; i < 30 && ItemMover::selectedItem(); ++i) frames();
     }
 };
 
@@ -79,8 +80,8 @@ TEST(ItemMoverPickUp, LiftsTheObjectOutOfItsPlaceOntoTheDragLayer) {
     for (bool isCharacter : {false, true}) {
         SCOPED_TRACE(isCharacter ? "a character" : "a toy");
         MoverRoom r;
-        EXPECT_FALSE(ItemMover::stop);
-        EXPECT_EQ(ItemMover::instance.get(), r.mover);
+        EXPECT_FALSE(ItemMover::pressLock().held());
+        EXPECT_EQ(ItemMover::instance().get(), r.mover);
         SceneNode& shelf = r.engine.activeScene().createNode("Shelf");
         shelf.setLocalScale({2, 2, 1});
         Recorder& t = r.toy("Cup", {2, 1, 0}, 3);
@@ -102,15 +103,15 @@ TEST(ItemMoverPickUp, LiftsTheObjectOutOfItsPlaceOntoTheDragLayer) {
         player.play("Walk");
 
         r.pressAt({2.2f, 1.1f, 0});
-        EXPECT_EQ(ItemMover::selectedItem.get(), &n);
-        EXPECT_TRUE(ItemMover::stop);
-        EXPECT_TRUE(CameraController::stop);
+        EXPECT_EQ(ItemMover::selectedItem().get(), &n);
+        EXPECT_TRUE(ItemMover::pressLock().held());
+        EXPECT_TRUE(CameraController::stop());
         EXPECT_EQ(n.parent(), nullptr);
         EXPECT_NEAR(n.position().x, 2, 1e-4);
         EXPECT_NEAR(n.position().y, 1, 1e-4);
         EXPECT_EQ(n.localScale(), Vec3(1.5f, 1.5f, 1));
         EXPECT_NEAR(n.localEulerAngles().z, 20, 1e-3);
-        EXPECT_EQ(ItemMover::previousPosition, n.position());
+        EXPECT_EQ(ItemMover::previousPosition(), n.position());
         EXPECT_TRUE(glow.activeSelf());
         EXPECT_FALSE(t.ChildOfPAO);
         EXPECT_EQ(n.getComponent<SpriteView>()->sortingLayer, "Drag_Layer");
@@ -145,11 +146,11 @@ TEST(ItemMoverPickUp, TheTopmostDraggableUnderTheFingerIsTaken) {
         r.frames();
         r.pressAt({0.25f, 0, 0});
         if (c.expected) {
-            ASSERT_TRUE(ItemMover::selectedItem);
-            EXPECT_EQ(ItemMover::selectedItem->name(), c.expected);
+            ASSERT_TRUE(ItemMover::selectedItem());
+            EXPECT_EQ(ItemMover::selectedItem()->name(), c.expected);
         } else {
-            EXPECT_FALSE(ItemMover::selectedItem);
-            EXPECT_FALSE(ItemMover::stop);
+            EXPECT_FALSE(ItemMover::selectedItem());
+            EXPECT_FALSE(ItemMover::pressLock().held());
         }
     }
 }
@@ -174,14 +175,13 @@ TEST(ItemMoverPickUp, PressesThatPickNothingUp) {
         r.frames();
         GameManager::Instance().ForUI = c.forUI;
         GameManager::Instance().ForMiniGame = c.forMiniGame;
-        ItemMover::stop = c.locked;
+        if (c.locked) ItemMover::pressLock().take(t.node());
         r.pressAt(c.at);
-        EXPECT_FALSE(ItemMover::selectedItem);
+        EXPECT_FALSE(ItemMover::selectedItem());
         EXPECT_TRUE(t.calls.empty());
         if (c.locked) {
             EXPECT_NEAR(r.mover->location.x, c.at.x, 1e-4) << "the press point is still noted";
         }
-        GameManager::Instance() = GameManager{};
     }
 }
 
@@ -245,15 +245,15 @@ TEST(ItemMoverRelease, AMomentAfterTheFingerLiftsTheObjectIsHandedToItsDrop) {
     t.calls.clear();
     r.liftAt({1, -1, 0});
     r.frames(1);
-    EXPECT_EQ(ItemMover::selectedItem.get(), &t.node()) << "not before 0.05 s";
+    EXPECT_EQ(ItemMover::selectedItem().get(), &t.node()) << "not before 0.05 s";
     EXPECT_TRUE(t.calls.empty());
-    EXPECT_TRUE(CameraController::stop);
+    EXPECT_TRUE(CameraController::stop());
     r.frames(3);
-    EXPECT_FALSE(ItemMover::selectedItem);
+    EXPECT_FALSE(ItemMover::selectedItem());
     EXPECT_EQ(t.calls, (std::vector<std::string>{"OnTouchEnded", "InteractedWith"}));
     EXPECT_FALSE(glow.activeSelf());
-    EXPECT_FALSE(CameraController::stop);
-    EXPECT_TRUE(ItemMover::stop) << "the drop frees it once the object is at rest";
+    EXPECT_FALSE(CameraController::stop());
+    EXPECT_TRUE(ItemMover::pressLock().held()) << "the drop frees it once the object is at rest";
 }
 
 TEST(ItemMoverRelease, APressWithinTheReleaseMomentIsIgnoredAndTheOldObjectStillDrops) {
@@ -265,15 +265,15 @@ TEST(ItemMoverRelease, APressWithinTheReleaseMomentIsIgnoredAndTheOldObjectStill
     r.pressAt({0, 0, 0});
     r.liftAt({0, 0, 0});
     r.pressAt({4, 0, 0});  // one frame later
-    EXPECT_EQ(ItemMover::selectedItem.get(), &a.node());
+    EXPECT_EQ(ItemMover::selectedItem().get(), &a.node());
     r.liftAt({4, 0, 0});
     r.untilReleased();
     r.frames(4);  // both release steps have run; the second found nothing held
     EXPECT_EQ(std::count(a.calls.begin(), a.calls.end(), "InteractedWith"), 1);
     EXPECT_TRUE(b.calls.empty());
-    EXPECT_FALSE(CameraController::stop);
+    EXPECT_FALSE(CameraController::stop());
     r.pressAt({4, 0, 0});
-    EXPECT_EQ(ItemMover::selectedItem.get(), &b.node());
+    EXPECT_EQ(ItemMover::selectedItem().get(), &b.node());
 }
 
 TEST(ItemMoverRelease, ACancelledPressLetsGoAsALiftWouldAndTheNextPressPicksUpAfresh) {
@@ -282,17 +282,17 @@ TEST(ItemMoverRelease, ACancelledPressLetsGoAsALiftWouldAndTheNextPressPicksUpAf
     t.settlesAtOnce = true;
     r.frames();
     r.pressAt({0.2f, 0, 0});  // grip 0.2 left of the finger
-    ASSERT_EQ(ItemMover::selectedItem.get(), &t.node());
+    ASSERT_EQ(ItemMover::selectedItem().get(), &t.node());
     r.input().fingerCancel(0);  // a call comes in mid-drag
     r.untilReleased();
-    EXPECT_FALSE(ItemMover::selectedItem) << "nothing hangs in a finger that is gone";
+    EXPECT_FALSE(ItemMover::selectedItem()) << "nothing hangs in a finger that is gone";
     EXPECT_EQ(t.calls.back(), "InteractedWith") << "dropped where it is, by its own rules";
-    EXPECT_FALSE(CameraController::stop);
+    EXPECT_FALSE(CameraController::stop());
     r.pressAt({0, 0, 0});
-    EXPECT_EQ(ItemMover::selectedItem.get(), &t.node()) << "the next touch is a fresh pick-up";
+    EXPECT_EQ(ItemMover::selectedItem().get(), &t.node()) << "the next touch is a fresh pick-up";
     r.liftAt({0, 0, 0});
     r.untilReleased();
-    EXPECT_FALSE(ItemMover::selectedItem);
+    EXPECT_FALSE(ItemMover::selectedItem());
 }
 
 TEST(ItemMoverRelease, AnObjectThatVanishesInTheFingerStillFreesThePressLock) {
@@ -303,8 +303,8 @@ TEST(ItemMoverRelease, AnObjectThatVanishesInTheFingerStillFreesThePressLock) {
     t.node().destroy();
     r.liftAt({0, 0, 0});
     r.frames(5);
-    EXPECT_FALSE(ItemMover::stop);
-    EXPECT_FALSE(CameraController::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
+    EXPECT_FALSE(CameraController::stop());
 }
 
 TEST(ItemMoverLife, ListensOnlyWhileActive) {
@@ -313,11 +313,11 @@ TEST(ItemMoverLife, ListensOnlyWhileActive) {
     r.frames();
     r.mover->node().setActive(false);
     r.pressAt({0, 0, 0});
-    EXPECT_FALSE(ItemMover::selectedItem);
+    EXPECT_FALSE(ItemMover::selectedItem());
     r.liftAt({0, 0, 0});
     r.mover->node().setActive(true);
     r.pressAt({0, 0, 0});
-    EXPECT_TRUE(ItemMover::selectedItem);
+    EXPECT_TRUE(ItemMover::selectedItem());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shell/settings_keys.hpp"
+#include "room/settings_keys.hpp"
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"

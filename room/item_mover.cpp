@@ -1,12 +1,8 @@
-#include "input/item_mover.hpp"
+#include "room/item_mover.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "input/camera_controller.hpp"
-#include "input/game_manager.hpp"
-#include "input/main_script.hpp"
-#include "input/press_rule.hpp"
 #include "platform/anim/animation_player.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
@@ -14,53 +10,65 @@
 #include "platform/physics/physics.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "room/camera_controller.hpp"
+#include "room/game_manager.hpp"
+#include "room/main_script.hpp"
+#include "room/press_rule.hpp"
 
 namespace boo {
 
-void PressLocks::take(bool mover) {
-    if (!CameraController::stop) {
-        CameraController::stop = true;
+void PressLocks::take(const SceneNode& holder, bool mover) {
+    if (!CameraController::stop()) {
+        CameraController::stop() = true;
         camera_ = true;
     }
-    if (mover && !ItemMover::stop) {
-        ItemMover::stop = true;
+    if (mover && !ItemMover::pressLock().held()) {
+        ItemMover::pressLock().take(holder);
+        holder_ = const_cast<SceneNode*>(&holder);
         mover_ = true;
     }
 }
 
 void PressLocks::free() {
-    if (camera_) CameraController::stop = false;
-    if (mover_) ItemMover::stop = false;
+    if (camera_) CameraController::stop() = false;
+    if (mover_) {
+        // The lock's holder may be gone with its node; what it took is freed all the same.
+        if (SceneNode* h = holder_.get())
+            ItemMover::pressLock().release(*h);
+        else
+            ItemMover::pressLock().releaseOrphaned();
+    }
     camera_ = mover_ = false;
+    holder_.reset();
 }
 
 void ItemMover::awake() {
-    instance = this;
+    instance() = this;
     // A new room starts with nothing in the finger and no drop under way, whatever
     // the last room was doing when it was left.
-    selectedItem.reset();
-    stop = false;
+    selectedItem().reset();
+    pressLock() = PressLock{};
 }
 
 void ItemMover::start() {
     myCamera = Camera::main();
-    screenMaxHeight = MainScript::maxHeightFromCenter;
+    screenMaxHeight = MainScript::maxHeightFromCenter();
 }
 
 void ItemMover::onEnable() {
     // The mover hears every press first, whatever the scene order and however often
     // other scripts re-subscribe: a prop behind a toy then sees that the toy was taken.
-    MainScript::OnMouseDown.subscribeFirst(this, &ItemMover::OnTouchBegin);
-    MainScript::OnMouseMoved.subscribeFirst(this, &ItemMover::OnTouchMoved);
-    MainScript::OnMouseEnded.subscribeFirst(this, &ItemMover::OnTouchEnded);
-    MainScript::OnMouseCanceled.subscribeFirst(this, &ItemMover::OnTouchEnded);
+    MainScript::OnMouseDown().subscribeFirst(this, &ItemMover::OnTouchBegin);
+    MainScript::OnMouseMoved().subscribeFirst(this, &ItemMover::OnTouchMoved);
+    MainScript::OnMouseEnded().subscribeFirst(this, &ItemMover::OnTouchEnded);
+    MainScript::OnMouseCanceled().subscribeFirst(this, &ItemMover::OnTouchEnded);
 }
 
 void ItemMover::onDisable() {
-    MainScript::OnMouseDown.unsubscribe(this, &ItemMover::OnTouchBegin);
-    MainScript::OnMouseMoved.unsubscribe(this, &ItemMover::OnTouchMoved);
-    MainScript::OnMouseEnded.unsubscribe(this, &ItemMover::OnTouchEnded);
-    MainScript::OnMouseCanceled.unsubscribe(this, &ItemMover::OnTouchEnded);
+    MainScript::OnMouseDown().unsubscribe(this, &ItemMover::OnTouchBegin);
+    MainScript::OnMouseMoved().unsubscribe(this, &ItemMover::OnTouchMoved);
+    MainScript::OnMouseEnded().unsubscribe(this, &ItemMover::OnTouchEnded);
+    MainScript::OnMouseCanceled().unsubscribe(this, &ItemMover::OnTouchEnded);
 }
 
 Camera* ItemMover::camera() {
@@ -74,12 +82,12 @@ Vec3 ItemMover::pointerWorld() {
 }
 
 void ItemMover::OnTouchBegin(Vec3 mosPos) {
-    if (GameManager::Instance().worldInputSuspended() || selectedItem) return;
+    if (GameManager::Instance().worldInputSuspended() || selectedItem()) return;
     Camera* cam = camera();
     if (!cam) return;
     Vec3 w = cam->screenToWorld({mosPos.x, mosPos.y, 0});
     location = {w.x, w.y, 0};
-    if (stop) return;
+    if (pressLock().held()) return;
 
     Engine& e = Engine::current();
     auto shapes = e.system<Physics>().overlapCircle(location.xy(), kPickRadius, interactableLayer);
@@ -143,14 +151,15 @@ Holdable* ItemMover::nearMiss(Vec2 at) {
 }
 
 bool ItemMover::putInFinger(Holdable& item) {
-    if (GameManager::Instance().worldInputSuspended() || selectedItem || stop || !item.alive()) return false;
+    if (GameManager::Instance().worldInputSuspended() || selectedItem() || pressLock().held() || !item.alive())
+        return false;
     if (!camera()) return false;
     SceneNode& n = item.node();
     n.setParent(nullptr, true);
     n.setPosition(pointerWorld());
     location = n.position();
     pickUp(item);
-    return selectedItem.get() == &n;
+    return selectedItem().get() == &n;
 }
 
 void ItemMover::pickUp(Holdable& item) {
@@ -163,15 +172,15 @@ void ItemMover::pickUp(Holdable& item) {
     best->playPickUpSound();
     if (!held) return;
 
-    CameraController::stop = true;
-    stop = true;
-    selectedItem = &n;
+    CameraController::stop() = true;
+    pressLock().take(n);
+    selectedItem() = &n;
     holding_ = true;
     n.setParent(nullptr, true);
     n.setLocalScale(best->originalScale);
     n.setLocalRotation(best->originalRotation);
     if (SceneNode* tap = best->ObjectToTurnOnTap.get()) tap->setActive(true);
-    previousPosition = n.position();
+    previousPosition() = n.position();
     best->OnTouchDown.raise();
     if (!held) return;
     best->ChildOfPAO = false;
@@ -185,7 +194,7 @@ void ItemMover::pickUp(Holdable& item) {
 }
 
 void ItemMover::OnTouchMoved() {
-    SceneNode* n = selectedItem.get();
+    SceneNode* n = selectedItem().get();
     Camera* cam = camera();
     if (!n || !cam) return;
     Vec3 px = Engine::current().system<Input>().pointerPosition();
@@ -202,16 +211,16 @@ void ItemMover::OnTouchMoved() {
     if (isScalingEffectUse) ChangeMyScaleAccordingToWorld(n);
 }
 
-void ItemMover::OnTouchEnded() { startTask(x(selectedItem)); }
+void ItemMover::OnTouchEnded() { startTask(x(selectedItem())); }
 
 DelayedTask ItemMover::x(Ref<SceneNode> liftedWith) {
     co_await wait(kReleaseDelay);
     // A quick new press has put something else into the finger since this lift:
     // that one is let go by its own lift.
-    if (selectedItem && selectedItem.get() != liftedWith.get()) co_return;
-    if (SceneNode* n = selectedItem.get()) {
+    if (selectedItem() && selectedItem().get() != liftedWith.get()) co_return;
+    if (SceneNode* n = selectedItem().get()) {
         Holdable* h = n->getComponent<Holdable>();
-        selectedItem.reset();
+        selectedItem().reset();
         holding_ = false;
         if (h) {
             Ref<Holdable> alive = h;
@@ -220,14 +229,14 @@ DelayedTask ItemMover::x(Ref<SceneNode> liftedWith) {
             if (alive)
                 if (SceneNode* tap = h->ObjectToTurnOnTap.get()) tap->setActive(false);
         } else {
-            stop = false;
+            pressLock().release(*n);
         }
     } else if (holding_) {
         // The held object was destroyed in the finger: nothing will come to rest.
         holding_ = false;
-        stop = false;
+        pressLock().releaseOrphaned();
     }
-    CameraController::stop = false;
+    CameraController::stop() = false;
 }
 
 float ItemMover::depthScaleAt(float y) const {

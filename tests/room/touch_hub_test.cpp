@@ -17,22 +17,22 @@ struct Hub : test::Room {
     Hub() {
         sub = &engine.activeScene().createNode("Sub").addComponent<Sub>();
         sub->log = &events;
-        MainScript::OnMouseDown.subscribe(sub, &Sub::down);
-        MainScript::OnMouseMoved.subscribe(sub, &Sub::moved);
-        MainScript::OnMouseEnded.subscribe(sub, &Sub::ended);
+        MainScript::OnMouseDown().subscribe(sub, &Sub::down);
+        MainScript::OnMouseMoved().subscribe(sub, &Sub::moved);
+        MainScript::OnMouseEnded().subscribe(sub, &Sub::ended);
     }
     ~Hub() {
-        MainScript::OnMouseDown.unsubscribe(sub, &Sub::down);
-        MainScript::OnMouseMoved.unsubscribe(sub, &Sub::moved);
-        MainScript::OnMouseEnded.unsubscribe(sub, &Sub::ended);
+        MainScript::OnMouseDown().unsubscribe(sub, &Sub::down);
+        MainScript::OnMouseMoved().unsubscribe(sub, &Sub::moved);
+        MainScript::OnMouseEnded().unsubscribe(sub, &Sub::ended);
     }
 };
 
 TEST(TouchHub, CreationPublishesTheSceneValues) {
     test::Room room;
-    ASSERT_TRUE(MainScript::instance);
-    EXPECT_EQ(MainScript::instance->bgTransform.get(), room.bg);
-    EXPECT_FLOAT_EQ(MainScript::maxHeightFromCenter, 5.0f);
+    ASSERT_TRUE(MainScript::instance());
+    EXPECT_EQ(MainScript::instance()->bgTransform.get(), room.bg);
+    EXPECT_FLOAT_EQ(MainScript::maxHeightFromCenter(), 5.0f);
 }
 
 TEST(TouchHub, PressMoveRestEnd) {

@@ -1,4 +1,4 @@
-#include "shell/sound_manager.hpp"
+#include "room/sound_manager.hpp"
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -6,7 +6,7 @@
 
 namespace boo {
 
-void SoundManager::awake() { instance = this; }
+void SoundManager::awake() { instance() = this; }
 
 void SoundManager::PlayEffect(const SoundClip* clip) {
     // One press can reach two scripts that both click (the clock ticks and leads on):

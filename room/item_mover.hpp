@@ -15,6 +15,7 @@
 #include "platform/core/object.hpp"
 #include "platform/core/task.hpp"
 #include "platform/render/bounds.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
@@ -61,28 +62,29 @@ public:
 };
 
 /// The press locks one handler took for the press under way: the mover's
-/// (`ItemMover::stop`) and the camera's. Each is taken only when nobody holds it,
-/// so a drop still sliding keeps its own, and only what was taken is freed.
+/// (`ItemMover::pressLock()`, held in the handler node's name) and the camera's. Each is taken only when nobody holds
+/// it, so a drop still sliding keeps its own, and only what was taken is freed.
 class PressLocks {
 public:
-    void take(bool mover);
+    void take(const SceneNode& holder, bool mover);
     void free();
 
 private:
+    Ref<SceneNode> holder_;
     bool camera_ = false;
     bool mover_ = false;
 };
 
 class ItemMover : public Script {
 public:
-    static inline Ref<ItemMover> instance;
+    static Ref<ItemMover>& instance() { return gameState().slot<Ref<ItemMover>>(); }
     /// The object in the finger; empty when nothing is held.
-    static inline Ref<SceneNode> selectedItem;
+    static Ref<SceneNode>& selectedItem() { return gameState().selectedItem; }
     /// World position of the held object when it was picked up.
-    static inline Vec3 previousPosition;
-    /// Press lock: while true a press picks nothing up. Cleared once a dropped
-    /// object has come to rest.
-    static inline bool stop = false;
+    static Vec3& previousPosition() { return gameState().previousPosition; }
+    /// Press lock: while held a press picks nothing up. Taken for the object in the
+    /// finger, freed by it once it has come to rest.
+    static PressLock& pressLock() { return gameState().pressLock; }
 
     /// The sorting layer of the object in the finger.
     static constexpr std::string_view kDragLayer = "Drag_Layer";

@@ -1,4 +1,4 @@
-#include "shell/banner_hiders.hpp"
+#include "room/banner_hiders.hpp"
 
 #include "platform/core/registry.hpp"
 #include "platform/services/ads.hpp"

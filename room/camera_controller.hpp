@@ -4,6 +4,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
@@ -12,9 +13,9 @@ class SceneNode;
 
 class CameraController : public Script {
 public:
-    static inline Ref<CameraController> instance;
+    static Ref<CameraController>& instance() { return gameState().slot<Ref<CameraController>>(); }
     /// Held by whatever is handling a press, so the room does not slide under it.
-    static inline bool stop = false;
+    static bool& stop() { return gameState().cameraStopped; }
 
     Ref<Camera> myCamera;
     float minimum_CameraX = 0;

@@ -29,8 +29,9 @@ public:
     /// A replay: claims the leave, plays the button sound and loads `scene` at once.
     static bool reload(Script& owner, const std::string& scene);
 
-    /// Forgets any claim (a test that starts a new process).
-    static void reset();
+    /// Goes to `name` through the loading menu at once (no claim, no sound).
+    static void goTo(const std::string& name);
+    static constexpr const char* kLoadingMenu = "LoadingMenu";
 };
 
 }  // namespace boo

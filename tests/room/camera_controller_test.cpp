@@ -10,7 +10,7 @@ float camX(test::Room& r) { return r.cam->position().x; }
 
 TEST(CameraPan, LimitsKeepTheViewInsideTheBackground) {
     test::Room r;  // background 40 wide, view 20 wide
-    auto* cc = CameraController::instance.get();
+    auto* cc = CameraController::instance().get();
     ASSERT_NE(cc, nullptr);
     EXPECT_FLOAT_EQ(cc->minimum_CameraX, -10);
     EXPECT_FLOAT_EQ(cc->maximum_CameraX, 10);
@@ -35,18 +35,18 @@ TEST(CameraPan, LocksPopupsAndControlsHoldTheRoom) {
     {
         test::Room r;
         r.press({500, 250});
-        CameraController::stop = true;  // something took the press
+        CameraController::stop() = true;  // something took the press
         r.drag({100, 250});
         EXPECT_FLOAT_EQ(camX(r), 0);
-        CameraController::stop = false;  // following resumes where the finger's whole move says
+        CameraController::stop() = false;  // following resumes where the finger's whole move says
         r.drag({400, 250});
         EXPECT_NEAR(camX(r), 2, 1e-4);
     }
     {
         test::Room r;
-        CameraController::stop = true;
+        CameraController::stop() = true;
         r.press({500, 250});
-        CameraController::stop = false;
+        CameraController::stop() = false;
         r.drag({100, 250});
         EXPECT_FLOAT_EQ(camX(r), 0) << "a press refused at its start never pans";
     }
@@ -70,8 +70,8 @@ TEST(CameraPan, AWiderScreenShrinksTheRangeAndANarrowBackgroundCentres) {
         test::Room r;
         r.engine.setScreenSize(2000, 500);  // view 40 wide: no room to pan
         r.frames();
-        EXPECT_FLOAT_EQ(CameraController::instance->minimum_CameraX, 0);
-        EXPECT_FLOAT_EQ(CameraController::instance->maximum_CameraX, 0);
+        EXPECT_FLOAT_EQ(CameraController::instance()->minimum_CameraX, 0);
+        EXPECT_FLOAT_EQ(CameraController::instance()->maximum_CameraX, 0);
     }
     {
         test::Room r(12);  // narrower than the 20-unit view

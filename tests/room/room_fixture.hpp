@@ -3,13 +3,13 @@
 // run-time picture at 100 px per unit), a hub, an orthographic camera of size 5 on
 // a 1000×500 screen (view 20×10 units) and a settings-style button top-right.
 
-#include "input/camera_controller.hpp"
-#include "input/game_manager.hpp"
-#include "input/main_script.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_view.hpp"
 #include "platform/ui/ui.hpp"
+#include "room/camera_controller.hpp"
+#include "room/game_manager.hpp"
+#include "room/main_script.hpp"
 #include "support/world.hpp"
 
 namespace boo::test {
@@ -20,8 +20,6 @@ struct Room : World {
     std::vector<std::string> events;
 
     explicit Room(float bgWidthUnits = 40) {
-        GameManager::Instance() = GameManager{};
-        CameraController::stop = false;
         engine.setScreenSize(1000, 500);
         auto scene = std::make_unique<Scene>("Room");
         bg = &scene->createNode("Background");

@@ -1,19 +1,19 @@
-#include "input/camera_controller.hpp"
+#include "room/camera_controller.hpp"
 
 #include <algorithm>
 
-#include "input/game_manager.hpp"
-#include "input/main_script.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_view.hpp"
 #include "platform/ui/ui.hpp"
+#include "room/game_manager.hpp"
+#include "room/main_script.hpp"
 
 namespace boo {
 
-void CameraController::awake() { instance = this; }
+void CameraController::awake() { instance() = this; }
 
 void CameraController::start() {
     myCamera = node().getComponent<Camera>();
@@ -21,7 +21,7 @@ void CameraController::start() {
 }
 
 void CameraController::OnSceneChange() {
-    if (MainScript* hub = MainScript::instance.get()) bgTransform = hub->bgTransform;
+    if (MainScript* hub = MainScript::instance().get()) bgTransform = hub->bgTransform;
     computeLimits();
 }
 
@@ -56,14 +56,14 @@ void CameraController::update() {
     if (!cam) return;
     if (in.pointerDown()) {
         Ui& ui = e.system<Ui>();
-        if (ui.isPointerOverControl() || ui.hasSelection() || stop) return;
+        if (ui.isPointerOverControl() || ui.hasSelection() || stop()) return;
         TouchStartingPosition = in.pointerPosition();
         CameraStartingPostion = node().position();
         onTouchMove = true;
     } else if (in.pointerUp()) {
         onTouchMove = false;
     } else if (onTouchMove) {
-        if (stop) return;
+        if (stop()) return;
         currentTouchPosition = in.pointerPosition();
         Vec3 delta = cam->screenToWorld(currentTouchPosition) - cam->screenToWorld(TouchStartingPosition);
         Vec3 target = CameraStartingPostion - delta;

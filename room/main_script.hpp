@@ -6,6 +6,7 @@
 #include "platform/core/event.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
@@ -17,19 +18,19 @@ public:
     using TouchMoved = Callback<>;
     using TouchEnded = Callback<>;
 
-    static inline Ref<MainScript> instance;
+    static Ref<MainScript>& instance() { return gameState().slot<Ref<MainScript>>(); }
     /// A press began outside the on-screen controls, with its screen position (x, y, 0).
-    static inline Event<Vec3> OnMouseDown;
+    static Event<Vec3>& OnMouseDown() { return gameState().onMouseDown; }
     /// The first finger moved this frame; read the pointer for where it is.
-    static inline Event<> OnMouseMoved;
+    static Event<>& OnMouseMoved() { return gameState().onMouseMoved; }
     /// The first finger was lifted.
-    static inline Event<> OnMouseEnded;
+    static Event<>& OnMouseEnded() { return gameState().onMouseEnded; }
     /// The system took the first finger away (a call, an alarm, the app sent to the
     /// background). Whoever took something for the press (a lock, a toy in the
     /// finger) listens to it as to a lift; nobody else hears of the press again.
-    static inline Event<> OnMouseCanceled;
+    static Event<>& OnMouseCanceled() { return gameState().onMouseCanceled; }
     /// Half the background's height in world units.
-    static inline float maxHeightFromCenter = 0;
+    static float& maxHeightFromCenter() { return gameState().maxHeightFromCenter; }
 
     bool multiTouch = false;
     Ref<SceneNode> bgTransform;

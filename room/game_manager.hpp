@@ -1,15 +1,13 @@
 #pragma once
-// The app-wide flags that outlive every scene. Created on first use, never reset
-// while the app runs.
+// The game-wide flags that outlive every scene. They live in the engine's
+// GameState: a new engine starts with them all clear.
 
 namespace boo {
 
 class GameManager {
 public:
-    static GameManager& Instance() {
-        static GameManager gm;
-        return gm;
-    }
+    /// The running engine's flags.
+    static GameManager& Instance();
 
     /// A menu, popup or full-screen panel is in front: world input is ignored.
     bool ForUI = false;
