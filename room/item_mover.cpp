@@ -55,6 +55,8 @@ void ItemMover::start() {
     screenMaxHeight = MainScript::maxHeightFromCenter();
 }
 
+void ItemMover::update() { pressLockHolder = pressLock().describe(); }
+
 void ItemMover::onEnable() {
     // The mover hears every press first, whatever the scene order and however often
     // other scripts re-subscribe: a prop behind a toy then sees that the toy was taken.
@@ -259,7 +261,7 @@ void ItemMover::ChangeMyScaleAccordingToWorld(SceneNode* objectToScale) {
 
 BOO_COMPONENT(ItemMover,
               (leftStop, rightStop, interactableLayer, isScalingEffectUse, TopYLimit, BottomYLimit, minScaling,
-               maxScaling),
+               maxScaling, pressLockHolder),
               ())
 
 }  // namespace boo

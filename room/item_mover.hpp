@@ -6,6 +6,7 @@
 // The mover knows the objects only through Holdable, so this library does not
 // depend on the objects library that builds on it.
 
+#include <string>
 #include <string_view>
 
 #include "platform/core/component.hpp"
@@ -112,9 +113,15 @@ public:
     Vec3 curScreenPoint;
     Vec3 curPosition;
     float screenMaxHeight = 0;
+    /// Who holds the press lock, as the scene dump shows it: the holder's path,
+    /// "(gone) path" when the holder was destroyed, empty when the lock is free.
+    std::string pressLockHolder;
+
+    ItemMover() { wantsUpdate(); }
 
     void awake() override;
     void start() override;
+    void update() override;
     void onEnable() override;
     void onDisable() override;
 

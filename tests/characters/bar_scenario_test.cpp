@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "characters/kitchen.hpp"
+#include "support/real_room.hpp"
 
 using namespace boo;
 using test::RealRoom;
@@ -58,7 +58,7 @@ TEST(CharacterBar, AChildTakenOutSaysAVoiceStandsOnTheFloorSitsOnAChairAndKeepsT
     SceneNode& boo = r.kid(0);
     CharacterManager& c = RealRoom::cm(boo);
     r.audio().clearCalls();
-    r.carry(boo, {12, -3.4f, 0});
+    r.carryBy(boo, {12, -3.4f, 0});
     EXPECT_TRUE(heard(r, "sounds/voice_boo_1") || heard(r, "sounds/voice_boo_2") || heard(r, "sounds/voice_boo_3"));
     EXPECT_FALSE(heard(r, "sounds/thing_tap")) << "a child says something, it does not tap";
     EXPECT_EQ(boo.parent(), &r.at("Room/Kitchen")) << "stands with the kitchen's floor objects";
@@ -68,7 +68,7 @@ TEST(CharacterBar, AChildTakenOutSaysAVoiceStandsOnTheFloorSitsOnAChairAndKeepsT
     EXPECT_TRUE(c.hand(0)->getComponent<CollisionShape>()->enabled()) << "hands open on the floor";
 
     SceneNode& seat = r.at("Room/Kitchen/ChairLeft/Seat/Point0");
-    r.carry(boo, seat.position() + Vec3{0.05f, 0.05f, 0});
+    r.carryBy(boo, seat.position() + Vec3{0.05f, 0.05f, 0});
     EXPECT_EQ(boo.parent(), &seat) << "sits on the chair";
     EXPECT_NEAR(boo.position().x, seat.position().x, 1e-3);
     EXPECT_EQ(RealRoom::pose(boo), "Sit");
@@ -90,12 +90,12 @@ TEST(CharacterBar, ACupInTheLeftHandRaisesTheArmAndTheChildSitsHoldingIt) {
     r.openBar();
     SceneNode& vlad = r.kid(1);
     CharacterManager& c = RealRoom::cm(vlad);
-    r.carry(vlad, {10, -3.4f, 0});
+    r.carryBy(vlad, {10, -3.4f, 0});
     ASSERT_EQ(vlad.parent(), &r.at("Room/Kitchen"));
 
     SceneNode& glass = r.at("Room/Kitchen/KitchenTable/TableTop/Point1/Glass1");
     SceneNode& palm = *c.hand(0)->child(0);
-    r.carry(glass, palm.position(), {0, 0.3f, 0});
+    r.carryBy(glass, palm.position(), {0, 0.3f, 0});
     EXPECT_EQ(glass.parent(), &palm) << "the cup is in the left hand";
     EXPECT_EQ(RealRoom::pose(vlad), "HoldLeft");
     EXPECT_FALSE(c.isAllowToChangeAnimation);
@@ -103,7 +103,7 @@ TEST(CharacterBar, ACupInTheLeftHandRaisesTheArmAndTheChildSitsHoldingIt) {
     EXPECT_NEAR(Vec3::distance(glass.position(), palm.position()), 0, 1e-3) << "in the raised hand";
 
     SceneNode& seat = r.at("Room/Kitchen/ChairRight/Seat/Point0");
-    r.carry(vlad, seat.position() + Vec3{0, 0.05f, 0});
+    r.carryBy(vlad, seat.position() + Vec3{0, 0.05f, 0});
     EXPECT_EQ(vlad.parent(), &seat) << "holding the cup it sits";
     EXPECT_EQ(RealRoom::pose(vlad), "Sit") << "the seat's pose, not the raised arm";
     EXPECT_EQ(glass.parent(), &palm) << "and keeps the cup";
@@ -111,7 +111,7 @@ TEST(CharacterBar, ACupInTheLeftHandRaisesTheArmAndTheChildSitsHoldingIt) {
     EXPECT_FALSE(ItemMover::pressLock().held());
 
     // Up from the chair (taken by the head: the cup lies on its lap) it raises the cup again.
-    r.carry(vlad, {10, -3.4f, 0}, {0, 2.6f, 0});
+    r.carryBy(vlad, {10, -3.4f, 0}, {0, 2.6f, 0});
     ASSERT_EQ(vlad.parent(), &r.at("Room/Kitchen"));
     r.frames(2);
     EXPECT_EQ(RealRoom::pose(vlad), "HoldLeft");
@@ -127,7 +127,7 @@ TEST(CharacterBar, ACupInTheLeftHandRaisesTheArmAndTheChildSitsHoldingIt) {
     EXPECT_EQ(glass.parent(), &r.at("Room/Kitchen/KitchenTable/TableTop/Point1"));
     EXPECT_TRUE(c.isAllowToChangeAnimation) << "an empty hand gives the arm back";
     EXPECT_EQ(RealRoom::pose(vlad), "Idle");
-    r.carry(vlad, seat.position() + Vec3{0, 0.05f, 0});
+    r.carryBy(vlad, seat.position() + Vec3{0, 0.05f, 0});
     EXPECT_EQ(vlad.parent(), &seat);
     EXPECT_EQ(RealRoom::pose(vlad), "Sit");
 }
@@ -137,10 +137,10 @@ TEST(CharacterBar, DroppedOverTheBarTakesTheNearestFreePointAndPutsBackWhatItHel
     r.openBar();
     SceneNode& wanda = r.kid(2);
     CharacterManager& c = RealRoom::cm(wanda);
-    r.carry(wanda, {8, -3.4f, 0});
+    r.carryBy(wanda, {8, -3.4f, 0});
     SceneNode& glass = r.at("Room/Kitchen/KitchenTable/TableTop/Point1/Glass1");
     SceneNode& tablePoint = *glass.parent();
-    r.carry(glass, c.hand(1)->child(0)->position(), {0, 0.3f, 0});
+    r.carryBy(glass, c.hand(1)->child(0)->position(), {0, 0.3f, 0});
     ASSERT_EQ(glass.parent(), c.hand(1)->child(0));
     ASSERT_EQ(RealRoom::pose(wanda), "HoldRight");
 
@@ -151,7 +151,7 @@ TEST(CharacterBar, DroppedOverTheBarTakesTheNearestFreePointAndPutsBackWhatItHel
             freePoint = &p;
     ASSERT_NE(freePoint, nullptr);
     SceneNode& point2 = *freePoint;
-    r.carry(wanda, point2.position() + Vec3{0.4f, 0.2f, 0});
+    r.carryBy(wanda, point2.position() + Vec3{0.4f, 0.2f, 0});
     EXPECT_EQ(wanda.parent(), &point2) << "the nearest free point";
     EXPECT_EQ(wanda.localPosition(), Vec3(0, 0, 0));
     EXPECT_NEAR(wanda.localScale().x, 0.7f, 1e-4);
@@ -214,7 +214,7 @@ TEST(CharacterBar, DroppedOverNothingAChildFromTheBarGoesBackToIt) {
         r.at(f).getComponent<CollisionShape>()->setEnabled(false);
     SceneNode& mumu = r.kid(3);
     SceneNode* home = mumu.parent();
-    r.carry(mumu, {4, 2, 0});
+    r.carryBy(mumu, {4, 2, 0});
     EXPECT_EQ(mumu.parent(), home) << "no floor anywhere: back to its free point";
     EXPECT_TRUE(RealRoom::cm(mumu).isInCharacterBar);
     EXPECT_NEAR(mumu.localScale().x, 0.7f, 1e-4);

@@ -1,8 +1,8 @@
 // The recorded kitchen session, replayed as the game replays it: the bar opened,
 // one child seated on a chair, another holding a cup, the bar closed again.
 
-#include "characters/kitchen.hpp"
 #include "platform/headless/session.hpp"
+#include "support/real_room.hpp"
 
 using namespace boo;
 using test::RealRoom;

@@ -4,9 +4,9 @@
 // thread template that cannot be used is a fault of the scene file.
 
 #include "characters/attacher_objects.hpp"
-#include "characters/kitchen.hpp"
 #include "platform/io/scene_loader.hpp"
 #include "platform/render/line_view.hpp"
+#include "support/real_room.hpp"
 
 using namespace boo;
 using test::RealRoom;

@@ -7,10 +7,10 @@
 #include <algorithm>
 
 #include "characters/attacher_objects.hpp"
-#include "lockers/real_room.hpp"
 #include "objects/placing_object_data.hpp"
 #include "platform/render/line_view.hpp"
 #include "room/press_rule.hpp"
+#include "support/containers.hpp"
 
 namespace boo::test {
 namespace {
@@ -58,7 +58,7 @@ TEST(FloorWalk, EveryVisiblePropComesUpAtItsMiddleAndStaysOnTheFloor) {
                           {"HouseOutDoor", -2.45f, -3.2f}};
     for (const Room& room : rooms) {
         SCOPED_TRACE(room.scene);
-        RealRoom r(room.scene);
+        RealRoom r(room.scene, RealRoom::wide());
         std::vector<Ref<Interactable>> props;
         for (Interactable* t : r.at("Room").getComponentsInChildren<Interactable>())
             // A balloon on its string floats back to its weight instead of resting on the floor.

@@ -6,10 +6,10 @@
 
 #include <optional>
 
-#include "lockers/real_room.hpp"
 #include "platform/headless/session.hpp"
 #include "props/for_baking.hpp"
 #include "props/machine_lid.hpp"
+#include "support/containers.hpp"
 
 namespace boo::test {
 namespace {
@@ -57,7 +57,7 @@ class PressEnds : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PressEnds, TheLocksAreFreeAndTheNextToyIsTaken) {
     const Case& c = GetParam();
-    RealRoom r(kRoom);
+    RealRoom r(kRoom, RealRoom::wide());
     std::optional<Vec3> aim = aimFor(r, c.holder);
     ASSERT_TRUE(aim) << c.holder;
     bool wasShut = c.holder != std::string_view(kOven) && isShut(r.at(c.holder));
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(ToyRoom, PressEnds, ::testing::ValuesIn(kCases), [](con
 class TapDuringASlide : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(TapDuringASlide, KeepsTheDropsLockUntilTheToyHasLanded) {
-    RealRoom r(kRoom);
+    RealRoom r(kRoom, RealRoom::wide());
     SceneNode& glass = looseToy(r);
     SceneNode& other = r.at("Room/Kitchen/Worktop/CounterTop/Point2/Glass3");
     SceneNode& shelf = r.at("Room/Kitchen/Worktop/CounterTop");

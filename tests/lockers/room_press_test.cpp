@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "lockers/real_room.hpp"
 #include "platform/headless/session.hpp"
 #include "platform/ui/ui.hpp"
 #include "room/main_script.hpp"
+#include "support/containers.hpp"
 
 namespace boo::test {
 namespace {
@@ -22,7 +22,7 @@ void click(RealRoom& r, const SceneNode& button) {
 }
 
 TEST(RoomPress, NothingOpensWhileTheSettingsPanelIsOpenOverIt) {
-    RealRoom r("ToyandKitchenScene");
+    RealRoom r("ToyandKitchenScene", RealRoom::wide());
     SceneNode& fridge = r.at("Room/Kitchen/Fridge/FridgeDoor");
     SceneNode& cupboard = r.at("Room/ToyRoom/ToyCupboard/DoorLeft");
     click(r, r.at("SettingsPopup/SettingButton"));
@@ -43,7 +43,7 @@ TEST(RoomPress, NothingOpensWhileTheSettingsPanelIsOpenOverIt) {
 }
 
 TEST(RoomPress, AToyInFrontOfADrawerIsPickedUpAndTheDrawerStaysShut) {
-    RealRoom r("ToyandKitchenScene");
+    RealRoom r("ToyandKitchenScene", RealRoom::wide());
     SceneNode& drawer = r.at("Room/Kitchen/DrawerUnit/DrawerBottom");
     SceneNode& glass = r.at("Room/Kitchen/Worktop/CounterTop/Point2/Glass3");
     // The glass stands in front of the drawer, drawn over it, as if left there.
@@ -70,7 +70,7 @@ TEST(RoomPress, AToyInFrontOfADrawerIsPickedUpAndTheDrawerStaysShut) {
 }
 
 TEST(RoomPress, BothDoorsOfACupboardSwingTogether) {
-    RealRoom r("ToyandKitchenScene");
+    RealRoom r("ToyandKitchenScene", RealRoom::wide());
     for (const char* cab : {"Room/ToyRoom/ToyCupboard", "Room/Kitchen/WallCabinetRight"}) {
         SceneNode& left = r.at(std::string(cab) + "/DoorLeft");
         SceneNode& right = r.at(std::string(cab) + "/DoorRight");
@@ -91,7 +91,7 @@ TEST(RoomPress, BothDoorsOfACupboardSwingTogether) {
 }
 
 TEST(RoomPress, MachinesDriveTheirLidsSilentlyAndCanSwitchTheirTapsOff) {
-    RealRoom r("ToyandKitchenScene");
+    RealRoom r("ToyandKitchenScene", RealRoom::wide());
     auto& oven = r.script<LockerObject>("Room/Kitchen/Oven/OvenDoor");
     auto& cap = r.script<LockerObject>("Room/Kitchen/Juicer/Cap");
     std::size_t sounds = r.audio().started().size();
@@ -132,7 +132,7 @@ struct Probe : Script {
 TEST(RoomPress, TheItemMoverHearsPressesFirstInEveryRoom) {
     for (const char* scene : {"ToyandKitchenScene", "WashroomScene", "PlayGroundScene", "HouseOutDoor", "HallScene"}) {
         SCOPED_TRACE(scene);
-        RealRoom r(scene);
+        RealRoom r(scene, RealRoom::wide());
         ASSERT_TRUE(ItemMover::instance());
         SceneNode& room = r.at("Room");
         auto& probe = room.addComponent<Probe>();

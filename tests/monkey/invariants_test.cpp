@@ -5,8 +5,8 @@
 
 #include "monkey.hpp"
 #include "platform/io/scene_dump.hpp"
-#include "robust/real_room.hpp"
 #include "room/item_mover.hpp"
+#include "support/real_room.hpp"
 
 using namespace boo;
 

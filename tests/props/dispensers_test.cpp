@@ -10,10 +10,10 @@
 #include "props/handling_two_items.hpp"
 #include "props/hinge_machines_objects.hpp"
 #include "props/object_generator.hpp"
-#include "real_rooms.hpp"
+#include "support/real_room.hpp"
 
 using namespace boo;
-using test::Kitchen;
+using test::RealRoom;
 
 namespace {
 
@@ -22,11 +22,11 @@ constexpr const char* kBasket = "Room/Kitchen/KitchenTable/FruitBasket";
 }  // namespace
 
 TEST(FruitBasket, EachPressPutsTheNextFruitStraightIntoTheFingerInOrder) {
-    Kitchen k;
+    RealRoom k;
     SceneNode& basket = k.at(kBasket);
     k.lookAt(basket.position().x);
-    Vec3 on = Kitchen::centreOf(basket);
-    Vec3 mat = Kitchen::centreOf(k.at("Room/Kitchen/KitchenMat"));
+    Vec3 on = RealRoom::centreOf(basket);
+    Vec3 mat = RealRoom::centreOf(k.at("Room/Kitchen/KitchenMat"));
     std::vector<std::string> handed;
     for (int i = 0; i < 5; ++i) {
         k.pressAt(on);
@@ -46,10 +46,10 @@ TEST(FruitBasket, EachPressPutsTheNextFruitStraightIntoTheFingerInOrder) {
 }
 
 TEST(FruitBasket, HandsNothingOutWhileADroppedToySlidesOrWhileAPopupIsOpen) {
-    Kitchen k;
+    RealRoom k;
     SceneNode& basket = k.at(kBasket);
     k.lookAt(basket.position().x);
-    Vec3 on = Kitchen::centreOf(basket);
+    Vec3 on = RealRoom::centreOf(basket);
     ItemMover::pressLock().take(basket);  // a drop still sliding
     k.pressAt(on);
     EXPECT_FALSE(ItemMover::selectedItem());
@@ -66,11 +66,11 @@ TEST(FruitBasket, HandsNothingOutWhileADroppedToySlidesOrWhileAPopupIsOpen) {
 }
 
 TEST(FruitBasket, AResetFruitGoesBackIntoTheBasketAndLockedFruitIsNotPulledOut) {
-    Kitchen k;
+    RealRoom k;
     SceneNode& basket = k.at(kBasket);
     k.lookAt(basket.position().x);
-    Vec3 on = Kitchen::centreOf(basket);
-    Vec3 mat = Kitchen::centreOf(k.at("Room/Kitchen/KitchenMat"));
+    Vec3 on = RealRoom::centreOf(basket);
+    Vec3 mat = RealRoom::centreOf(k.at("Room/Kitchen/KitchenMat"));
     auto& gen = k.script<ObjectGenerator>(kBasket);
     SceneNode& apple = k.at(std::string(kBasket) + "/Apple");
     k.pressAt(on);
@@ -98,7 +98,7 @@ TEST(FruitBasket, AResetFruitGoesBackIntoTheBasketAndLockedFruitIsNotPulledOut) 
 }
 
 TEST(Generator, AFiniteStockThenHandsOutItsSpareChildrenUntilOneIsLeft) {
-    Kitchen k;
+    RealRoom k;
     Vec3 at = Camera::main()->screenToWorld({800, 300, 0});
     at.z = 0;
     SceneNode& box = k.engine.activeScene().createNode("Box");
@@ -144,7 +144,7 @@ TEST(Generator, AFiniteStockThenHandsOutItsSpareChildrenUntilOneIsLeft) {
 }
 
 TEST(HandItem, APressOnTheBoxPutsItsItemIntoTheFingerAndRefusesWhenSomethingIsHeld) {
-    Kitchen k;
+    RealRoom k;
     Vec3 at = Camera::main()->screenToWorld({700, 200, 0});
     at.z = 0;
     SceneNode& box = k.engine.activeScene().createNode("TissueBox");
@@ -179,7 +179,7 @@ TEST(HandItem, APressOnTheBoxPutsItsItemIntoTheFingerAndRefusesWhenSomethingIsHe
 }
 
 TEST(PairedItems, ReturningOneBrotherBringsBothBackAndFreesTheCarrier) {
-    Kitchen k;
+    RealRoom k;
     SceneNode& carrier = k.engine.activeScene().createNode("Tray");
     carrier.addComponent<CollisionShape>().size = {1, 1};
     auto& toy = carrier.addComponent<Interactable>();
@@ -212,13 +212,13 @@ TEST(PairedItems, ReturningOneBrotherBringsBothBackAndFreesTheCarrier) {
 }
 
 TEST(DeskLamp, TheHeadFollowsTheFingerAndTheArmBendsAfterIt) {
-    Kitchen k;
+    RealRoom k;
     const char* lamp = "Room/ToyRoom/DrawingTable/DeskLamp";
     SceneNode& head = k.at(std::string(lamp) + "/Arm1/Arm2/Head");
     SceneNode& target = k.at(std::string(lamp) + "/IK_CCD");
     SceneNode& arm = k.at(std::string(lamp) + "/Arm1");
     k.lookAt(head.position().x);
-    Vec3 from = Kitchen::centreOf(head);
+    Vec3 from = RealRoom::centreOf(head);
     Vec3 to = from + Vec3{-0.4f, -0.5f, 0};
     float armBefore = arm.localEulerAngles().z;
     k.pressAt(from);
@@ -236,7 +236,7 @@ TEST(DeskLamp, TheHeadFollowsTheFingerAndTheArmBendsAfterIt) {
 }
 
 TEST(Hinge, ASlowFrameTurnsTheHandleOntoItsFocusAndNeverPast) {
-    Kitchen k;
+    RealRoom k;
     Vec3 at = Camera::main()->screenToWorld({800, 300, 0});
     at.z = 0;
     SceneNode& handle = k.engine.activeScene().createNode("Handle");
@@ -261,7 +261,7 @@ TEST(Hinge, ASlowFrameTurnsTheHandleOntoItsFocusAndNeverPast) {
 }
 
 TEST(DrawingPaper, APencilDrawsThePictureIn4SecondsAndTheEraserWipesItIn2ThenANewOne) {
-    Kitchen k;
+    RealRoom k;
     const char* paper = "Room/ToyRoom/DrawingTable/Paper/Picture";
     SceneNode& picture = k.at(paper);
     auto* sv = picture.getComponent<SpriteView>();
@@ -271,8 +271,8 @@ TEST(DrawingPaper, APencilDrawsThePictureIn4SecondsAndTheEraserWipesItIn2ThenANe
     sv->color.a = 0;
     k.lookAt(picture.position().x);
     SceneNode& pencil = k.at("Room/ToyRoom/DrawingTable/TableTop/Point0/Pencil");
-    Vec3 from = Kitchen::centreOf(pencil);
-    Vec3 over = Kitchen::centreOf(picture);
+    Vec3 from = RealRoom::centreOf(pencil);
+    Vec3 over = RealRoom::centreOf(picture);
     k.pressAt(from);
     ASSERT_EQ(ItemMover::selectedItem().get(), &pencil);
     k.dragAlong(from, over, 5);
@@ -285,7 +285,7 @@ TEST(DrawingPaper, APencilDrawsThePictureIn4SecondsAndTheEraserWipesItIn2ThenANe
 
     std::vector<const Sprite*> seen;
     SceneNode& eraser = k.at("Room/ToyRoom/DrawingTable/TableTop/Point2/Eraser");
-    from = Kitchen::centreOf(eraser);
+    from = RealRoom::centreOf(eraser);
     k.pressAt(from);
     ASSERT_EQ(ItemMover::selectedItem().get(), &eraser);
     k.dragAlong(from, over, 5);

@@ -7,7 +7,7 @@
 
 #include "props/filling_glass.hpp"
 #include "props/jucier_machine.hpp"
-#include "real_rooms.hpp"
+#include "support/real_room.hpp"
 
 using namespace boo;
 

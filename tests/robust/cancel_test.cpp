@@ -1,7 +1,7 @@
 // A touch the phone takes away (a call, the app sent to the background) while a
 // finger holds a toy in the real toy room.
 
-#include "real_room.hpp"
+#include "support/real_room.hpp"
 
 using namespace boo;
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "lockers/real_room.hpp"
 #include "objects/placing_object_data.hpp"
 #include "room/press_rule.hpp"
 #include "room/scene_leave.hpp"
 #include "scenes/seen.hpp"
+#include "support/containers.hpp"
 
 namespace boo::test {
 namespace {
@@ -87,7 +87,7 @@ class ToyInFrontOfAnExit : public ::testing::TestWithParam<Exit> {};
 
 TEST_P(ToyInFrontOfAnExit, IsPickedUpAndTheRoomStays) {
     const Exit& e = GetParam();
-    RealRoom r(e.scene);
+    RealRoom r(e.scene, RealRoom::wide());
     SceneNode& exit = r.at(e.exit);
     SceneNode& toy = r.at(e.toy);
     Bounds shape = exit.getComponent<CollisionShape>()->worldBounds();
@@ -163,7 +163,7 @@ std::vector<SceneNode*> itemsIn(const Box& b) {
 class TappedInAContainer : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(TappedInAContainer, StaysInFrontOfTheContainer) {
-    RealRoom r(GetParam());
+    RealRoom r(GetParam(), RealRoom::wide());
     std::vector<Box> boxes = containersOf(r);
     ASSERT_FALSE(boxes.empty());
     int checked = 0;
@@ -231,7 +231,7 @@ class DroppedOnAFullArea : public ::testing::TestWithParam<FullArea> {};
 
 TEST_P(DroppedOnAFullArea, EndsWhereItShows) {
     const FullArea& f = GetParam();
-    RealRoom r(f.scene);
+    RealRoom r(f.scene, RealRoom::wide());
     SceneNode& areaNode = r.at(f.area);
     auto* area = areaNode.getComponent<PlacingObjectData>();
     ASSERT_NE(area, nullptr);
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(EveryFullArea, DroppedOnAFullArea, ::testing::ValuesIn(
 class AtTheStart : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(AtTheStart, EveryFreeToyShowsAndComesUpAtTheMiddleOfWhatShows) {
-    RealRoom r(GetParam());
+    RealRoom r(GetParam(), RealRoom::wide());
     std::vector<SceneNode*> toys;
     for (Interactable* i : r.engine.findObjectsOfType<Interactable>())
         if (RealRoom::draggable(i->node()) && !i->isCharacter() && !i->inCharacterBar()) toys.push_back(&i->node());

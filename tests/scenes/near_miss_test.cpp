@@ -12,10 +12,10 @@
 
 #include "characters/character_bar_controller.hpp"
 #include "characters/character_manager.hpp"
-#include "lockers/real_room.hpp"
 #include "platform/ui/ui.hpp"
 #include "room/press_rule.hpp"
 #include "room/scene_leave.hpp"
+#include "support/containers.hpp"
 
 namespace boo::test {
 namespace {
@@ -93,7 +93,7 @@ class BesideASmallToy : public ::testing::TestWithParam<Small> {};
 
 TEST_P(BesideASmallToy, PicksItUp) {
     const Small& s = GetParam();
-    RealRoom r(s.scene);
+    RealRoom r(s.scene, RealRoom::wide());
     SceneNode& toy = r.at(s.toy);
     std::optional<Vec3> p = besideOf(r, toy, true);
     ASSERT_TRUE(p) << "a clear spot beside " << s.toy;
@@ -145,7 +145,7 @@ void setOrders(SceneNode& toy, int order) {
 
 TEST_P(BetweenTwoToys, TakesTheOneDrawnInFrontThenTheNearer) {
     const Between& t = GetParam();
-    RealRoom r(t.scene);
+    RealRoom r(t.scene, RealRoom::wide());
     SceneNode& a = r.at(t.a);
     SceneNode& b = r.at(t.b);
     // Side by side where a stood, a gap of 0.3 between their pictures.
@@ -201,7 +201,7 @@ class BesideAToyOnAProp : public ::testing::TestWithParam<Behind> {};
 
 TEST_P(BesideAToyOnAProp, ThePropDrawnThereGetsThePress) {
     const Behind& t = GetParam();
-    RealRoom r(t.scene);
+    RealRoom r(t.scene, RealRoom::wide());
     SceneNode& exit = r.at(t.exit);
     SceneNode& toy = r.at(t.toy);
     Bounds shape = exit.getComponent<CollisionShape>()->worldBounds();
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(ThreeRooms, BesideAToyOnAProp, ::testing::ValuesIn(kBeh
 // --- a child in the open bar -----------------------------------------------------
 
 TEST(BesideAChildInTheBar, TakesThatChild) {
-    RealRoom r("ToyandKitchenScene");
+    RealRoom r("ToyandKitchenScene", RealRoom::wide());
     SceneNode& barButton = r.at("Main Camera/CharacterBar/Canvas/BarButton");
     UiScreenRect rect = layoutOf(barButton).rect;
     Vec2 c{rect.x + rect.w / 2, rect.y + rect.h / 2};
