@@ -36,7 +36,8 @@ void PressLock::free() {
 
 std::string PressLock::describe() const {
     if (!held_) return {};
-    return holder_ ? holderPath_ : "(gone) " + holderPath_;
+    if (SceneNode* h = holder_.get()) return h->path();
+    return "(gone) " + holderPath_;
 }
 
 }  // namespace boo

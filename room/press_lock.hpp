@@ -24,8 +24,8 @@ public:
     bool releaseOrphaned();
     /// The holder, or nullptr when free or when the holder is gone.
     SceneNode* holder() const { return holder_.get(); }
-    /// Who holds it, for logs and the scene dump: the holder's path, "(gone) path" when
-    /// its node no longer exists, or "" when free.
+    /// Who holds it, for logs and the scene dump: the holder's path, "(gone) path" (where
+    /// it was when it took the lock) when its node no longer exists, or "" when free.
     std::string describe() const;
 
 private:
