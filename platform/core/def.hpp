@@ -16,11 +16,14 @@
 //   BOO_SCRIPT(CellDoor, s) {
 //       s.field("Redight", &CellDoorDef::redLight);
 //       s.field("door", &CellDoorDef::door);
+//       s.state("count", &CellDoor::count_);
 //       s.op("Open", &CellDoor::open);
 //   }
 //
-// Fields are read once, at load, before Awake. A field the script changes while
-// it runs belongs in its working state, seeded from the Def.
+// Fields are read once, at load, before Awake. A scene value the script changes
+// while it runs is working state: `state` reads it into a private member, and the
+// dump shows what it holds now. The block after BOO_SCRIPT is a member of
+// DefAccess, so it may name the script's private members.
 
 #include <functional>
 #include <memory>
@@ -40,12 +43,19 @@ namespace boo {
 /// The argument an operation bound in scene data may carry.
 using OpArg = std::variant<std::monostate, int, float, bool, std::string>;
 
-/// The registry's way to a script's Def (`def_`); a script befriends it.
+template <class C>
+class ScriptDesc;
+
+/// The registry's way to a script's Def (`def_`) and working state; a script
+/// befriends it.
 struct DefAccess {
     template <class C>
     static auto& of(C& c) {
         return c.def_;
     }
+    /// The registration of C: the block after BOO_SCRIPT(C, s).
+    template <class C>
+    static void describe(ScriptDesc<C>& s);
 };
 
 namespace detail {
@@ -137,6 +147,18 @@ public:
         return *this;
     }
 
+    /// A scene key that seeds a member the script changes while it runs; the dump
+    /// shows the member's value at the time.
+    template <class M>
+    ScriptDesc& state(std::string key, M C::*member) {
+        spec_.fields.push_back({std::move(key),
+                                [member](Component& c, const Value& v, LoadContext& ctx, std::string& err) {
+                                    return readValue(static_cast<C&>(c).*member, v, ctx, err);
+                                },
+                                [member](const Component& c) { return writeValue(static_cast<const C&>(c).*member); }});
+        return *this;
+    }
+
     /// An operation scene data may bind, by the name it uses.
     template <class Method>
     ScriptDesc& op(std::string name, Method method) {
@@ -159,9 +181,9 @@ private:
 
 namespace detail {
 template <class C>
-bool registerScript(const char* name, const char* baseName, void (*describe)(ScriptDesc<C>&)) {
+bool registerScript(const char* name, const char* baseName) {
     ScriptDesc<C> s(name, baseName);
-    describe(s);
+    DefAccess::describe(s);
     addScript(s.take());
     return true;
 }
@@ -169,12 +191,14 @@ bool registerScript(const char* name, const char* baseName, void (*describe)(Scr
 
 }  // namespace boo
 
-#define BOO_SCRIPT_IMPL(T, BASE, s)                                                                               \
-    static void booDescribe_##T(::boo::ScriptDesc<T>& s);                                                         \
-    namespace {                                                                                                   \
-    [[maybe_unused]] const bool booRegistered_##T = ::boo::detail::registerScript<T>(#T, BASE, &booDescribe_##T); \
-    }                                                                                                             \
-    static void booDescribe_##T(::boo::ScriptDesc<T>& s)
+#define BOO_SCRIPT_IMPL(T, BASE, s)                                                             \
+    template <>                                                                                 \
+    void ::boo::DefAccess::describe<T>(::boo::ScriptDesc<T> & s);                               \
+    namespace {                                                                                 \
+    [[maybe_unused]] const bool booRegistered_##T = ::boo::detail::registerScript<T>(#T, BASE); \
+    }                                                                                           \
+    template <>                                                                                 \
+    void ::boo::DefAccess::describe<T>(::boo::ScriptDesc<T> & s)
 
 /// Registers script T under its own name; the block that follows describes it.
 #define BOO_SCRIPT(T, s) BOO_SCRIPT_IMPL(T, "", s)

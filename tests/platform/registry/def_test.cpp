@@ -43,6 +43,7 @@ BOO_SCRIPT(TestDoor, s) {
     s.field("Lable", &TestDoorDef::label);
     s.field("frame", &TestDoorDef::frame);
     s.field("hinges", &TestDoorDef::hinges);
+    s.state("Opened", &TestDoor::opened_);
     s.op("OnTocuhStart", &TestDoor::open);
     s.op("Push", &TestDoor::push);
     s.check(&TestDoor::fault);
@@ -108,7 +109,7 @@ TEST_F(DefTest, TheDumpWritesTheSceneKeys) {
     ASSERT_NE(type, nullptr);
     std::vector<std::string> keys;
     for (const FieldDesc* f : type->allFields()) keys.push_back(f->name);
-    EXPECT_THAT(keys, ElementsAre("Redight", "knocks", "Lable", "frame", "hinges"));
+    EXPECT_THAT(keys, ElementsAre("Redight", "knocks", "Lable", "frame", "hinges", "Opened"));
     EXPECT_EQ(type->field("Redight")->write(d), Json(0.25f));
     EXPECT_EQ(type->field("knocks")->write(d), Json(1)) << "an unset field dumps its default";
     EXPECT_EQ(type->field("frame")->write(d), Json(nullptr));
@@ -146,6 +147,15 @@ TEST_F(DefTest, OperationsAnswerToTheirRegisteredNames) {
     EXPECT_FALSE(r.call(d, "open")) << "the C++ name is no operation name";
     EXPECT_EQ(d.opened(), 1);
     EXPECT_FLOAT_EQ(d.lastPush(), 2.0f) << "a whole-number argument reaches a float operation";
+}
+
+TEST_F(DefTest, WorkingStateStartsFromTheSceneAndTheDumpShowsItNow) {
+    SceneBuild b = build(R"({"type": "TestDoor", "Opened": 4})");
+    ASSERT_TRUE(b.scene) << b.errors.summary();
+    TestDoor& d = *door<TestDoor>(b);
+    EXPECT_EQ(d.opened(), 4);
+    Registry::instance().call(d, "OnTocuhStart");
+    EXPECT_EQ(Registry::instance().typeOf(d)->field("Opened")->write(d), Json(5));
 }
 
 TEST_F(DefTest, ADerivedScriptKeepsBothDefsApart) {
