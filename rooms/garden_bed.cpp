@@ -124,13 +124,13 @@ bool flowerChoicesFit(const SceneNode& anyNode, std::string& err) {
     return true;
 }
 
-bool FieldCodec<FlowerPictures>::read(FlowerPictures& v, const Json& j, LoadContext& ctx, std::string& err) {
+bool FieldCodec<FlowerPictures>::read(FlowerPictures& v, const Value& j, LoadContext& ctx, std::string& err) {
     if (!FieldCodec<std::vector<const Sprite*>>::read(v.sprites, j, ctx, err)) return false;
     v.read = true;
     return flowerChoicesFit(ctx.self(), err);
 }
 
-bool FieldCodec<FlowerIndex>::read(FlowerIndex& v, const Json& j, LoadContext& ctx, std::string& err) {
+bool FieldCodec<FlowerIndex>::read(FlowerIndex& v, const Value& j, LoadContext& ctx, std::string& err) {
     if (!FieldCodec<int>::read(v.value, j, ctx, err)) return false;
     v.read = true;
     return flowerChoicesFit(ctx.self(), err);
