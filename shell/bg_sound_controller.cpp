@@ -1,5 +1,6 @@
 #include "shell/bg_sound_controller.hpp"
 
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
@@ -17,6 +18,6 @@ void BgSoundController::awake() {
     keep.markSurvive();
 }
 
-BOO_COMPONENT(BgSoundController, (), ())
+BOO_SCRIPT(BgSoundController, s) {}
 
 }  // namespace boo

@@ -8,12 +8,19 @@
 
 namespace boo {
 
+struct BgSoundControllerDef {};
+
 class BgSoundController : public Script {
 public:
+    const BgSoundControllerDef& def() const { return def_; }
     static Ref<BgSoundController>& instance() { return gameState().slot<Ref<BgSoundController>>(); }
     static BgSoundController* Instance() { return instance().get(); }
 
     void awake() override;
+
+private:
+    friend struct DefAccess;
+    BgSoundControllerDef def_;
 };
 
 }  // namespace boo

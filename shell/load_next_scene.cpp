@@ -1,5 +1,6 @@
 #include "shell/load_next_scene.hpp"
 
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
@@ -18,9 +19,9 @@ void LoadNextScene::start() {
 
 void LoadNextScene::Clicked() {
     playShellSound(&SoundManager::SelectClick);
-    Loading::LoadingScene(SceneToLoad);
+    Loading::LoadingScene(def_.SceneToLoad);
 }
 
-BOO_COMPONENT(LoadNextScene, (SceneToLoad), ())
+BOO_SCRIPT(LoadNextScene, s) { s.field("SceneToLoad", &LoadNextSceneDef::SceneToLoad); }
 
 }  // namespace boo

@@ -1,6 +1,7 @@
 #include "shell/loading.hpp"
 
 #include "platform/anim/tween.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
@@ -28,7 +29,7 @@ void Loading::LoadingScene(int sceneNumber) {
 void Loading::start() {
     BackKey::watch();  // a press held through the loading screen stays behind
     bool online = Engine::current().system<Services>().device().reachability() != Reachability::NotReachable;
-    SceneNode* label = online && LoadingAd() && advertProvider() ? LoadingAdText.get() : LoadingText.get();
+    SceneNode* label = online && LoadingAd() && advertProvider() ? def_.LoadingAdText.get() : def_.LoadingText.get();
     if (label) label->setActive(true);
     fillRate_ = advertProvider() ? kFillRate : kQuickFillRate;
     isLoading = true;
@@ -36,7 +37,7 @@ void Loading::start() {
 
 void Loading::update() {
     if (!isLoading) return;
-    UiImage* bar = Bar.get();
+    UiImage* bar = def_.Bar.get();
     if (bar && bar->fillAmount() < 1) bar->setFillAmount(bar->fillAmount() + fillRate_ * deltaTime());
     if (bar && bar->fillAmount() < 1) return;
     isLoading = false;
@@ -51,6 +52,11 @@ void Loading::update() {
     startTask(homeIfStillHere(kSceneName));
 }
 
-BOO_COMPONENT(Loading, (LoadingText, LoadingAdText, isLoading, Bar), ())
+BOO_SCRIPT(Loading, s) {
+    s.field("LoadingText", &LoadingDef::LoadingText);
+    s.field("LoadingAdText", &LoadingDef::LoadingAdText);
+    s.field("Bar", &LoadingDef::Bar);
+    s.state("isLoading", &Loading::isLoading);
+}
 
 }  // namespace boo

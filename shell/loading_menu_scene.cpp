@@ -1,6 +1,7 @@
 #include "shell/loading_menu_scene.hpp"
 
 #include "platform/anim/tween.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/io/scene_loader.hpp"
@@ -23,8 +24,8 @@ void LoadingMenuScene::start() {
     int visit = ++AdsCounter();
     bool online = Engine::current().system<Services>().device().reachability() != Reachability::NotReachable;
     if (online && visit % 2 == 0 && advertProvider())
-        if (UiText* t = loadingAd.get()) t->text = kAdvertLabel;
-    UiImage* bar = fillBar.get();
+        if (UiText* t = def_.loadingAd.get()) t->text = kAdvertLabel;
+    UiImage* bar = def_.fillBar.get();
     if (!bar) {
         logWarn("LoadingMenuScene without a fill bar; loading at once");
         full();
@@ -35,7 +36,7 @@ void LoadingMenuScene::start() {
 }
 
 void LoadingMenuScene::fill(float to, void (LoadingMenuScene::*then)()) {
-    UiImage* bar = fillBar.get();
+    UiImage* bar = def_.fillBar.get();
     if (!bar) return (this->*then)();
     Ref<UiImage> ref(bar);
     auto get = [ref] { return ref ? ref->fillAmount() : 1.0f; };
@@ -63,6 +64,9 @@ void LoadingMenuScene::full() {
     startTask(homeIfStillHere(kSceneName));
 }
 
-BOO_COMPONENT(LoadingMenuScene, (fillBar, loadingAd), ())
+BOO_SCRIPT(LoadingMenuScene, s) {
+    s.field("fillBar", &LoadingMenuSceneDef::fillBar);
+    s.field("loadingAd", &LoadingMenuSceneDef::loadingAd);
+}
 
 }  // namespace boo

@@ -15,10 +15,14 @@
 
 namespace boo {
 
-class LoadingMenuScene : public Script {
-public:
+struct LoadingMenuSceneDef {
     Ref<UiImage> fillBar;
     Ref<UiText> loadingAd;
+};
+
+class LoadingMenuScene : public Script {
+public:
+    const LoadingMenuSceneDef& def() const { return def_; }
     /// Visits since the process started.
     static int& AdsCounter() { return gameState().loadingMenuVisits; }
     /// The scene to load when the bar is full; never cleared.
@@ -36,6 +40,8 @@ public:
     void start() override;
 
 private:
+    friend struct DefAccess;
+    LoadingMenuSceneDef def_;
     float halfSeconds() const;
     /// Tweens the bar to `to` over a half, then calls `then`.
     void fill(float to, void (LoadingMenuScene::*then)());

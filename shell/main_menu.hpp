@@ -13,12 +13,16 @@ namespace boo {
 
 class SceneNode;
 
-class MainMenu : public Script {
-public:
+struct MainMenuDef {
     Ref<SceneNode> PrivacyBox;
     Ref<UiButton> SettingButton;
     Ref<UiButton> PrivacyPolicy;
     Ref<UiButton> RateUs;
+};
+
+class MainMenu : public Script {
+public:
+    const MainMenuDef& def() const { return def_; }
     /// The exit popup may open: false while the privacy box is up.
     static bool& ExitIsOk() { return gameState().exitIsOk; }
 
@@ -30,6 +34,8 @@ public:
     void RateUsButton();
 
 private:
+    friend struct DefAccess;
+    MainMenuDef def_;
     void setButtonsLive(bool on);
     DelayedTask logRate();
     DelayedTask play();

@@ -9,12 +9,16 @@
 
 namespace boo {
 
-class SplashController : public Script {
-public:
-    static Ref<SplashController>& instance() { return gameState().slot<Ref<SplashController>>(); }
+struct SplashControllerDef {
     /// Only the clips' names are used: they name states of this node's animation player.
     AnimationClip openingAnimation;
     AnimationClip closingAnimation;
+};
+
+class SplashController : public Script {
+public:
+    const SplashControllerDef& def() const { return def_; }
+    static Ref<SplashController>& instance() { return gameState().slot<Ref<SplashController>>(); }
 
     void awake() override;
     void start() override;
@@ -22,6 +26,8 @@ public:
     void CloseSplash();
 
 private:
+    friend struct DefAccess;
+    SplashControllerDef def_;
     Ref<AnimationPlayer> myAnimator;
 };
 

@@ -10,6 +10,7 @@
 #include "room/scene_leave.hpp"
 #include "rooms/see_saw_work.hpp"
 #include "shell/loading_menu_scene.hpp"
+#include "support/tune.hpp"
 
 namespace boo::test {
 namespace {
@@ -33,9 +34,9 @@ struct DoorRoom : Sandbox {
             v.sortingOrder = 2;
         }
         door = &d.addComponent<DoorScripts>();
-        door->closeDoor = closed;
-        door->openDoor = opened;
-        door->nextSceneName = "Elsewhere";
+        test::tune(*door).closeDoor = closed;
+        test::tune(*door).openDoor = opened;
+        test::tune(*door).nextSceneName = "Elsewhere";
         toy = &this->Sandbox::toy("Toy", {-3.5f, -1, 0}, {0.8f, 0.8f}, {5});
         toy->node().getComponent<SpriteView>()->sprite = picture;
         toy->node().setLocalScale({0.3f, 0.3f, 1});
@@ -69,7 +70,7 @@ TEST(Door, LeadsAwayOnceAndNotWhileAnotherExitIsOnItsWay) {
         auto& other = r.room->addComponent<SeeSawWork>();
         if (otherFirst) other.HallFunction();
         r.door->GoToNextScene();
-        EXPECT_EQ(r.door->stop, !otherFirst);
+        EXPECT_EQ(r.door->spent(), !otherFirst);
         r.door->GoToNextScene();
         if (!otherFirst) {
             other.HallFunction();

@@ -12,6 +12,7 @@
 #include "shell/first_main_menu.hpp"
 #include "shell/grown_up_gate.hpp"
 #include "shell_world.hpp"
+#include "support/tune.hpp"
 
 using namespace boo;
 using boo::test::ShellWorld;
@@ -251,7 +252,7 @@ struct VariantMenu : ShellWorld {
         menu->GooglePackage = std::move(package);
         SceneNode& gateNode = canvas.createChild("Gate");
         gate = &gateNode.addComponent<GrownUpGate>();
-        gate->panel = &gateNode.createChild("Panel");
+        test::tune(*gate).panel = &gateNode.createChild("Panel");
         engine.replaceScene(std::move(scene));
         frames();
     }
