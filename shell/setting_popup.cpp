@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/sound_channel.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/io/scene_loader.hpp"
@@ -26,18 +27,18 @@ void setSprite(const Ref<UiImage>& img, const Sprite* s) {
 
 void SettingPopup::start() {
     BackKey::watch();
-    gameState().settingsPanel = SettingPanelPopup;
-    if (SceneNode* p = SettingPanelPopup.get()) p->setActive(false);
-    if (UiButton* b = SettingCloseButton.get()) b->interactable = false;
+    gameState().settingsPanel = def_.SettingPanelPopup;
+    if (SceneNode* p = def_.SettingPanelPopup.get()) p->setActive(false);
+    if (UiButton* b = def_.SettingCloseButton.get()) b->interactable = false;
     auto listen = [this](const Ref<UiButton>& b, void (SettingPopup::*op)()) {
         if (UiButton* p = b.get()) p->addListener([this, op] { (this->*op)(); });
     };
-    listen(MusicButton, &SettingPopup::MusicBtn);
-    listen(VolumeButton, &SettingPopup::VolumeBtn);
-    listen(VibrationButton, &SettingPopup::VibrationBtn);
-    listen(exityes, &SettingPopup::HomeBtn);
-    listen(SettingOpenButton, &SettingPopup::settingPanelOpen);
-    listen(SettingCloseButton, &SettingPopup::settingPanelClose);
+    listen(def_.MusicButton, &SettingPopup::MusicBtn);
+    listen(def_.VolumeButton, &SettingPopup::VolumeBtn);
+    listen(def_.VibrationButton, &SettingPopup::VibrationBtn);
+    listen(def_.exityes, &SettingPopup::HomeBtn);
+    listen(def_.SettingOpenButton, &SettingPopup::settingPanelOpen);
+    listen(def_.SettingCloseButton, &SettingPopup::settingPanelClose);
 
     SettingsStore& s = storedSettings();
     if (s.getInt(keys::IsFirstTime) != 1) {
@@ -59,25 +60,25 @@ void SettingPopup::start() {
 void SettingPopup::applyStored() {
     if (storedOn(keys::Volume)) {
         setEffectsVolume(1, false);
-        setSprite(VolumeText, VolumeOn);
+        setSprite(def_.VolumeText, def_.VolumeOn);
     } else {
         setEffectsVolume(0, false);
-        setSprite(VolumeText, VolumeOff);
-        moveKnob(VolumeBtnPosition, transformValue);
+        setSprite(def_.VolumeText, def_.VolumeOff);
+        moveKnob(def_.VolumeBtnPosition, def_.transformValue);
     }
     if (storedOn(keys::Music)) {
         setMusicVolume(1);
-        setSprite(MusicText, MusicOn);
+        setSprite(def_.MusicText, def_.MusicOn);
     } else {
         setMusicVolume(0);
-        moveKnob(MusicBtnPosition, transformValue);
-        setSprite(MusicText, MusicOff);
+        moveKnob(def_.MusicBtnPosition, def_.transformValue);
+        setSprite(def_.MusicText, def_.MusicOff);
     }
     if (storedOn(keys::Vibration)) {
-        setSprite(VibrationText, VibrationOn);
+        setSprite(def_.VibrationText, def_.VibrationOn);
     } else {
-        setSprite(VibrationText, VibrationOff);
-        moveKnob(VibrationBtnPosition, transformValue);
+        setSprite(def_.VibrationText, def_.VibrationOff);
+        moveKnob(def_.VibrationBtnPosition, def_.transformValue);
     }
 }
 
@@ -117,8 +118,8 @@ void SettingPopup::moveKnob(const Ref<SceneNode>& knob, float dx) {
 void SettingPopup::settingPanelOpen() {
     GameManager& gm = GameManager::Instance();
     if (gm.ForUI) return;
-    if (SceneNode* p = SettingPanelPopup.get()) p->setActive(true);
-    if (UiButton* b = SettingCloseButton.get()) b->interactable = true;
+    if (SceneNode* p = def_.SettingPanelPopup.get()) p->setActive(true);
+    if (UiButton* b = def_.SettingCloseButton.get()) b->interactable = true;
     playShellSound(&SoundManager::buttonClick);
     gm.ForUI = true;
     Engine::current().setTimeScale(0);
@@ -130,8 +131,8 @@ void SettingPopup::settingPanelClose() {
     GameManager& gm = GameManager::Instance();
     gm.ForUI = false;
     gm.HandlingInstrumentSounds = false;
-    if (UiButton* b = SettingCloseButton.get()) b->interactable = false;
-    if (SceneNode* p = SettingPanelPopup.get()) p->setActive(false);
+    if (UiButton* b = def_.SettingCloseButton.get()) b->interactable = false;
+    if (SceneNode* p = def_.SettingPanelPopup.get()) p->setActive(false);
 }
 
 void SettingPopup::VolumeBtn() {
@@ -139,14 +140,14 @@ void SettingPopup::VolumeBtn() {
     SettingsStore& s = storedSettings();
     if (s.getInt(keys::Volume) == 1) {
         s.setInt(keys::Volume, 0);
-        moveKnob(VolumeBtnPosition, transformValue);
+        moveKnob(def_.VolumeBtnPosition, def_.transformValue);
         setEffectsVolume(0, true);
-        setSprite(VolumeText, VolumeOff);
+        setSprite(def_.VolumeText, def_.VolumeOff);
     } else {
         s.setInt(keys::Volume, 1);
-        moveKnob(VolumeBtnPosition, -transformValue);
+        moveKnob(def_.VolumeBtnPosition, -def_.transformValue);
         setEffectsVolume(1, true);
-        setSprite(VolumeText, VolumeOn);
+        setSprite(def_.VolumeText, def_.VolumeOn);
     }
 }
 
@@ -156,13 +157,13 @@ void SettingPopup::MusicBtn() {
     if (s.getInt(keys::Music) == 1) {
         s.setInt(keys::Music, 0);
         setMusicVolume(0);
-        moveKnob(MusicBtnPosition, transformValue);
-        setSprite(MusicText, MusicOff);
+        moveKnob(def_.MusicBtnPosition, def_.transformValue);
+        setSprite(def_.MusicText, def_.MusicOff);
     } else {
         s.setInt(keys::Music, 1);
         setMusicVolume(1);
-        moveKnob(MusicBtnPosition, -transformValue);
-        setSprite(MusicText, MusicOn);
+        moveKnob(def_.MusicBtnPosition, -def_.transformValue);
+        setSprite(def_.MusicText, def_.MusicOn);
     }
 }
 
@@ -171,14 +172,14 @@ void SettingPopup::VibrationBtn() {
     SettingsStore& s = storedSettings();
     if (s.getInt(keys::Vibration) == 1) {
         s.setInt(keys::Vibration, 0);
-        moveKnob(VibrationBtnPosition, transformValue);
-        setSprite(VibrationText, VibrationOff);
+        moveKnob(def_.VibrationBtnPosition, def_.transformValue);
+        setSprite(def_.VibrationText, def_.VibrationOff);
     } else {
         s.setInt(keys::Vibration, 1);
         // A little buzz shows what the switch now does.
         Engine::current().system<Services>().device().vibrate();
-        moveKnob(VibrationBtnPosition, -transformValue);
-        setSprite(VibrationText, VibrationOn);
+        moveKnob(def_.VibrationBtnPosition, -def_.transformValue);
+        setSprite(def_.VibrationText, def_.VibrationOn);
     }
 }
 
@@ -206,7 +207,7 @@ void SettingPopup::BackBtnPress() {
 }
 
 bool SettingPopup::panelOpen() const {
-    SceneNode* p = SettingPanelPopup.get();
+    SceneNode* p = def_.SettingPanelPopup.get();
     return p && p->activeSelf();
 }
 
@@ -214,11 +215,35 @@ void SettingPopup::update() {
     if (panelOpen()) BackKey::take();  // the panel is in front: the key closes it
 }
 
-BOO_COMPONENT(SettingPopup,
-              (transformValue, SettingPanelPopup, SettingOpenButton, SettingCloseButton, exityes, VolumeButton,
-               VolumeText, VolumeOn, VolumeOff, VolumeBtnPosition, MusicButton, MusicText, MusicOn, MusicOff,
-               MusicBtnPosition, VibrationButton, VibrationText, VibrationOn, VibrationOff, VibrationBtnPosition),
-              (settingPanelOpen, settingPanelClose, VolumeBtn, MusicBtn, VibrationBtn, HomeBtn, waitingforSound,
-               BackBtnPress))
+BOO_SCRIPT(SettingPopup, s) {
+    s.field("transformValue", &SettingPopupDef::transformValue);
+    s.field("SettingPanelPopup", &SettingPopupDef::SettingPanelPopup);
+    s.field("SettingOpenButton", &SettingPopupDef::SettingOpenButton);
+    s.field("SettingCloseButton", &SettingPopupDef::SettingCloseButton);
+    s.field("exityes", &SettingPopupDef::exityes);
+    s.field("VolumeButton", &SettingPopupDef::VolumeButton);
+    s.field("VolumeText", &SettingPopupDef::VolumeText);
+    s.field("VolumeOn", &SettingPopupDef::VolumeOn);
+    s.field("VolumeOff", &SettingPopupDef::VolumeOff);
+    s.field("VolumeBtnPosition", &SettingPopupDef::VolumeBtnPosition);
+    s.field("MusicButton", &SettingPopupDef::MusicButton);
+    s.field("MusicText", &SettingPopupDef::MusicText);
+    s.field("MusicOn", &SettingPopupDef::MusicOn);
+    s.field("MusicOff", &SettingPopupDef::MusicOff);
+    s.field("MusicBtnPosition", &SettingPopupDef::MusicBtnPosition);
+    s.field("VibrationButton", &SettingPopupDef::VibrationButton);
+    s.field("VibrationText", &SettingPopupDef::VibrationText);
+    s.field("VibrationOn", &SettingPopupDef::VibrationOn);
+    s.field("VibrationOff", &SettingPopupDef::VibrationOff);
+    s.field("VibrationBtnPosition", &SettingPopupDef::VibrationBtnPosition);
+    s.op("settingPanelOpen", &SettingPopup::settingPanelOpen);
+    s.op("settingPanelClose", &SettingPopup::settingPanelClose);
+    s.op("VolumeBtn", &SettingPopup::VolumeBtn);
+    s.op("MusicBtn", &SettingPopup::MusicBtn);
+    s.op("VibrationBtn", &SettingPopup::VibrationBtn);
+    s.op("HomeBtn", &SettingPopup::HomeBtn);
+    s.op("waitingforSound", &SettingPopup::waitingforSound);
+    s.op("BackBtnPress", &SettingPopup::BackBtnPress);
+}
 
 }  // namespace boo

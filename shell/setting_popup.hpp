@@ -20,32 +20,33 @@ namespace boo {
 class SceneNode;
 class SoundChannel;
 
-class SettingPopup : public Script {
-public:
+struct SettingPopupDef {
     /// How far a knob's off place lies from its on place along local x.
     float transformValue = 50;
     Ref<SceneNode> SettingPanelPopup;
     Ref<UiButton> SettingOpenButton;
     Ref<UiButton> SettingCloseButton;
     Ref<UiButton> exityes;
-
     Ref<UiButton> VolumeButton;
     Ref<UiImage> VolumeText;
     const Sprite* VolumeOn = nullptr;
     const Sprite* VolumeOff = nullptr;
     Ref<SceneNode> VolumeBtnPosition;
-
     Ref<UiButton> MusicButton;
     Ref<UiImage> MusicText;
     const Sprite* MusicOn = nullptr;
     const Sprite* MusicOff = nullptr;
     Ref<SceneNode> MusicBtnPosition;
-
     Ref<UiButton> VibrationButton;
     Ref<UiImage> VibrationText;
     const Sprite* VibrationOn = nullptr;
     const Sprite* VibrationOff = nullptr;
     Ref<SceneNode> VibrationBtnPosition;
+};
+
+class SettingPopup : public Script {
+public:
+    const SettingPopupDef& def() const { return def_; }
 
     static constexpr float kHomeWaitSeconds = 0.25f;
 
@@ -65,6 +66,8 @@ public:
     void BackBtnPress();
 
 private:
+    friend struct DefAccess;
+    SettingPopupDef def_;
     void applyStored();
     /// The channels the sound-effects setting governs at start (the switch adds the bat loop).
     std::vector<SoundChannel*> effectChannels(bool withBat) const;
