@@ -8,8 +8,8 @@ namespace boo {
 void HidesBanner::start() { ads().hideBanner(); }
 
 // Rooms whose own scene script has not come yet carry the plain hider.
-BOO_COMPONENT(HidesBanner, (), ())
-BOO_COMPONENT(Toy, (), ())
-BOO_COMPONENT(PLayGround, (), ())
+BOO_SCRIPT(HidesBanner, s) {}
+BOO_SCRIPT(Toy, s) {}
+BOO_SCRIPT(PLayGround, s) {}
 
 }  // namespace boo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/def.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
@@ -72,6 +73,13 @@ void CameraController::update() {
     }
 }
 
-BOO_COMPONENT(CameraController, (myCamera, minimum_CameraX, maximum_CameraX, bgTransform, onTouchMove), (OnSceneChange))
+BOO_SCRIPT(CameraController, s) {
+    s.state("myCamera", &CameraController::myCamera);
+    s.state("minimum_CameraX", &CameraController::minimum_CameraX);
+    s.state("maximum_CameraX", &CameraController::maximum_CameraX);
+    s.state("bgTransform", &CameraController::bgTransform);
+    s.state("onTouchMove", &CameraController::onTouchMove);
+    s.op("OnSceneChange", &CameraController::OnSceneChange);
+}
 
 }  // namespace boo

@@ -17,14 +17,9 @@ public:
     /// Held by whatever is handling a press, so the room does not slide under it.
     static bool& stop() { return gameState().cameraStopped; }
 
-    Ref<Camera> myCamera;
-    float minimum_CameraX = 0;
-    float maximum_CameraX = 0;
-    Vec3 TouchStartingPosition;
-    Vec3 currentTouchPosition;
-    Vec3 CameraStartingPostion;
-    Ref<SceneNode> bgTransform;
-    bool onTouchMove = false;
+    /// How far the camera may slide: its x between these, the background's edges.
+    float minX() const { return minimum_CameraX; }
+    float maxX() const { return maximum_CameraX; }
 
     CameraController() { wantsUpdate(); }
     void awake() override;
@@ -34,6 +29,16 @@ public:
     void OnSceneChange();
 
 private:
+    friend struct DefAccess;
+    Ref<Camera> myCamera;
+    float minimum_CameraX = 0;
+    float maximum_CameraX = 0;
+    Ref<SceneNode> bgTransform;
+    bool onTouchMove = false;
+    Vec3 TouchStartingPosition;
+    Vec3 currentTouchPosition;
+    Vec3 CameraStartingPostion;
+
     void computeLimits();
     int limitsForW_ = 0, limitsForH_ = 0;
 };

@@ -12,8 +12,8 @@ TEST(CameraPan, LimitsKeepTheViewInsideTheBackground) {
     test::Room r;  // background 40 wide, view 20 wide
     auto* cc = CameraController::instance().get();
     ASSERT_NE(cc, nullptr);
-    EXPECT_FLOAT_EQ(cc->minimum_CameraX, -10);
-    EXPECT_FLOAT_EQ(cc->maximum_CameraX, 10);
+    EXPECT_FLOAT_EQ(cc->minX(), -10);
+    EXPECT_FLOAT_EQ(cc->maxX(), 10);
 }
 
 TEST(CameraPan, TheRoomFollowsTheFingerOneToOneAndStopsAtTheEdges) {
@@ -70,8 +70,8 @@ TEST(CameraPan, AWiderScreenShrinksTheRangeAndANarrowBackgroundCentres) {
         test::Room r;
         r.engine.setScreenSize(2000, 500);  // view 40 wide: no room to pan
         r.frames();
-        EXPECT_FLOAT_EQ(CameraController::instance()->minimum_CameraX, 0);
-        EXPECT_FLOAT_EQ(CameraController::instance()->maximum_CameraX, 0);
+        EXPECT_FLOAT_EQ(CameraController::instance()->minX(), 0);
+        EXPECT_FLOAT_EQ(CameraController::instance()->maxX(), 0);
     }
     {
         test::Room r(12);  // narrower than the 20-unit view
