@@ -1,9 +1,13 @@
 # Fails when a source or header of DIR includes a folder of the game or the engine
 # whose library its own library does not link: a higher layer, or a side folder.
-#   cmake -DDIR=<folder> -DALLOWED=<folder;folder;...> -DSTAMP=<file> -P check_includes.cmake
+#   cmake -DDIR=<folder> -DALLOWED=<folder;folder;...> -DSTAMP=<file> [-DFILES=<files>] -P check_includes.cmake
 # Folders are named as includes spell them: room, objects, platform/ui, ...
 cmake_minimum_required(VERSION 3.25)
-file(GLOB files ${DIR}/*.cpp ${DIR}/*.hpp)
+if(FILES)
+  set(files ${FILES})
+else()
+  file(GLOB files ${DIR}/*.cpp ${DIR}/*.hpp)
+endif()
 set(checked room objects characters props minigames rooms promo shell app tools tests)
 set(bad)
 foreach(f ${files})
