@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "input/item_mover.hpp"
-#include "input/main_script.hpp"
 #include "objects/interactable.hpp"
 #include "objects/placing_object_data.hpp"
 #include "platform/core/engine.hpp"
@@ -17,6 +15,8 @@
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "room/item_mover.hpp"
+#include "room/main_script.hpp"
 
 using namespace boo;
 
@@ -45,7 +45,7 @@ struct Room {
         floor.addComponent<CollisionShape>().size = {1000, 0.2f};
         auto& hub = scene->createNode("MainScript").addComponent<MainScript>();
         hub.minimumSortingOrderForScene = 10;
-        MainScript::maxHeightFromCenter = 5;
+        MainScript::maxHeightFromCenter() = 5;
         SceneNode& mover = scene->createNode("ItemMover");
         auto& im = mover.addComponent<ItemMover>();
         im.leftStop = &mover.createChild("LeftStop");
@@ -137,7 +137,7 @@ void BM_PickDragDropCycle(benchmark::State& state) {
         in.fingerUp(0, r.px(to));
         r.frame();
         frames += 6;
-        while (ItemMover::selectedItem || ItemMover::stop) {
+        while (ItemMover::selectedItem() || ItemMover::pressLock().held()) {
             r.frame();
             ++frames;
         }

@@ -1,2 +1,2 @@
 boo_bench(bench_frame SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_bench.cpp
-  LIBS boohouse_shell boohouse_game_input boohouse_headless)
+  LIBS boohouse_shell boohouse_room boohouse_headless)

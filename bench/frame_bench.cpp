@@ -7,8 +7,6 @@
 
 #include <cmath>
 
-#include "input/camera_controller.hpp"
-#include "input/main_script.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/headless/install.hpp"
@@ -17,6 +15,8 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/draw_context.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "room/camera_controller.hpp"
+#include "room/main_script.hpp"
 
 using namespace boo;
 

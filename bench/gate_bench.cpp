@@ -75,7 +75,7 @@ bool grownUpPasses(int width, int height) {
     bool passed = false;
     GrownUpGate::Ask([&passed] { passed = true; });
     engine.frame(kStep);
-    for (char d : std::to_string(GrownUpGate::instance->answer()))
+    for (char d : std::to_string(GrownUpGate::instance()->answer()))
         tapAt(engine, middleOf("GrownUpGate/Panel/Card/Key" + std::string(1, d)));
     tapAt(engine, middleOf("GrownUpGate/Panel/Card/Enter"));
     return passed;
@@ -89,7 +89,7 @@ Outcome session(std::uint64_t seed, int taps, float secondsPerTap, int width, in
     Outcome out;
     bool wasAsking = false;
     for (int t = 0; t < taps && !out.passed; ++t) {
-        if (!GrownUpGate::instance->isOpen()) {
+        if (!GrownUpGate::instance()->isOpen()) {
             GrownUpGate::Ask([&out] { out.passed = true; });
             engine.frame(kStep);
             engine.frame(kStep);

@@ -101,7 +101,7 @@ void AttacherObjects::InteractedWith() {
             Ref<AttacherObjects> self = this;
             settle(tween::move(n, point->position(), kPointMoveTime).onComplete([self] {
                 if (!self) {
-                    ItemMover::stop = false;
+                    ItemMover::pressLock().releaseOrphaned();
                     return;
                 }
                 self->ChildOfPAO = true;

@@ -3,10 +3,6 @@
 #include <algorithm>
 
 #include "characters/character_manager.hpp"
-#include "input/camera_controller.hpp"
-#include "input/game_manager.hpp"
-#include "input/item_mover.hpp"
-#include "input/main_script.hpp"
 #include "objects/placing_object_data.hpp"
 #include "platform/anim/animation_player.hpp"
 #include "platform/anim/tween.hpp"
@@ -17,23 +13,27 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_view.hpp"
 #include "platform/ui/ui.hpp"
-#include "shell/sound_manager.hpp"
+#include "room/camera_controller.hpp"
+#include "room/game_manager.hpp"
+#include "room/item_mover.hpp"
+#include "room/main_script.hpp"
+#include "room/sound_manager.hpp"
 
 namespace boo {
 namespace {
 
 void playEffect(const SoundClip* clip) {
     if (!clip) return;
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(clip);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(clip);
 }
 
 const SoundClip* inSound() {
-    SoundManager* sm = SoundManager::instance.get();
+    SoundManager* sm = SoundManager::instance().get();
     return sm ? sm->CharacterScreenInSound : nullptr;
 }
 
 const SoundClip* outSound() {
-    SoundManager* sm = SoundManager::instance.get();
+    SoundManager* sm = SoundManager::instance().get();
     return sm ? sm->CharacterScreenOutSound : nullptr;
 }
 
@@ -50,27 +50,27 @@ void showHands(CharacterManager& c, bool on) {
 
 // --- life --------------------------------------------------------------------------
 
-void CharacterBarController::awake() { instance = this; }
+void CharacterBarController::awake() { instance() = this; }
 
 void CharacterBarController::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    if (instance().get() == this) instance().reset();
 }
 
 void CharacterBarController::onEnable() {
     // After the item mover, which hears every press first.
-    MainScript::OnMouseDown.subscribe(this, &CharacterBarController::OnTouchBegin);
-    MainScript::OnMouseMoved.subscribe(this, &CharacterBarController::OnTouchMoved);
-    MainScript::OnMouseEnded.subscribe(this, &CharacterBarController::OnTouchEnded);
+    MainScript::OnMouseDown().subscribe(this, &CharacterBarController::OnTouchBegin);
+    MainScript::OnMouseMoved().subscribe(this, &CharacterBarController::OnTouchMoved);
+    MainScript::OnMouseEnded().subscribe(this, &CharacterBarController::OnTouchEnded);
     // A finger the system takes away ends the press as a lift does: a character
     // held over the bar is taken in, a scroll ends.
-    MainScript::OnMouseCanceled.subscribe(this, &CharacterBarController::OnTouchEnded);
+    MainScript::OnMouseCanceled().subscribe(this, &CharacterBarController::OnTouchEnded);
 }
 
 void CharacterBarController::onDisable() {
-    MainScript::OnMouseDown.unsubscribe(this, &CharacterBarController::OnTouchBegin);
-    MainScript::OnMouseMoved.unsubscribe(this, &CharacterBarController::OnTouchMoved);
-    MainScript::OnMouseEnded.unsubscribe(this, &CharacterBarController::OnTouchEnded);
-    MainScript::OnMouseCanceled.unsubscribe(this, &CharacterBarController::OnTouchEnded);
+    MainScript::OnMouseDown().unsubscribe(this, &CharacterBarController::OnTouchBegin);
+    MainScript::OnMouseMoved().unsubscribe(this, &CharacterBarController::OnTouchMoved);
+    MainScript::OnMouseEnded().unsubscribe(this, &CharacterBarController::OnTouchEnded);
+    MainScript::OnMouseCanceled().unsubscribe(this, &CharacterBarController::OnTouchEnded);
     onTouchMove = false;
 }
 
@@ -154,7 +154,7 @@ void CharacterBarController::SetPanelRelatedSettings() {
     // The top edge on the background's lower edge: the bar hangs just below the room.
     Vec3 p = n.position();
     float pivotToCentre = p.y - b.center.y;
-    n.setPosition({p.x, cam->node().position().y - MainScript::maxHeightFromCenter - 0.5f * H + pivotToCentre, p.z});
+    n.setPosition({p.x, cam->node().position().y - MainScript::maxHeightFromCenter() - 0.5f * H + pivotToCentre, p.z});
 
     float halfView = cam->halfWidth();
     float lx = n.localPosition().x;
@@ -193,7 +193,7 @@ bool CharacterBarController::inBarZone(float worldY) const {
 
 void CharacterBarController::PanelButtonFunction() {
     if (worldInputSuspended() || moving_) return;
-    if (ItemMover::selectedItem) OnTouchEnded();
+    if (ItemMover::selectedItem()) OnTouchEnded();
     if (stop)
         OpenPanel();
     else
@@ -203,7 +203,7 @@ void CharacterBarController::PanelButtonFunction() {
 void CharacterBarController::OpenPanel() {
     playEffect(inSound());
     if (UiButton* b = characterPanelButton.get()) b->interactable = false;
-    CameraController::stop = true;
+    CameraController::stop() = true;
     node().setActive(true);
     ScaleUpCharacter();
     slide(ButtonYPositionWithShowingPanel, originalPositionY + panelHeight, cameraInitPositionY - panelHeight, true);
@@ -215,7 +215,7 @@ void CharacterBarController::ClosePanel() {
     else
         isFirstTime = true;
     if (UiButton* b = characterPanelButton.get()) b->interactable = false;
-    CameraController::stop = true;
+    CameraController::stop() = true;
     stop = true;
     onTouchMove = false;
     for (std::size_t i = 0; i < arrayOfStandingPoints.size(); ++i)
@@ -238,7 +238,7 @@ void CharacterBarController::slide(float buttonY, float barY, float cameraY, boo
         if (!self) return;
         CharacterBarController& bar = *self;
         bar.moving_ = false;
-        CameraController::stop = false;
+        CameraController::stop() = false;
         if (UiButton* b = bar.characterPanelButton.get()) b->interactable = true;
         bar.isCharacterPanelOpen = opening;
         bar.showButtonFor(opening);
@@ -296,7 +296,7 @@ void CharacterBarController::OnTouchBegin(Vec3 mosPosition) {
     location = {w.x, w.y, 0};
     if (stop) return;
     if (!barContains(location) || worldInputSuspended()) return;
-    CameraController::stop = true;
+    CameraController::stop() = true;
     TouchStartingPosition = Engine::current().system<Input>().pointerPosition();
     PanelStartingPostion = node().localPosition();
     onTouchMove = true;
@@ -309,7 +309,7 @@ void CharacterBarController::OnTouchMoved() {
     Vec3 px = Engine::current().system<Input>().pointerPosition();
     Vec3 w = cam->screenToWorld(px);
     location = {w.x, w.y, 0};
-    if (SceneNode* held = ItemMover::selectedItem.get()) {
+    if (SceneNode* held = ItemMover::selectedItem().get()) {
         if (held->compareTag(CharacterManager::kTag) && barContains(held->position())) makeRoomFor(*held);
         return;
     }
@@ -348,12 +348,12 @@ void CharacterBarController::makeRoomFor(SceneNode& held) {
 void CharacterBarController::OnTouchEnded() {
     onTouchMove = false;
     if (worldInputSuspended()) return;
-    CameraController::stop = false;
-    SceneNode* held = ItemMover::selectedItem.get();
+    CameraController::stop() = false;
+    SceneNode* held = ItemMover::selectedItem().get();
     if (!held || !held->compareTag(CharacterManager::kTag) || !barContains(held->position())) return;
     auto* c = held->getComponent<CharacterManager>();
     if (!c) return;
-    ItemMover::selectedItem.reset();  // the mover's delayed drop finds nothing to drop
+    ItemMover::selectedItem().reset();  // the mover's delayed drop finds nothing to drop
     if (TakeIn(*c)) return;
     // Every point is taken: back to where the finger took it.
     c->ResetMyCharacter();
@@ -409,7 +409,7 @@ bool CharacterBarController::TakeIn(CharacterManager& c) {
             setShape(n, false);
         }
     }
-    ItemMover::stop = false;
+    ItemMover::pressLock().release(n);
     return true;
 }
 

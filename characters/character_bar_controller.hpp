@@ -14,6 +14,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
@@ -26,7 +27,7 @@ class UiButton;
 
 class CharacterBarController : public Script {
 public:
-    static inline Ref<CharacterBarController> instance;
+    static Ref<CharacterBarController>& instance() { return gameState().slot<Ref<CharacterBarController>>(); }
     static constexpr float kSlideTime = 0.8f;
     static constexpr float kMakeRoomTime = 0.25f;
     /// What a taken point scores in the free-point search.

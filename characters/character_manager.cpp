@@ -131,7 +131,7 @@ void CharacterManager::InteractedWith() {
         n.setParent(ground->node().parent(), true);
         ChangeMySortingOrderAccordingToWorld();
         openOwnAreas();
-        ItemMover::stop = false;
+        ItemMover::pressLock().release(node());
         return;
     }
 
@@ -162,7 +162,7 @@ bool CharacterManager::sitOnArea(CollisionShape& shape, bool below, const RayHit
             sitIn(*area, below, hit);
             return true;
         }
-        ItemMover::stop = true;
+        ItemMover::pressLock().take(node());
         int i = FindNearestAvailableChildPointInArea(static_cast<int>(k));
         SceneNode* point = i < 0 ? nullptr : area->point(static_cast<std::size_t>(i));
         if (!point) continue;  // every seat taken: the next listed area, then the next shape
@@ -212,7 +212,7 @@ bool CharacterManager::sitOnSeatUnderBody() {
     if (bestPoint < 0) {
         sitIn(area, false, nullptr);
     } else {
-        ItemMover::stop = true;
+        ItemMover::pressLock().take(node());
         sitOnPoint(area, *area.point(static_cast<std::size_t>(bestPoint)), false);
     }
     return true;
@@ -226,7 +226,7 @@ void CharacterManager::sitIn(PlacingObjectData& area, bool below, const RayHit* 
     openOwnAreas();
     lastInteractedWithObject = &area.node();
     if (!below || !hit) {
-        ItemMover::stop = false;
+        ItemMover::pressLock().release(node());
         return;
     }
     Ref<CharacterManager> self = this;
@@ -235,7 +235,7 @@ void CharacterManager::sitIn(PlacingObjectData& area, bool below, const RayHit* 
         if (self)
             self->releaseLock();
         else
-            ItemMover::stop = false;
+            ItemMover::pressLock().releaseOrphaned();
     }),
            true);
 }
@@ -256,7 +256,7 @@ void CharacterManager::sitOnPoint(PlacingObjectData& area, SceneNode& point, boo
     Ref<SceneNode> pointRef = &point;
     settle(tween::move(n, point.position(), kPointMoveTime).onComplete([self, areaRef, pointRef] {
         if (!self) {
-            ItemMover::stop = false;
+            ItemMover::pressLock().releaseOrphaned();
             return;
         }
         if (areaRef && areaRef->SetMeAfterPlacing)
@@ -293,7 +293,7 @@ void CharacterManager::standOnGround() {
     SceneNode* best = nearestGroundBelow(kDown);
     if (!best) {
         ResetMyCharacter();
-        if (!holdsPressLock()) ItemMover::stop = false;
+        if (!holdsPressLock()) ItemMover::pressLock().release(node());
         return;
     }
     openOwnAreas();
@@ -301,7 +301,7 @@ void CharacterManager::standOnGround() {
     Ref<SceneNode> floor = best;
     settle(tween::moveY(n, best->position().y, kSlideTime).onComplete([self, floor] {
         if (!self) {
-            ItemMover::stop = false;
+            ItemMover::pressLock().releaseOrphaned();
             return;
         }
         if (floor) self->node().setParent(floor.get(), true);
@@ -314,20 +314,20 @@ void CharacterManager::standOnGround() {
 void CharacterManager::ResetMyCharacter() {
     debugLog("Resetting the Character Position.");
     node().setRotation(originalRotation);
-    CharacterBarController* bar = CharacterBarController::instance.get();
+    CharacterBarController* bar = CharacterBarController::instance().get();
     // Picked up in the bar: back into it, through the bar's own take-in, unless
     // every standing point is taken.
-    if (bar && bar->inBarZone(ItemMover::previousPosition.y) && bar->TakeIn(*this)) return;
+    if (bar && bar->inBarZone(ItemMover::previousPosition().y) && bar->TakeIn(*this)) return;
     backToPickUpPlace();
     float u = bar ? bar->CharacterScalingUpFactor : originalScale.x;
     node().setLocalScale({u, u, 1});
-    if (!holdsPressLock()) ItemMover::stop = false;
+    if (!holdsPressLock()) ItemMover::pressLock().release(node());
 }
 
 void CharacterManager::backToPickUpPlace() {
     SceneNode& n = node();
     n.setParent(nullptr, true);
-    n.setPosition(ItemMover::previousPosition);
+    n.setPosition(ItemMover::previousPosition());
     if (!stopRecursion) {
         stopRecursion = true;
         InteractedWith();

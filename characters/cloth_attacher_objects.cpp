@@ -232,7 +232,7 @@ void ClothAttacherObjects::settleInArea(PlacingObjectData& area, CollisionShape&
         if (self)
             self->releaseLock();
         else
-            ItemMover::stop = false;
+            ItemMover::pressLock().releaseOrphaned();
     }),
            true);
 }
@@ -248,7 +248,7 @@ void ClothAttacherObjects::settleOnPoint(PlacingObjectData& area, CollisionShape
     Ref<ClothAttacherObjects> self = this;
     settle(tween::move(n, point.position(), kPointMoveTime).onComplete([self] {
         if (!self) {
-            ItemMover::stop = false;
+            ItemMover::pressLock().releaseOrphaned();
             return;
         }
         self->ChildOfPAO = true;
@@ -290,7 +290,7 @@ void ClothAttacherObjects::fallTo(SceneNode& ground, bool thenLayer) {
     Ref<ClothAttacherObjects> self = this;
     settle(tween::moveY(node(), ground.position().y, kSlideTime).onComplete([self, thenLayer] {
         if (!self) {
-            ItemMover::stop = false;
+            ItemMover::pressLock().releaseOrphaned();
             return;
         }
         if (thenLayer) self->ChangeMySortingOrderAccordingToWorld();

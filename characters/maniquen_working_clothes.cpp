@@ -3,8 +3,8 @@
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/render/sprite_view.hpp"
-#include "shell/scene_leave.hpp"
-#include "shell/sound_manager.hpp"
+#include "room/scene_leave.hpp"
+#include "room/sound_manager.hpp"
 
 namespace boo {
 
@@ -76,7 +76,7 @@ void ManiquenWorkingClothes::step(std::vector<Ref<SceneNode>>& row, int& counter
 }
 
 void ManiquenWorkingClothes::playSound() {
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalButtonSound);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(sm->NormalButtonSound);
 }
 
 void ManiquenWorkingClothes::NewRight() {

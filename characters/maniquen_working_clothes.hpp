@@ -8,7 +8,7 @@
 
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
-#include "shell/banner_hiders.hpp"
+#include "room/banner_hiders.hpp"
 
 namespace boo {
 

@@ -9,19 +9,19 @@
 
 namespace boo {
 
-bool NodeTemplate::read(const Json& j, const std::function<bool(const SceneNode&)>& rootFits, const char* rootNeeds,
+bool NodeTemplate::read(const Value& j, const std::function<bool(const SceneNode&)>& rootFits, const char* rootNeeds,
                         std::string& err) {
-    if (j.is_null()) {
+    if (j.isNull()) {
         prefab_.clear();
         return true;
     }
-    if (!j.is_string()) {
+    if (!j.isString()) {
         err = "expected a prefab name \"prefabs/Name\"";
         return false;
     }
-    std::string key = SceneBuilder::prefabKey(j.get<std::string>());
+    std::string key = SceneBuilder::prefabKey(j.asString());
     if (key.empty()) {
-        err = "'" + j.get<std::string>() + "' is not a prefab name";
+        err = "'" + j.asString() + "' is not a prefab name";
         return false;
     }
     // A template that names itself, directly or through others, is built once.

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/registry.hpp"
+#include "platform/core/codec.hpp"
 
 namespace boo {
 
@@ -24,7 +24,7 @@ public:
     SceneNode* instantiate(SceneNode* parent) const;
 
     /// Reads and checks a template whose root must pass `rootFits` (named `rootNeeds`).
-    bool read(const Json& j, const std::function<bool(const SceneNode&)>& rootFits, const char* rootNeeds,
+    bool read(const Value& j, const std::function<bool(const SceneNode&)>& rootFits, const char* rootNeeds,
               std::string& err);
 
 private:
@@ -37,12 +37,12 @@ class NodeTemplateOf : public NodeTemplate {};
 
 template <class T>
 struct FieldCodec<NodeTemplateOf<T>> {
-    static bool read(NodeTemplateOf<T>& v, const Json& j, LoadContext&, std::string& err) {
+    static bool read(NodeTemplateOf<T>& v, const Value& j, LoadContext&, std::string& err) {
         return v.read(
             j, [](const SceneNode& n) { return n.getComponent<T>() != nullptr; }, T::kTypeName, err);
     }
-    static Json write(const NodeTemplateOf<T>& v) {
-        if (v.empty()) return nullptr;
+    static Value write(const NodeTemplateOf<T>& v) {
+        if (v.empty()) return {};
         return "prefabs/" + v.prefab();
     }
 };

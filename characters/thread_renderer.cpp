@@ -1,10 +1,10 @@
 #include "characters/thread_renderer.hpp"
 
-#include "input/item_mover.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/render/line_view.hpp"
+#include "room/item_mover.hpp"
 
 namespace boo {
 

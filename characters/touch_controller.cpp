@@ -1,8 +1,5 @@
 #include "characters/touch_controller.hpp"
 
-#include "input/camera_controller.hpp"
-#include "input/item_mover.hpp"
-#include "input/press_rule.hpp"
 #include "objects/action_handler.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
@@ -11,6 +8,9 @@
 #include "platform/physics/physics.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "room/camera_controller.hpp"
+#include "room/item_mover.hpp"
+#include "room/press_rule.hpp"
 
 namespace boo {
 namespace {
@@ -39,12 +39,12 @@ bool frontMost(const SceneNode& n, DrawKey& best) {
 
 }  // namespace
 
-void TouchController::awake() { instance = this; }
+void TouchController::awake() { instance() = this; }
 
 void TouchController::start() {
     myCamera = Camera::main();
     SelectedItem.reset();
-    IsStop = false;
+    IsStop() = false;
 }
 
 void TouchController::onDisable() { letGo(); }
@@ -64,7 +64,7 @@ SceneNode* TouchController::pick(Vec2 w) {
 }
 
 void TouchController::update() {
-    if (IsStop) return;
+    if (IsStop()) return;
     Input& in = Engine::current().system<Input>();
     if (in.pointerDown()) {
         Vec3 px = in.pointerPosition();
@@ -101,8 +101,8 @@ void TouchController::select(SceneNode* n) {
     auto* h = n->getComponent<ActionHandler>();
     if (!h) return;
     // The room does not pan under a finger that is pressing a control.
-    if (!CameraController::stop) {
-        CameraController::stop = true;
+    if (!CameraController::stop()) {
+        CameraController::stop() = true;
         holdsCamera_ = true;
     }
     h->Down();
@@ -110,7 +110,7 @@ void TouchController::select(SceneNode* n) {
 
 void TouchController::letGo() {
     SelectedItem.reset();
-    if (holdsCamera_ && !ItemMover::selectedItem) CameraController::stop = false;
+    if (holdsCamera_ && !ItemMover::selectedItem()) CameraController::stop() = false;
     holdsCamera_ = false;
 }
 

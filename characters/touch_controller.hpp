@@ -9,6 +9,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
@@ -25,11 +26,9 @@ class TouchController : public Script {
 public:
     static constexpr float kPickRadius = 0.1f;
 
-    static inline Ref<TouchController> instance;
+    static Ref<TouchController>& instance() { return gameState().slot<Ref<TouchController>>(); }
     /// While true the controller does nothing.
-    static inline bool IsStop = false;
-    /// Kept for per-finger records; the controller follows the first finger only.
-    static inline std::vector<TouchLocation> touches;
+    static bool& IsStop() { return gameState().touchesStopped; }
 
     Ref<Camera> myCamera;
     Ref<SceneNode> SelectedItem;

@@ -2,8 +2,6 @@
 
 #include <charconv>
 
-#include "input/game_manager.hpp"
-#include "input/press_rule.hpp"
 #include "platform/anim/animation_player.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
@@ -16,10 +14,11 @@
 #include "platform/services/ads.hpp"
 #include "platform/services/device.hpp"
 #include "platform/services/rate_prompt.hpp"
-#include "shell/loading_menu_scene.hpp"
-#include "shell/scene_leave.hpp"
-#include "shell/settings_keys.hpp"
-#include "shell/ui_sounds.hpp"
+#include "room/game_manager.hpp"
+#include "room/press_rule.hpp"
+#include "room/scene_leave.hpp"
+#include "room/settings_keys.hpp"
+#include "room/ui_sounds.hpp"
 
 namespace boo {
 
@@ -180,7 +179,7 @@ void CupCakeCardsMAtch::fillTimeBar() {
         return;
     }
     if (!FinalResult) return;
-    SoundManager* sm = SoundManager::instance.get();
+    SoundManager* sm = SoundManager::instance().get();
     if (GameComplete) {
         debugLog("Mini Game Completed;");
         if (sm) sm->PlayEffect(sm->winSound);
@@ -233,7 +232,7 @@ void CupCakeCardsMAtch::ChekIfTheGameIsFinished() {
     if (CountCorrectGesses != gameGuesses || !FinalResult || GameComplete) return;
     debugLog("Game Complete");
     GameComplete = true;
-    SoundManager* sm = SoundManager::instance.get();
+    SoundManager* sm = SoundManager::instance().get();
     if (sm) sm->PlayEffect(sm->winSound);
     if (ParticleEffect* p = WinningParticle.get()) p->play();
     startTask(FinalPopupDelay(Congratulations, kWinPopupSeconds));
@@ -261,7 +260,7 @@ void CupCakeCardsMAtch::BackBtn() {
 DelayedTask CupCakeCardsMAtch::wait1() {
     debugLog("Inner");
     co_await wait(SceneLeave::kWaitSeconds);
-    LoadingMenuScene::GoTo("ToyandKitchenScene");
+    SceneLeave::goTo("ToyandKitchenScene");
 }
 
 BOO_COMPONENT(CupCakeCardsMAtch,

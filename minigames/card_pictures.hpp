@@ -27,14 +27,14 @@ struct CardPictures {
 
 template <>
 struct FieldCodec<CardPictures> {
-    static bool read(CardPictures& v, const Json& j, LoadContext&, std::string& err) {
-        if (!j.is_string()) {
+    static bool read(CardPictures& v, const Value& j, LoadContext&, std::string& err) {
+        if (!j.isString()) {
             err = "expected the folder of the card pictures";
             return false;
         }
-        return v.load(j.get<std::string>(), err);
+        return v.load(j.asString(), err);
     }
-    static Json write(const CardPictures& v) { return v.folder; }
+    static Value write(const CardPictures& v) { return v.folder; }
 };
 
 }  // namespace boo

@@ -1,6 +1,5 @@
 #include "minigames/drag_piece.hpp"
 
-#include "input/game_manager.hpp"
 #include "platform/anim/animation_player.hpp"
 #include "platform/anim/tween.hpp"
 #include "platform/core/scene_node.hpp"
@@ -8,6 +7,7 @@
 #include "platform/physics/physics.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "room/game_manager.hpp"
 
 namespace boo {
 namespace {

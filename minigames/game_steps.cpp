@@ -7,9 +7,9 @@
 #include "platform/render/sprite_view.hpp"
 #include "platform/services/device.hpp"
 #include "platform/services/rate_prompt.hpp"
-#include "shell/loading_menu_scene.hpp"
-#include "shell/settings_keys.hpp"
-#include "shell/ui_sounds.hpp"
+#include "room/scene_leave.hpp"
+#include "room/settings_keys.hpp"
+#include "room/ui_sounds.hpp"
 
 namespace boo::games {
 
@@ -57,7 +57,7 @@ void show(SceneNode* n, bool on) {
 DelayedTask leaveThroughLoading(std::string scene) {
     debugLog("Inner");
     co_await wait(0.5f);
-    LoadingMenuScene::GoTo(scene);
+    SceneLeave::goTo(scene);
 }
 
 }  // namespace boo::games

@@ -10,11 +10,11 @@
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
 #include "platform/services/ads.hpp"
-#include "shell/ui_sounds.hpp"
+#include "room/ui_sounds.hpp"
 
 namespace boo {
 // Set before any piece can ask for it.
-void MiniGAme3::awake() { instance = this; }
+void MiniGAme3::awake() { instance() = this; }
 
 void MiniGAme3::start() {
     ads().hideBanner();
@@ -72,12 +72,12 @@ void MiniGAme3::ReplayBtn() {
 
 // ---- a piece ------------------------------------------------------------------
 
-void MiniGameDrag3::firstFrame() { count = 0; }
+void MiniGameDrag3::firstFrame() { count() = 0; }
 
 void MiniGameDrag3::pickedUp() {
     playShellSound(&SoundManager::ThingTapSound);
     setLook(10, false);
-    if (MiniGAme3* game = MiniGAme3::instance.get()) game->showHintsFor(view() ? view()->sprite : nullptr);
+    if (MiniGAme3* game = MiniGAme3::instance().get()) game->showHintsFor(view() ? view()->sprite : nullptr);
 }
 
 void MiniGameDrag3::onTriggerEnter(CollisionShape& other) {
@@ -89,7 +89,7 @@ void MiniGameDrag3::lifted() {
 }
 
 void MiniGameDrag3::touch(CollisionShape& other) {
-    MiniGAme3* game = MiniGAme3::instance.get();
+    MiniGAme3* game = MiniGAme3::instance().get();
     SpriteView* mine = view();
     auto* theirs = other.node().getComponent<SpriteView>();
     // Only a place showing this very picture takes the piece (a blank matches nothing).
@@ -97,16 +97,16 @@ void MiniGameDrag3::touch(CollisionShape& other) {
     SceneNode& place = other.node();
     games::fillPlace(place);
     dropIn();
-    count += 1;
-    debugLog("Count Value :" + std::to_string(count));
-    if (count == MiniGAme3::kPieces) {
+    count() += 1;
+    debugLog("Count Value :" + std::to_string(count()));
+    if (count() == MiniGAme3::kPieces) {
         game->Won();
-        count = 0;
+        count() = 0;
     }
 }
 
 void MiniGameDrag3::letGo() {
-    if (MiniGAme3* game = MiniGAme3::instance.get()) game->hideHints();
+    if (MiniGAme3* game = MiniGAme3::instance().get()) game->hideHints();
     playShellSound(&SoundManager::ThingTapSound);
     setLook(5, true);
 }

@@ -10,6 +10,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/scene_node.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
@@ -17,7 +18,7 @@ struct Sprite;
 
 class MiniGAme3 : public Script {
 public:
-    static inline Ref<MiniGAme3> instance;
+    static Ref<MiniGAme3>& instance() { return gameState().slot<Ref<MiniGAme3>>(); }
 
     Ref<SceneNode> BackBtn, RePlaybtn;
     /// The shadows still waiting for a piece (hidden hints, translucent).
@@ -51,7 +52,7 @@ private:
 class MiniGameDrag3 : public DragPiece {
 public:
     /// Pieces placed so far, shared by all pieces.
-    static inline int count = 0;
+    static int& count() { return gameState().jigsawPiecesPlaced; }
 
     void onTriggerEnter(CollisionShape& other) override;
 

@@ -9,13 +9,13 @@
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
-#include "shell/ui_sounds.hpp"
+#include "room/ui_sounds.hpp"
 
 namespace boo {
 
 void LaundryDrag::firstFrame() {
-    count = 0;
-    countCloth = 0;
+    count() = 0;
+    countCloth() = 0;
     if (SpriteView* sv = view()) order = sv->sortingOrder;
 }
 
@@ -23,7 +23,7 @@ bool LaundryDrag::isDetergent() const { return node().name() == LaundryWorking::
 
 void LaundryDrag::pickedUp() {
     setLook(10, false);
-    LaundryWorking* game = LaundryWorking::instance.get();
+    LaundryWorking* game = LaundryWorking::instance().get();
     if (game) game->showHintsFor(node());
     if (game && isDetergent()) games::show(game->hand1.get(), false);
     playShellSound(&SoundManager::ThingTapSound);
@@ -38,7 +38,7 @@ void LaundryDrag::lifted() {
 }
 
 void LaundryDrag::touch(CollisionShape& other) {
-    LaundryWorking* game = LaundryWorking::instance.get();
+    LaundryWorking* game = LaundryWorking::instance().get();
     if (!game || !other.isTrigger) return;
     SceneNode& target = other.node();
     SpriteView* mine = view();
@@ -48,11 +48,11 @@ void LaundryDrag::touch(CollisionShape& other) {
     if (mine && mine->sprite && theirs && theirs->sprite == mine->sprite) {
         games::fillPlace(target);
         dropIn();
-        count += 1;
-        debugLog("Count Value :" + std::to_string(count));
-        if (count == LaundryWorking::kDirtyClothes) {
+        count() += 1;
+        debugLog("Count Value :" + std::to_string(count()));
+        if (count() == LaundryWorking::kDirtyClothes) {
             game->dirtyClothesIn();
-            count = 0;
+            count() = 0;
         }
         return;
     }
@@ -70,18 +70,18 @@ void LaundryDrag::touch(CollisionShape& other) {
     if (target.name() == node().name()) {
         games::fillPlace(target);
         dropIn();
-        countCloth += 1;
+        countCloth() += 1;
         debugLog("123");
-        debugLog(std::to_string(countCloth));
-        if (countCloth == LaundryWorking::kCleanClothes) {
+        debugLog(std::to_string(countCloth()));
+        if (countCloth() == LaundryWorking::kCleanClothes) {
             game->cleanClothesIn();
-            countCloth = 0;
+            countCloth() = 0;
         }
     }
 }
 
 void LaundryDrag::letGo() {
-    if (LaundryWorking* game = LaundryWorking::instance.get()) {
+    if (LaundryWorking* game = LaundryWorking::instance().get()) {
         game->hideHints();
         if (isDetergent()) games::show(game->hand1.get(), true);
     }

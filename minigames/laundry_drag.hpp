@@ -4,15 +4,16 @@
 // name).
 
 #include "minigames/drag_piece.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
 class LaundryDrag : public DragPiece {
 public:
     /// Dirty clothes placed in the current stage, shared by all pieces.
-    static inline int count = 0;
+    static int& count() { return gameState().laundryDirtyIn; }
     /// Clean clothes placed in the current stage, shared by all pieces.
-    static inline int countCloth = 0;
+    static int& countCloth() { return gameState().laundryCleanOut; }
     /// The piece's sorting order on its first frame.
     int order = 0;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "input/game_manager.hpp"
 #include "minigames/game_steps.hpp"
 #include "minigames/laundry_drag.hpp"
 #include "platform/anim/animation_player.hpp"
@@ -14,7 +13,8 @@
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
 #include "platform/services/ads.hpp"
-#include "shell/ui_sounds.hpp"
+#include "room/game_manager.hpp"
+#include "room/ui_sounds.hpp"
 
 namespace boo {
 namespace {
@@ -56,7 +56,7 @@ void disarm(const Ref<SceneNode>& button) {
 }  // namespace
 
 // Set before any piece can ask for it.
-void LaundryWorking::awake() { instance = this; }
+void LaundryWorking::awake() { instance() = this; }
 
 void LaundryWorking::start() {
     ads().hideBanner();
@@ -79,7 +79,7 @@ void LaundryWorking::onDisable() {
     // Leaving mid-wash (home, back, a replay) takes the machine's hum along.
     if (!washing_) return;
     washing_ = false;
-    if (SoundManager* sm = SoundManager::instance.get()) sm->CreepyHandStopOtherLoop();
+    if (SoundManager* sm = SoundManager::instance().get()) sm->CreepyHandStopOtherLoop();
 }
 
 void LaundryWorking::armDrags(const std::vector<Ref<SceneNode>>& pieces) {
@@ -156,7 +156,7 @@ void LaundryWorking::GreenBtnWork() {
     if (!armed(GreenBtn)) return;
     games::show(hand2.get(), false);
     playShellSound(&SoundManager::NormalButtonSound);
-    if (SoundManager* sm = SoundManager::instance.get()) sm->CreepyHandOtherLoop(sm->WashingmachineSound);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->CreepyHandOtherLoop(sm->WashingmachineSound);
     washing_ = true;
     disarm(GreenBtn);
     games::show(DoorClose.get(), true);
@@ -177,7 +177,7 @@ DelayedTask LaundryWorking::wash() {
 void LaundryWorking::REdBtnWork() {
     if (!armed(RedBtn)) return;
     games::show(hand3.get(), false);
-    if (SoundManager* sm = SoundManager::instance.get()) sm->CreepyHandStopOtherLoop();
+    if (SoundManager* sm = SoundManager::instance().get()) sm->CreepyHandStopOtherLoop();
     washing_ = false;
     playShellSound(&SoundManager::NormalButtonSound);
     games::show(DoorClose.get(), false);

@@ -13,6 +13,7 @@
 #include "platform/core/object.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/core/task.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
@@ -20,7 +21,7 @@ class LaundryDrag;
 
 class LaundryWorking : public Script {
 public:
-    static inline Ref<LaundryWorking> instance;
+    static Ref<LaundryWorking>& instance() { return gameState().slot<Ref<LaundryWorking>>(); }
 
     Ref<SceneNode> ClothPinkBucket;
     /// Shadows of the dirty clothes in the machine still waiting for a piece.

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "input/press_rule.hpp"
 #include "minigames/puzzle_angles.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
+#include "room/press_rule.hpp"
 
 namespace boo {
 

@@ -1,6 +1,5 @@
 #include "minigames/puzzle_obj_click.hpp"
 
-#include "input/press_rule.hpp"
 #include "minigames/puzzle_angles.hpp"
 #include "minigames/puzzle_scene_manager.hpp"
 #include "platform/anim/tween.hpp"
@@ -8,8 +7,9 @@
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
-#include "shell/setting_popup.hpp"
-#include "shell/ui_sounds.hpp"
+#include "room/game_state.hpp"
+#include "room/press_rule.hpp"
+#include "room/ui_sounds.hpp"
 
 namespace boo {
 
@@ -41,8 +41,7 @@ void PuzzleObjClick::SetTurnedRotation() {
 
 bool PuzzleObjClick::pressAllowed() const {
     if (PuzzleSceneManager* m = manager_.get(); m && m->completeCheck) return false;
-    if (SettingPopup* popup = Engine::current().findObjectOfType<SettingPopup>())
-        if (SceneNode* panel = popup->SettingPanelPopup.get(); panel && panel->activeInHierarchy()) return false;
+    if (SceneNode* panel = gameState().settingsPanel.get(); panel && panel->activeInHierarchy()) return false;
     if (Engine::current().findWithTag("PopUp")) return false;
     return PressRule::allowsAtPointer(node());
 }

@@ -10,9 +10,9 @@
 #include "platform/services/ads.hpp"
 #include "platform/services/device.hpp"
 #include "platform/services/rate_prompt.hpp"
-#include "shell/scene_leave.hpp"
-#include "shell/settings_keys.hpp"
-#include "shell/sound_manager.hpp"
+#include "room/scene_leave.hpp"
+#include "room/settings_keys.hpp"
+#include "room/sound_manager.hpp"
 
 namespace boo {
 
@@ -91,7 +91,7 @@ void PuzzleSceneManager::finalShow() {
         tween::scale(*f, Vec3{kFinalScale, kFinalScale, 1}, 2).setEase(Ease::OutElastic);
     }
     if (ParticleEffect* p = Win.get()) p->play();
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->winSound);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(sm->winSound);
     RatePrompt& prompt = Engine::current().system<RatePrompt>();
     prompt.countEvent("tile puzzle");
     prompt.showIfDue();

@@ -9,7 +9,7 @@
 #include "platform/io/scene_loader.hpp"
 #include "platform/render/sprite_view.hpp"
 #include "platform/services/ads.hpp"
-#include "shell/ui_sounds.hpp"
+#include "room/ui_sounds.hpp"
 
 namespace boo {
 

@@ -1,15 +1,15 @@
 #include "objects/cell_door_handler.hpp"
 
-#include "input/game_manager.hpp"
-#include "input/item_mover.hpp"
-#include "input/main_script.hpp"
-#include "input/press_rule.hpp"
 #include "platform/anim/tween.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/camera.hpp"
-#include "shell/sound_manager.hpp"
+#include "room/game_manager.hpp"
+#include "room/item_mover.hpp"
+#include "room/main_script.hpp"
+#include "room/press_rule.hpp"
+#include "room/sound_manager.hpp"
 
 namespace boo {
 namespace {
@@ -21,7 +21,7 @@ void setActive(const Ref<CollisionShape>& s, bool on) {
     if (CollisionShape* p = s.get()) p->node().setActive(on);
 }
 void play(const SoundClip* clip) {
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(clip);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(clip);
 }
 
 }  // namespace
@@ -39,18 +39,18 @@ void CellDoorHandler::start() {
 }
 
 void CellDoorHandler::onEnable() {
-    MainScript::OnMouseDown.subscribe(this, &CellDoorHandler::OnTouchBegin);
+    MainScript::OnMouseDown().subscribe(this, &CellDoorHandler::OnTouchBegin);
     hearPressEnds(this, &CellDoorHandler::OnTouchEnded, true);
 }
 
 void CellDoorHandler::onDisable() {
-    MainScript::OnMouseDown.unsubscribe(this, &CellDoorHandler::OnTouchBegin);
+    MainScript::OnMouseDown().unsubscribe(this, &CellDoorHandler::OnTouchBegin);
     hearPressEnds(this, &CellDoorHandler::OnTouchEnded, false);
     freePressLocks();
 }
 
 void CellDoorHandler::OnTouchBegin(Vec3 screen) {
-    if (GameManager::Instance().worldInputSuspended() || ItemMover::selectedItem) return;
+    if (GameManager::Instance().worldInputSuspended() || ItemMover::selectedItem()) return;
     if (!PressRule::allows(node(), {screen.x, screen.y})) return;
     Camera* cam = myCamera ? myCamera.get() : Camera::main();
     if (!cam || working) return;

@@ -13,10 +13,10 @@
 
 #include <vector>
 
-#include "input/item_mover.hpp"
-#include "input/main_script.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
+#include "room/item_mover.hpp"
+#include "room/main_script.hpp"
 
 namespace boo {
 
@@ -45,17 +45,17 @@ protected:
     /// The press locks for a tap on this container: taken only where nobody holds
     /// them, and freed at the end of the press (a lift or a cancel) or when the
     /// container goes away. A drop still sliding keeps its own lock.
-    void takePressLocks(bool mover) { pressLocks_.take(mover); }
+    void takePressLocks(bool mover) { pressLocks_.take(node(), mover); }
     void freePressLocks() { pressLocks_.free(); }
     /// Listens to the end of every press, lifted or cancelled, with `ended`.
     template <class T>
     void hearPressEnds(T* self, void (T::*ended)(), bool on) {
         if (on) {
-            MainScript::OnMouseEnded.subscribe(self, ended);
-            MainScript::OnMouseCanceled.subscribe(self, ended);
+            MainScript::OnMouseEnded().subscribe(self, ended);
+            MainScript::OnMouseCanceled().subscribe(self, ended);
         } else {
-            MainScript::OnMouseEnded.unsubscribe(self, ended);
-            MainScript::OnMouseCanceled.unsubscribe(self, ended);
+            MainScript::OnMouseEnded().unsubscribe(self, ended);
+            MainScript::OnMouseCanceled().unsubscribe(self, ended);
         }
     }
 

@@ -1,16 +1,16 @@
 #include "objects/curtain_handler.hpp"
 
-#include "input/game_manager.hpp"
-#include "input/item_mover.hpp"
-#include "input/main_script.hpp"
-#include "input/press_rule.hpp"
 #include "objects/room_taps.hpp"
 #include "platform/anim/animation_player.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/camera.hpp"
-#include "shell/sound_manager.hpp"
+#include "room/game_manager.hpp"
+#include "room/item_mover.hpp"
+#include "room/main_script.hpp"
+#include "room/press_rule.hpp"
+#include "room/sound_manager.hpp"
 
 namespace boo {
 namespace {
@@ -22,7 +22,7 @@ Bounds boundsOf(const SceneNode& n, bool collider) {
 }
 
 void play(const SoundClip* clip) {
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(clip);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(clip);
 }
 
 }  // namespace
@@ -43,14 +43,14 @@ void CurtainHandler::start() {
 
 void CurtainHandler::onEnable() {
     if (!isWorkingIndependently) return;
-    MainScript::OnMouseDown.subscribe(this, &CurtainHandler::OnTouchBegin);
+    MainScript::OnMouseDown().subscribe(this, &CurtainHandler::OnTouchBegin);
     hearPressEnds(this, &CurtainHandler::OnTouchEnded, true);
     listening_ = true;
 }
 
 void CurtainHandler::onDisable() {
     if (!listening_) return;
-    MainScript::OnMouseDown.unsubscribe(this, &CurtainHandler::OnTouchBegin);
+    MainScript::OnMouseDown().unsubscribe(this, &CurtainHandler::OnTouchBegin);
     hearPressEnds(this, &CurtainHandler::OnTouchEnded, false);
     listening_ = false;
     freePressLocks();
@@ -72,7 +72,7 @@ bool CurtainHandler::hits(curtainState s, Vec2 w) const {
 
 void CurtainHandler::OnTouchBegin(Vec3 screen) {
     // A toy picked up by this press (the item mover hears it first) is the child's aim.
-    if (GameManager::Instance().worldInputSuspended() || ItemMover::selectedItem) return;
+    if (GameManager::Instance().worldInputSuspended() || ItemMover::selectedItem()) return;
     if (!PressRule::allows(node(), {screen.x, screen.y})) return;
     Camera* cam = Camera::main();
     if (!cam) return;

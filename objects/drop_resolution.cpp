@@ -68,7 +68,7 @@ void Interactable::InteractedWith() {
         openOwnAreas();
         n.setParent(ground->node().parent(), true);
         ChangeMySortingOrderAccordingToWorld();
-        ItemMover::stop = false;
+        ItemMover::pressLock().release(node());
         return;
     }
 
@@ -111,7 +111,7 @@ bool Interactable::dropIntoAreaUnder(CollisionShape& shape, bool below, const Ra
                 landInArea(*area);
             return true;
         }
-        ItemMover::stop = true;
+        ItemMover::pressLock().take(node());
         int i = FindNearestAvailableChildPointInArea(static_cast<int>(k));
         SceneNode* point = i < 0 ? nullptr : area->point(static_cast<std::size_t>(i));
         if (!point) continue;
@@ -174,7 +174,7 @@ void Interactable::landInArea(PlacingObjectData& area) {
     openOwnAreas();
     ChangeMySortingOrderAccordingToPlace(area.getSortingOrderToPlace(), kRestLayer);
     if (!animationToTrigger.empty()) playOwnState(animationToTrigger.name);
-    ItemMover::stop = false;
+    ItemMover::pressLock().release(node());
     lastInteractedWithObject = &area.node();
 }
 
@@ -209,7 +209,7 @@ void Interactable::landOnPoint(PlacingObjectData& area, SceneNode& point) {
     // For a point that stays put this is the same straight move.
     Tween move = tween::moveLocal(n, {0, 0, 0}, kPointMoveTime).onComplete([self, areaRef, pointRef] {
         if (!self)
-            ItemMover::stop = false;
+            ItemMover::pressLock().releaseOrphaned();
         else if (areaRef && pointRef)
             self->arrivedAtPoint(*areaRef, *pointRef);
         else
@@ -251,7 +251,7 @@ void Interactable::landInAreaBelow(PlacingObjectData& area, const RayHit& hit) {
     });
     settle(slide, false);
     if (!animationToTrigger.empty()) playOwnState(animationToTrigger.name);
-    ItemMover::stop = false;
+    ItemMover::pressLock().release(node());
     lastInteractedWithObject = &area.node();
 }
 
@@ -264,7 +264,7 @@ void Interactable::landOnPointBelow(PlacingObjectData& area, SceneNode& point) {
     Ref<SceneNode> pointRef = &point;
     Tween slide = tween::moveLocal(n, {0, 0, 0}, kPointMoveTime).onComplete([self, areaRef, pointRef] {
         if (!self) {
-            ItemMover::stop = false;
+            ItemMover::pressLock().releaseOrphaned();
             return;
         }
         if (areaRef && areaRef->SetMeAfterPlacing)
@@ -312,7 +312,7 @@ void Interactable::DetectNearestGround(bool onGround) {
     Ref<Interactable> self = this;
     Tween slide = tween::moveY(n, best->position().y, kSlideTime).onComplete([self] {
         if (!self) {
-            ItemMover::stop = false;
+            ItemMover::pressLock().releaseOrphaned();
             return;
         }
         self->releaseLock();

@@ -9,7 +9,7 @@
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
-#include "shell/sound_manager.hpp"
+#include "room/sound_manager.hpp"
 
 namespace boo {
 namespace {
@@ -21,7 +21,7 @@ const SoundClip* pickAtRandom(std::span<const SoundClip* const> clips) {
 
 void playEffect(const SoundClip* clip) {
     if (!clip) return;
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(clip);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(clip);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ void Interactable::start() {
 
 void Interactable::onDestroy() {
     // A slide that dies with its object would never free the press lock.
-    if (holdsLock_) ItemMover::stop = false;
+    if (holdsLock_) ItemMover::pressLock().release(node());
 }
 
 // --- start place -----------------------------------------------------------------
@@ -84,7 +84,7 @@ void Interactable::onDestroy() {
 void Interactable::ResetMe() {
     if (deleteOnReset) {
         node().destroy();
-        ItemMover::stop = false;
+        ItemMover::pressLock().release(node());
         return;
     }
     endSlides();  // a slide under way would pull the object away from its start again
@@ -132,14 +132,14 @@ void Interactable::ResetMe() {
         InteractedWith();
         redropping_ = false;
         // The drop frees the lock itself once the object is at rest.
-        if (!holdsLock_) ItemMover::stop = false;
+        if (!holdsLock_) ItemMover::pressLock().release(node());
         return;
     }
     if (isAlreadyOnGround)
         ChangeMySortingOrderAccordingToWorld();
     else
         ChangeMySortingOrderAccordingToPlace(initSortingOrder, kRestLayer);
-    ItemMover::stop = false;
+    ItemMover::pressLock().release(node());
 }
 
 void Interactable::replaceBoxShape() {
@@ -231,7 +231,7 @@ Tween Interactable::settle(Tween t, bool holdsLock) {
 
 void Interactable::releaseLock() {
     holdsLock_ = false;
-    ItemMover::stop = false;
+    ItemMover::pressLock().release(node());
 }
 
 BOO_COMPONENT(Interactable,

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "input/item_mover.hpp"
 #include "platform/anim/animation_clip.hpp"
 #include "platform/anim/tween.hpp"
 #include "platform/audio/sound_channel.hpp"
 #include "platform/audio/sound_clip.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
+#include "room/item_mover.hpp"
 
 namespace boo {
 

@@ -5,7 +5,7 @@
 #include "platform/anim/tween.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
-#include "shell/sound_manager.hpp"
+#include "room/sound_manager.hpp"
 
 namespace boo {
 
@@ -31,14 +31,14 @@ void InteractableEventHandler::StartEffect() {
     tween::rotate(node(), {0, 0, rotationAngle}, kTurnTime);
     if (ParticleEffect* ps = grainPS.get()) ps->play();
     if (soundToPlay)
-        if (SoundManager* sm = SoundManager::instance.get()) sm->PlayLoop(soundToPlay);
+        if (SoundManager* sm = SoundManager::instance().get()) sm->PlayLoop(soundToPlay);
 }
 
 void InteractableEventHandler::EndEffect() {
     tween::rotate(node(), {0, 0, initialAngle}, kTurnBackTime);
     if (ParticleEffect* ps = grainPS.get()) ps->stop();
     if (soundToPlay)
-        if (SoundManager* sm = SoundManager::instance.get()) sm->StopLoop();
+        if (SoundManager* sm = SoundManager::instance().get()) sm->StopLoop();
 }
 
 BOO_COMPONENT(InteractableEventHandler, (rotationAngle, grainPS, soundToPlay), (StartEffect, EndEffect))

@@ -1,7 +1,5 @@
 #include "objects/locker_object.hpp"
 
-#include "input/main_script.hpp"
-#include "input/press_rule.hpp"
 #include "objects/room_taps.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
@@ -10,7 +8,9 @@
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_view.hpp"
-#include "shell/sound_manager.hpp"
+#include "room/main_script.hpp"
+#include "room/press_rule.hpp"
+#include "room/sound_manager.hpp"
 
 namespace boo {
 
@@ -31,14 +31,14 @@ void LockerObject::start() {
 
 void LockerObject::onEnable() {
     if (!isWorkingIndependently) return;
-    MainScript::OnMouseDown.subscribe(this, &LockerObject::OnTouchBegin);
+    MainScript::OnMouseDown().subscribe(this, &LockerObject::OnTouchBegin);
     hearPressEnds(this, &LockerObject::OnTouchEnded, true);
     listening_ = true;
 }
 
 void LockerObject::onDisable() {
     if (!listening_) return;
-    MainScript::OnMouseDown.unsubscribe(this, &LockerObject::OnTouchBegin);
+    MainScript::OnMouseDown().unsubscribe(this, &LockerObject::OnTouchBegin);
     hearPressEnds(this, &LockerObject::OnTouchEnded, false);
     listening_ = false;
     freePressLocks();
@@ -102,7 +102,7 @@ void LockerObject::OnTouchEnded() { freePressLocks(); }
 
 void LockerObject::OpenTheLocker() {
     if (playSounds())
-        if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(openingSound);
+        if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(openingSound);
     ++serial_;
     if (isAngleBased) {
         turnTo(rotationAngleY, true);
@@ -115,7 +115,7 @@ void LockerObject::OpenTheLocker() {
 
 void LockerObject::CloseTheLocker() {
     if (playSounds())
-        if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(closingSound);
+        if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(closingSound);
     ++serial_;  // an unlock still pending from a quick open is void now
     LockObjects();
     if (!isAngleBased) {

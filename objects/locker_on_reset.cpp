@@ -1,9 +1,9 @@
 #include "objects/locker_on_reset.hpp"
 
-#include "input/item_mover.hpp"
 #include "objects/container.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
+#include "room/item_mover.hpp"
 
 namespace boo {
 

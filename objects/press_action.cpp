@@ -1,9 +1,9 @@
 #include "objects/press_action.hpp"
 
-#include "input/press_rule.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
-#include "shell/sound_manager.hpp"
+#include "room/press_rule.hpp"
+#include "room/sound_manager.hpp"
 
 namespace boo {
 
@@ -14,7 +14,7 @@ void PressAction::onPressBegan() {
 
 void PressAction::Press() {
     if (pressSound)
-        if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(pressSound);
+        if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(pressSound);
     Ref<PressAction> self = this;
     for (const BoundCall& c : std::vector<BoundCall>(onPress)) {
         c.invoke();

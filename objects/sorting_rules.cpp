@@ -9,13 +9,13 @@
 #include <unordered_set>
 #include <utility>
 
-#include "input/main_script.hpp"
 #include "objects/interactable.hpp"
 #include "objects/room_taps.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "room/main_script.hpp"
 
 namespace boo {
 namespace {
@@ -57,7 +57,7 @@ struct Backdrop {
 
 std::vector<Backdrop> backdropsAround(const std::unordered_set<const SceneNode*>& members, const SceneNode* held) {
     const SceneNode* bg = nullptr;
-    if (MainScript* hub = MainScript::instance.get()) bg = hub->bgTransform.get();
+    if (MainScript* hub = MainScript::instance().get()) bg = hub->bgTransform.get();
     std::vector<Backdrop> out;
     for (SpriteView* sv : Engine::current().findObjectsOfType<SpriteView>()) {
         if (!sv->visible() || sv->sortingLayer != Interactable::kRestLayer) continue;
@@ -122,14 +122,14 @@ void Interactable::ChangeMySortingOrderAccordingToGround(int l, std::string_view
 }
 
 void Interactable::ChangeMySortingOrderAccordingToPlace(int l, std::string_view sortingOrderLayer) {
-    if (ItemMover::selectedItem.get() == &node()) return;
+    if (ItemMover::selectedItem().get() == &node()) return;
     ChangeMySortingOrderAccordingToGround(l, sortingOrderLayer);
 }
 
 void Interactable::ChangeMySortingOrderAccordingToWorld() {
     debugLog("here");
     Physics& physics = Engine::current().system<Physics>();
-    SceneNode* held = ItemMover::selectedItem.get();
+    SceneNode* held = ItemMover::selectedItem().get();
     SceneNode& self = node();
 
     // Everything free-standing that touches this object, directly or through others.
@@ -168,7 +168,7 @@ void Interactable::ChangeMySortingOrderAccordingToWorld() {
     std::stable_sort(byHeight.begin(), byHeight.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
 
     int order = 0;
-    if (MainScript* hub = MainScript::instance.get()) order = hub->minimumSortingOrderForScene;
+    if (MainScript* hub = MainScript::instance().get()) order = hub->minimumSortingOrderForScene;
     std::vector<Backdrop> behind = backdropsAround(member, held);
     for (auto& [y, it] : byHeight) {
         if (&it->node() == held || it->ChildOfPAO) continue;  // objects lying in areas keep their places
@@ -195,7 +195,7 @@ bool Interactable::stepOutOfHiding() {
     if (mine.size().x <= 0) return false;
     std::unordered_set<const SceneNode*> me{&self};
     int top = GetHighestSortingOrder();
-    const std::vector<Backdrop> covers = backdropsAround(me, ItemMover::selectedItem.get());
+    const std::vector<Backdrop> covers = backdropsAround(me, ItemMover::selectedItem().get());
     // Hidden when (nearly) every spot of it is under some picture drawn in front: the
     // sandpit's rim, the castle and the bucket together can hide a ball none of them
     // hides alone, and a sliver showing past a dress is no toy a child can find.
@@ -229,7 +229,7 @@ bool Interactable::stepOutOfHiding() {
     if (!hidden(mine, &cover)) return false;
     // Beside the cover, the nearer side first, inside the room's drag limits.
     float lo = -std::numeric_limits<float>::infinity(), hi = std::numeric_limits<float>::infinity();
-    if (ItemMover* m = ItemMover::instance.get()) {
+    if (ItemMover* m = ItemMover::instance().get()) {
         if (SceneNode* l = m->leftStop.get()) lo = l->position().x;
         if (SceneNode* r = m->rightStop.get()) hi = r->position().x;
     }

@@ -6,13 +6,13 @@
 namespace boo {
 
 void ServerIconAD::awake() {
-    if (!serverAdInstance) serverAdInstance = this;
+    if (!serverAdInstance()) serverAdInstance() = this;
     // Once per run, whichever menu comes first; later calls find it started.
     Engine::current().system<IconFeed>().start(fetchURL);
 }
 
 void ServerIconAD::onDestroy() {
-    if (serverAdInstance.get() == this) serverAdInstance.reset();
+    if (serverAdInstance().get() == this) serverAdInstance().reset();
 }
 
 bool ServerIconAD::adsFetched() const { return Engine::current().system<IconFeed>().adsFetched(); }

@@ -10,6 +10,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
 #include "promo/icon_feed.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
@@ -21,7 +22,7 @@ public:
     std::string fetchURL;
     /// Entries 0 and 1 are the menu's icon places, entry 2 the exit popup's.
     std::vector<Ref<SceneNode>> iconsPlacements;
-    static inline Ref<ServerIconAD> serverAdInstance;
+    static Ref<ServerIconAD>& serverAdInstance() { return gameState().slot<Ref<ServerIconAD>>(); }
 
     void awake() override;
     void onDestroy() override;

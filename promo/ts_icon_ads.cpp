@@ -6,8 +6,8 @@
 #include "platform/render/sprite.hpp"
 #include "platform/ui/ui.hpp"
 #include "promo/icon_feed.hpp"
-#include "shell/grown_up_gate.hpp"
-#include "shell/ui_sounds.hpp"
+#include "room/grown_up_ask.hpp"
+#include "room/ui_sounds.hpp"
 
 namespace boo {
 
@@ -52,7 +52,7 @@ void TSIconAds::onclick() {
     if (!showingAd || !record_) return;
     playShellSound(&SoundManager::NormalButtonSound);
     // A child's tap stops at the gate; only the grown-up's answer leaves the game.
-    GrownUpGate::Ask([ad = record_] { ad->CallIcon(); });
+    askGrownUp([ad = record_] { ad->CallIcon(); });
 }
 
 void TSIconAds::onDestroy() {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "input/item_mover.hpp"
-#include "input/press_rule.hpp"
 #include "objects/interactable.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
@@ -12,7 +10,9 @@
 #include "platform/render/sprite_view.hpp"
 #include "props/machine_lid.hpp"
 #include "props/prop_input.hpp"
-#include "shell/sound_manager.hpp"
+#include "room/item_mover.hpp"
+#include "room/press_rule.hpp"
+#include "room/sound_manager.hpp"
 
 namespace boo {
 
@@ -49,7 +49,7 @@ void ForBaking::update() {
             if (!PressRule::allowsAtPointer(node())) return;
             // The tap shape is on only while armed; bake only what is really inside.
             if (SceneNode* f = food(); f && hasChild && !startBaking) {
-                locks_.take(true);
+                locks_.take(node(), true);
                 isTapped = true;
                 debugLog("Here");
                 machine_lid::setTapsEnabled(ovenDoor.get(), false);
@@ -93,7 +93,7 @@ void ForBaking::baked() {
     if (SpriteView* glow = Chicken.get()) glow->color = {1, 1, 1, 0};
     machine_lid::setState(ovenDoor.get(), LidState::open);
     if (bakedSound)
-        if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(bakedSound);
+        if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(bakedSound);
 }
 
 BOO_COMPONENT(ForBaking,

@@ -3,11 +3,11 @@
 // fades in over 4 s, a raw chicken comes out roasted (other food just glows), and the
 // door opens. The door stays shut while the glow fades in.
 
-#include "input/item_mover.hpp"
 #include "platform/audio/sound_clip.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
 #include "platform/render/sprite.hpp"
+#include "room/item_mover.hpp"
 
 namespace boo {
 

@@ -7,7 +7,7 @@
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
-#include "shell/sound_manager.hpp"
+#include "room/sound_manager.hpp"
 
 namespace boo {
 namespace {
@@ -71,7 +71,7 @@ bool ForFireArea::Light() {
     if (!woodOnHearth()) return false;
     lit_ = true;
     if (ParticleEffect* f = Fire.get()) f->play();
-    if (SoundManager* sm = SoundManager::instance.get()) sm->FireOtherLoop(FireSound);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->FireOtherLoop(FireSound);
     Ref<ParticleEffect> smoke = Smoke;
     growInTurn(flames, 1, kFlameTime, [smoke] {
         if (ParticleEffect* s = smoke.get()) s->play();
@@ -82,7 +82,7 @@ bool ForFireArea::Light() {
 void ForFireArea::PutOut() {
     lit_ = false;
     if (ParticleEffect* f = Fire.get()) f->stop();
-    if (SoundManager* sm = SoundManager::instance.get()) sm->FireStopOtherLoop();
+    if (SoundManager* sm = SoundManager::instance().get()) sm->FireStopOtherLoop();
     if (ParticleEffect* s = Smoke.get()) s->stop();
     growInTurn(flames, 0, kFlameTime, {});
 }

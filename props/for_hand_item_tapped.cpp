@@ -1,12 +1,12 @@
 #include "props/for_hand_item_tapped.hpp"
 
-#include "input/camera_controller.hpp"
-#include "input/item_mover.hpp"
 #include "objects/interactable.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "props/prop_input.hpp"
+#include "room/camera_controller.hpp"
+#include "room/item_mover.hpp"
 
 namespace boo {
 
@@ -18,13 +18,13 @@ void ForHandItemTapped::update() {
     if (auto p = prop_input::pressedOn(node())) {
         CollisionShape* shape = myCollider.get();
         Interactable* item = ObjectToSwitch.get();
-        ItemMover* mover = ItemMover::instance.get();
+        ItemMover* mover = ItemMover::instance().get();
         if (shape && item && mover && shape->tapBoundsContain({p->x, p->y}) && mover->putInFinger(*item))
             isTapped = true;
     }
     if (isTapped && prop_input::liftedAt()) {
         // The item mover's own release drops the item and frees its press lock.
-        CameraController::stop = false;
+        CameraController::stop() = false;
         isTapped = false;
     }
 }

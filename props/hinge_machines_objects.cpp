@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "input/camera_controller.hpp"
-#include "input/game_manager.hpp"
-#include "input/press_rule.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/camera.hpp"
+#include "room/camera_controller.hpp"
+#include "room/game_manager.hpp"
+#include "room/press_rule.hpp"
 
 namespace boo {
 
@@ -18,7 +18,7 @@ void HingeMachinesObjects::onPressBegan() {
     SceneNode* target = IK_CCD.get();
     if (!target || !PressRule::allowsAtPointer(node())) return;
     pressed_ = true;
-    CameraController::stop = true;
+    CameraController::stop() = true;
     offset = node().position() - target->position();
 }
 
@@ -42,7 +42,7 @@ void HingeMachinesObjects::onPressDrag() {
 
 void HingeMachinesObjects::onPressEnded() {
     pressed_ = false;
-    if (!GameManager::Instance().ForUI) CameraController::stop = false;
+    if (!GameManager::Instance().ForUI) CameraController::stop() = false;
 }
 
 BOO_COMPONENT(HingeMachinesObjects, (offset, curScreenPoint, curPosition, IK_CCD, focusPoint), ())

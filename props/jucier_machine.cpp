@@ -12,7 +12,7 @@
 #include "platform/render/sprite_view.hpp"
 #include "props/machine_lid.hpp"
 #include "props/prop_input.hpp"
-#include "shell/sound_manager.hpp"
+#include "room/sound_manager.hpp"
 
 namespace boo {
 namespace {
@@ -102,7 +102,7 @@ void JucierMachine::startJuicing() {
     juicing_ = true;
     if (CollisionShape* shape = myCollider.get()) shape->setEnabled(false);
     if (JucierSound)
-        if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(JucierSound);
+        if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(JucierSound);
     SpriteView* juice = viewOf(juiceLayer);
     if (juice) {
         juice->color = {1, 1, 1, 0};

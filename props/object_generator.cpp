@@ -1,13 +1,13 @@
 #include "props/object_generator.hpp"
 
-#include "input/camera_controller.hpp"
-#include "input/game_manager.hpp"
-#include "input/item_mover.hpp"
-#include "input/press_rule.hpp"
 #include "objects/interactable.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
-#include "shell/sound_manager.hpp"
+#include "room/camera_controller.hpp"
+#include "room/game_manager.hpp"
+#include "room/item_mover.hpp"
+#include "room/press_rule.hpp"
+#include "room/sound_manager.hpp"
 
 namespace boo {
 namespace {
@@ -60,16 +60,16 @@ bool ObjectGenerator::inStock(const SceneNode& item) const {
 
 bool ObjectGenerator::locked(const SceneNode& item, const Interactable& toy) const {
     if (inStock(item)) return false;
-    return !toy.isAllowToDrag || !item.activeInHierarchy() || ItemMover::selectedItem.get() == &item;
+    return !toy.isAllowToDrag || !item.activeInHierarchy() || ItemMover::selectedItem().get() == &item;
 }
 
 void ObjectGenerator::onPressBegan() {
     if (!PressRule::allowsAtPointer(node())) return;  // a popup, a control, a toy in front, a held toy
     // A drop still sliding keeps the finger from taking anything: hand nothing out.
-    if (isObjectPickWhenClick && ItemMover::stop) return;
-    CameraController::stop = true;
+    if (isObjectPickWhenClick && ItemMover::pressLock().held()) return;
+    CameraController::stop() = true;
     if (tappingSound)
-        if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(tappingSound);
+        if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(tappingSound);
 
     int n = static_cast<int>(arrayOfObjectsHolding.size());
     for (int tries = 0; tries <= n; ++tries) {
@@ -98,7 +98,7 @@ void ObjectGenerator::handOut(SceneNode& item, Interactable& toy) {
     item.setActive(true);
     toy.isAllowToDrag = true;
     if (isObjectPickWhenClick) {
-        if (ItemMover* m = ItemMover::instance.get(); m && m->putInFinger(toy)) return;
+        if (ItemMover* m = ItemMover::instance().get(); m && m->putInFinger(toy)) return;
     }
     if (SceneNode* out = instantiationPoint.get()) item.setPosition(out->position());
     toy.InteractedWith();
@@ -118,7 +118,7 @@ void ObjectGenerator::handOutSpare() {
 }
 
 void ObjectGenerator::onPressEnded() {
-    if (!GameManager::Instance().ForUI) CameraController::stop = false;
+    if (!GameManager::Instance().ForUI) CameraController::stop() = false;
 }
 
 BOO_COMPONENT(ObjectGenerator,

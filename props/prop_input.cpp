@@ -1,9 +1,9 @@
 #include "props/prop_input.hpp"
 
-#include "input/press_rule.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/camera.hpp"
+#include "room/press_rule.hpp"
 
 namespace boo::prop_input {
 namespace {

@@ -1,15 +1,15 @@
 #include "props/state_changer_object.hpp"
 
-#include "input/camera_controller.hpp"
-#include "input/game_manager.hpp"
-#include "input/item_mover.hpp"
-#include "input/press_rule.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
-#include "shell/setting_popup.hpp"
-#include "shell/sound_manager.hpp"
+#include "room/camera_controller.hpp"
+#include "room/effect_channels.hpp"
+#include "room/game_manager.hpp"
+#include "room/item_mover.hpp"
+#include "room/press_rule.hpp"
+#include "room/sound_manager.hpp"
 
 namespace boo {
 
@@ -46,11 +46,12 @@ void StateChangerObject::onPressBegan() {
     // Something held may be carried over the prop, but a press on a toy lying in
     // front of it, or on a control, is not the prop's.
     Vec3 px = Engine::current().system<Input>().pointerPosition();
-    bool mine = ItemMover::selectedItem ? PressRule::worldInputOpen({px.x, px.y}) : PressRule::allowsAtPointer(node());
+    bool mine =
+        ItemMover::selectedItem() ? PressRule::worldInputOpen({px.x, px.y}) : PressRule::allowsAtPointer(node());
     if (!mine) return;
-    CameraController::stop = true;
+    CameraController::stop() = true;
     if (tappingSound && !isLopping) {
-        if (SoundManager* sm = SoundManager::instance.get())
+        if (SoundManager* sm = SoundManager::instance().get())
             if (SoundChannel* fx = sm->effectSource.get()) fx->playOneShot(tappingSound);
     } else if (SoundChannel* ch = myAudio.get()) {
         if (isPlaying) {
@@ -80,7 +81,7 @@ void StateChangerObject::onPressBegan() {
 }
 
 void StateChangerObject::onPressEnded() {
-    if (!GameManager::Instance().worldInputSuspended()) CameraController::stop = false;
+    if (!GameManager::Instance().worldInputSuspended()) CameraController::stop() = false;
 }
 
 void StateChangerObject::onEnable() {

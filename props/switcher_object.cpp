@@ -1,15 +1,15 @@
 #include "props/switcher_object.hpp"
 
-#include "input/camera_controller.hpp"
-#include "input/game_manager.hpp"
-#include "input/item_mover.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "props/prop_input.hpp"
-#include "shell/setting_popup.hpp"
-#include "shell/settings_keys.hpp"
+#include "room/camera_controller.hpp"
+#include "room/effect_channels.hpp"
+#include "room/game_manager.hpp"
+#include "room/item_mover.hpp"
+#include "room/settings_keys.hpp"
 
 namespace boo {
 
@@ -40,14 +40,14 @@ void SwitcherObject::stopSound() {
 void SwitcherObject::update() {
     const GameManager& gm = GameManager::Instance();
     if (auto p = prop_input::pressedOn(node())) Tapped(*p);
-    if (prop_input::liftedAt() && !gm.worldInputSuspended()) CameraController::stop = false;
+    if (prop_input::liftedAt() && !gm.worldInputSuspended()) CameraController::stop() = false;
 }
 
 void SwitcherObject::Tapped(Vec3 loc) {
-    if (GameManager::Instance().worldInputSuspended() || ItemMover::selectedItem) return;
+    if (GameManager::Instance().worldInputSuspended() || ItemMover::selectedItem()) return;
     auto* shape = node().getComponent<CollisionShape>();
     if (!shape || !shape->tapBoundsContain({loc.x, loc.y})) return;
-    CameraController::stop = true;
+    CameraController::stop() = true;
     toggle();
     // A one-shot burst leaves the switch as it was: its next tap bursts again.
     if (isParticleSystemBased && !isParticleLoopBased) return;

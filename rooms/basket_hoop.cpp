@@ -1,6 +1,5 @@
 #include "rooms/basket_hoop.hpp"
 
-#include "input/item_mover.hpp"
 #include "objects/interactable.hpp"
 #include "platform/anim/animation_player.hpp"
 #include "platform/anim/tween.hpp"
@@ -9,6 +8,7 @@
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "room/item_mover.hpp"
 #include "rooms/tween_wait.hpp"
 
 namespace boo {
@@ -30,7 +30,7 @@ void BasketBallObj::take(CollisionShape& other) {
     SceneNode& ball = other.node();
     if (busy() || !ball.compareTag(kBallTag)) return;
     // Still in the finger: the child is only carrying it through the ring.
-    if (ItemMover::selectedItem.get() == &ball) return;
+    if (ItemMover::selectedItem().get() == &ball) return;
     auto* it = ball.getComponent<Interactable>();
     if (it && !it->isAllowToDrag) return;
     ball_ = &ball;
@@ -50,7 +50,7 @@ DelayedTask BasketBallObj::Sequence() {
     if (it) {
         bool locked = it->holdsPressLock();
         it->leavePlace();
-        if (locked) ItemMover::stop = false;
+        if (locked) ItemMover::pressLock().release(it->node());
         it->isAllowToDrag = false;  // nobody snatches it from its path
     }
     tween::kill(*ball);

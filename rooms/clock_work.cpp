@@ -1,11 +1,11 @@
 #include "rooms/clock_work.hpp"
 
-#include "input/press_rule.hpp"
 #include "platform/anim/animation_player.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
-#include "shell/scene_leave.hpp"
-#include "shell/ui_sounds.hpp"
+#include "room/press_rule.hpp"
+#include "room/scene_leave.hpp"
+#include "room/ui_sounds.hpp"
 
 namespace boo {
 
@@ -14,7 +14,7 @@ void ClockWork::onPressBegan() {
 }
 
 void ClockWork::Toggle() {
-    SoundManager* sm = SoundManager::instance.get();
+    SoundManager* sm = SoundManager::instance().get();
     bool isClock = node().name() == "Clock";
     AnimationPlayer* anim = node().getComponent<AnimationPlayer>();
     if (count == 0) {

@@ -98,7 +98,7 @@ public:
 
 template <>
 struct FieldCodec<LightColours> {
-    static bool read(LightColours& v, const Json& j, LoadContext& ctx, std::string& err) {
+    static bool read(LightColours& v, const Value& j, LoadContext& ctx, std::string& err) {
         if (!FieldCodec<std::vector<Color>>::read(v.colours, j, ctx, err)) return false;
         if (v.colours.empty()) {
             err = "a dancing light needs at least one colour";
@@ -106,7 +106,8 @@ struct FieldCodec<LightColours> {
         }
         return true;
     }
-    static Json write(const LightColours& v) { return FieldCodec<std::vector<Color>>::write(v.colours); }
+    BOO_CODEC_READS_JSON(LightColours)
+    static Value write(const LightColours& v) { return FieldCodec<std::vector<Color>>::write(v.colours); }
 };
 
 }  // namespace boo

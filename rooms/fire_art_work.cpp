@@ -1,10 +1,10 @@
 #include "rooms/fire_art_work.hpp"
 
-#include "input/press_rule.hpp"
 #include "platform/anim/tween.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
-#include "shell/sound_manager.hpp"
+#include "room/press_rule.hpp"
+#include "room/sound_manager.hpp"
 
 namespace boo {
 
@@ -16,7 +16,7 @@ void FireArtWork::onPressBegan() {
         Registry::instance().call(*area, green ? "LightFire" : "PutOut");
         return;
     }
-    SoundManager* sm = SoundManager::instance.get();
+    SoundManager* sm = SoundManager::instance().get();
     if (green) {
         if (sm) sm->FireOtherLoop(sm->FireSound);
         grow(1);

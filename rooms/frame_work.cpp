@@ -1,10 +1,10 @@
 #include "rooms/frame_work.hpp"
 
-#include "input/press_rule.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/render/sprite_view.hpp"
-#include "shell/ui_sounds.hpp"
+#include "room/press_rule.hpp"
+#include "room/ui_sounds.hpp"
 
 namespace boo {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "input/item_mover.hpp"
 #include "objects/placing_object_data.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/layers.hpp"
@@ -12,6 +11,7 @@
 #include "platform/physics/collision_shape.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "room/item_mover.hpp"
 #include "rooms/garden_tools.hpp"
 
 namespace boo {
@@ -47,7 +47,7 @@ void MudDigging::keepFlowerInFront() {
     for (CollisionShape* s :
          Engine::current().system<Physics>().overlapShape(*bedShape, LayerMask::of(layers::InteractableObject))) {
         SceneNode& toy = s->node();
-        if (!toy.getComponent<Holdable>() || &toy == ItemMover::selectedItem.get()) continue;
+        if (!toy.getComponent<Holdable>() || &toy == ItemMover::selectedItem().get()) continue;
         for (SpriteView* sv : toy.getComponentsInChildren<SpriteView>(false))
             if (sv->sortingLayer == flower->sortingLayer && sv->color.a > 0 && overlap2D(sv->bounds(), fb))
                 order = std::max(order, sv->sortingOrder + 1);
@@ -124,13 +124,13 @@ bool flowerChoicesFit(const SceneNode& anyNode, std::string& err) {
     return true;
 }
 
-bool FieldCodec<FlowerPictures>::read(FlowerPictures& v, const Json& j, LoadContext& ctx, std::string& err) {
+bool FieldCodec<FlowerPictures>::read(FlowerPictures& v, const Value& j, LoadContext& ctx, std::string& err) {
     if (!FieldCodec<std::vector<const Sprite*>>::read(v.sprites, j, ctx, err)) return false;
     v.read = true;
     return flowerChoicesFit(ctx.self(), err);
 }
 
-bool FieldCodec<FlowerIndex>::read(FlowerIndex& v, const Json& j, LoadContext& ctx, std::string& err) {
+bool FieldCodec<FlowerIndex>::read(FlowerIndex& v, const Value& j, LoadContext& ctx, std::string& err) {
     if (!FieldCodec<int>::read(v.value, j, ctx, err)) return false;
     v.read = true;
     return flowerChoicesFit(ctx.self(), err);

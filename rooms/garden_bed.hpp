@@ -74,14 +74,14 @@ bool flowerChoicesFit(const SceneNode& anyNode, std::string& err);
 
 template <>
 struct FieldCodec<FlowerPictures> {
-    static bool read(FlowerPictures& v, const Json& j, LoadContext& ctx, std::string& err);
-    static Json write(const FlowerPictures& v) { return FieldCodec<std::vector<const Sprite*>>::write(v.sprites); }
+    static bool read(FlowerPictures& v, const Value& j, LoadContext& ctx, std::string& err);
+    static Value write(const FlowerPictures& v) { return FieldCodec<std::vector<const Sprite*>>::write(v.sprites); }
 };
 
 template <>
 struct FieldCodec<FlowerIndex> {
-    static bool read(FlowerIndex& v, const Json& j, LoadContext& ctx, std::string& err);
-    static Json write(const FlowerIndex& v) { return v.value; }
+    static bool read(FlowerIndex& v, const Value& j, LoadContext& ctx, std::string& err);
+    static Value write(const FlowerIndex& v) { return v.value; }
 };
 
 }  // namespace boo

@@ -1,19 +1,19 @@
 #include "rooms/garden_tap.hpp"
 
-#include "input/press_rule.hpp"
 #include "platform/anim/animation_player.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/camera.hpp"
+#include "room/press_rule.hpp"
+#include "room/sound_manager.hpp"
 #include "rooms/watering_can.hpp"
-#include "shell/sound_manager.hpp"
 
 namespace boo {
 
 void WaterCanFill::awake() {
-    SoundManager* sm = SoundManager::instance.get();
+    SoundManager* sm = SoundManager::instance().get();
     WaterRunning.bind(node(), sm ? sm->LetsPlay : nullptr);
 }
 
@@ -50,7 +50,7 @@ bool WaterCanFill::tappedThisFrame() const {
 }
 
 void WaterCanFill::Toggle() {
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(TapClick);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(TapClick);
     auto* player = TapToPress ? TapToPress->getComponent<AnimationPlayer>() : nullptr;
     boo::WaterCan* c = can();
     if (isTurned) {

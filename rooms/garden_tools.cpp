@@ -7,8 +7,8 @@
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "room/sound_manager.hpp"
 #include "rooms/tween_wait.hpp"
-#include "shell/sound_manager.hpp"
 
 namespace boo {
 
@@ -54,7 +54,7 @@ DelayedTask ShovalCollision::StartDigging() {
     Mud = &found->node();
     auto stroke = [this](Vec3 to) { return untilDone(tween::moveLocal(node(), to, kStroke)); };
     auto dug = [this] {
-        if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(digSound);
+        if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(digSound);
     };
     auto show = [&bed](std::size_t part, bool on) {
         if (MudDigging* m = bed.get())
@@ -151,7 +151,7 @@ DelayedTask SeedBag::StartSeeding() {
     SceneNode* seedsNode = node().child(0);
     Ref<ParticleEffect> seeds = seedsNode ? seedsNode->getComponent<ParticleEffect>() : nullptr;
     if (ParticleEffect* p = seeds.get()) p->play();
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(seedSound);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(seedSound);
     Tween back = tween::rotate(node(), {0, 0, 0}, kTilt).setDelay(kSprinkle).onStart([seeds] {
         if (ParticleEffect* p = seeds.get()) p->stop();
     });

@@ -7,7 +7,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/io/settings_store.hpp"
-#include "shell/sound_manager.hpp"
+#include "room/sound_manager.hpp"
 
 namespace boo {
 
@@ -43,21 +43,21 @@ void InstrumentLoop::update() {
 bool MusicHandler::plays(const SceneNode& h) const { return h.name() == "Guitar"; }
 
 void MusicHandler::startLoop() {
-    if (SoundManager* sm = SoundManager::instance.get()) sm->OwlOtherLoop(sm->Sitar);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->OwlOtherLoop(sm->Sitar);
 }
 
 void MusicHandler::stopLoop() {
-    if (SoundManager* sm = SoundManager::instance.get()) sm->OwlStopOtherLoop();
+    if (SoundManager* sm = SoundManager::instance().get()) sm->OwlStopOtherLoop();
 }
 
 bool DrumHandler::plays(const SceneNode& h) const { return h.compareTag(CharacterManager::kTag); }
 
 void DrumHandler::startLoop() {
-    if (SoundManager* sm = SoundManager::instance.get()) sm->TvOtherLoop(sm->Drum);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->TvOtherLoop(sm->Drum);
 }
 
 void DrumHandler::stopLoop() {
-    if (SoundManager* sm = SoundManager::instance.get()) sm->TvStopOtherLoop();
+    if (SoundManager* sm = SoundManager::instance().get()) sm->TvStopOtherLoop();
 }
 
 // ---- a holder with its own sound -------------------------------------------------------

@@ -1,7 +1,7 @@
 #include "rooms/outdoor_house.hpp"
 
 #include "platform/core/registry.hpp"
-#include "shell/scene_leave.hpp"
+#include "room/scene_leave.hpp"
 
 namespace boo {
 

@@ -2,7 +2,7 @@
 // The garden's scene script: hides the banner on arrival and carries the garden's
 // exits (the hall door, the jigsaw easel).
 
-#include "shell/banner_hiders.hpp"
+#include "room/banner_hiders.hpp"
 
 namespace boo {
 

@@ -1,13 +1,13 @@
 #include "rooms/own_loop.hpp"
 
 #include "platform/core/scene_node.hpp"
-#include "shell/sound_manager.hpp"
+#include "room/sound_manager.hpp"
 
 namespace boo {
 
 namespace {
 float effectsVolume() {
-    SoundManager* sm = SoundManager::instance.get();
+    SoundManager* sm = SoundManager::instance().get();
     SoundChannel* fx = sm ? sm->effectSource.get() : nullptr;
     return fx ? fx->volume : 1;
 }

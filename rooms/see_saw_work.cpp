@@ -1,11 +1,11 @@
 #include "rooms/see_saw_work.hpp"
 
-#include "input/press_rule.hpp"
 #include "objects/interactable.hpp"
 #include "platform/anim/animation_player.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
-#include "shell/scene_leave.hpp"
+#include "room/press_rule.hpp"
+#include "room/scene_leave.hpp"
 
 namespace boo {
 

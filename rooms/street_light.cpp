@@ -1,9 +1,9 @@
 #include "rooms/street_light.hpp"
 
-#include "input/press_rule.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
-#include "shell/ui_sounds.hpp"
+#include "room/press_rule.hpp"
+#include "room/ui_sounds.hpp"
 
 namespace boo {
 

@@ -1,12 +1,12 @@
 #include "rooms/tap_and_tub.hpp"
 
-#include "input/press_rule.hpp"
 #include "platform/anim/particle_effect.hpp"
 #include "platform/anim/tween.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
-#include "shell/sound_manager.hpp"
+#include "room/press_rule.hpp"
+#include "room/sound_manager.hpp"
 
 namespace boo {
 
@@ -19,7 +19,7 @@ Tween grow(SceneNode& n, Vec3 to, float seconds) { return tween::scale(n, to, se
 }  // namespace
 
 void Waterwork::awake() {
-    SoundManager* sm = SoundManager::instance.get();
+    SoundManager* sm = SoundManager::instance().get();
     loop_.bind(node(), sm ? sm->LetsPlay : nullptr);
 }
 

@@ -1,10 +1,10 @@
 #include "rooms/washroom_scripting.hpp"
 
-#include "input/game_manager.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/render/sprite_view.hpp"
-#include "shell/scene_leave.hpp"
+#include "room/game_manager.hpp"
+#include "room/scene_leave.hpp"
 
 namespace boo {
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/object.hpp"
 #include "platform/render/sprite.hpp"
-#include "shell/banner_hiders.hpp"
+#include "room/banner_hiders.hpp"
 
 namespace boo {
 

@@ -1,16 +1,16 @@
 #include "rooms/water_work.hpp"
 
-#include "input/press_rule.hpp"
 #include "platform/anim/tween.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
-#include "shell/sound_manager.hpp"
+#include "room/press_rule.hpp"
+#include "room/sound_manager.hpp"
 
 namespace boo {
 
 void WaterWork::awake() {
-    SoundManager* sm = SoundManager::instance.get();
+    SoundManager* sm = SoundManager::instance().get();
     loop_.bind(node(), sm ? sm->LetsPlay : nullptr);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "input/item_mover.hpp"
 #include "objects/interactable.hpp"
 #include "platform/anim/particle_effect.hpp"
 #include "platform/anim/tween.hpp"
@@ -10,8 +9,9 @@
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "room/item_mover.hpp"
+#include "room/sound_manager.hpp"
 #include "rooms/garden_bed.hpp"
-#include "shell/sound_manager.hpp"
 
 namespace boo {
 
@@ -43,7 +43,7 @@ void WaterCan::onDestroy() {
     }
 }
 
-bool WaterCan::held() const { return ItemMover::selectedItem.get() == &node(); }
+bool WaterCan::held() const { return ItemMover::selectedItem().get() == &node(); }
 float WaterCan::lowerLevel() const { return heightOf(LowerLayer.get()); }
 float WaterCan::upperLevel() const { return heightOf(UpperLayer.get()); }
 
@@ -63,7 +63,7 @@ void WaterCan::WaterPlant() {
         if (!cfw || !cfw->isTriggered || !c->held()) return;
         c->IsEmpty = true;
         if (ParticleEffect* p = c->waterParticles.get()) p->play();
-        if (SoundManager* sm = SoundManager::instance.get()) sm->PlayLoop(c->WaterSound);
+        if (SoundManager* sm = SoundManager::instance().get()) sm->PlayLoop(c->WaterSound);
     });
 }
 
@@ -72,7 +72,7 @@ void WaterCan::stopPouring() {
     IsEmpty = false;
     if (ParticleEffect* p = waterParticles.get()) p->stop();
     if (was)
-        if (SoundManager* sm = SoundManager::instance.get()) sm->StopLoop();
+        if (SoundManager* sm = SoundManager::instance().get()) sm->StopLoop();
 }
 
 void WaterCan::StopWatering() {

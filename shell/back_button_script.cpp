@@ -1,10 +1,11 @@
 #include "shell/back_button_script.hpp"
 
-#include "input/game_manager.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/io/scene_loader.hpp"
+#include "room/game_manager.hpp"
+#include "room/scene_leave.hpp"
 #include "shell/back_key.hpp"
-#include "shell/scene_leave.hpp"
 
 namespace boo {
 
@@ -22,9 +23,13 @@ void BackButtonScript::GoBack() {
     // its own gear refusing to open. The next scene starts with neither.
     GameManager::Instance().ForUI = false;
     Engine::current().setTimeScale(1);
-    SceneLoader::loadAsync(goToSceneName);
+    SceneLoader::loadAsync(def_.goToSceneName);
 }
 
-BOO_COMPONENT(BackButtonScript, (goToSceneName, stop), (GoBack))
+BOO_SCRIPT(BackButtonScript, s) {
+    s.field("goToSceneName", &BackButtonScriptDef::goToSceneName);
+    s.state("stop", &BackButtonScript::stop);
+    s.op("GoBack", &BackButtonScript::GoBack);
+}
 
 }  // namespace boo

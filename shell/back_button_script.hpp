@@ -10,16 +10,26 @@
 
 namespace boo {
 
+struct BackButtonScriptDef {
+    std::string goToSceneName;
+};
+
 class BackButtonScript : public Script {
 public:
-    std::string goToSceneName;
-    bool stop = false;
+    const BackButtonScriptDef& def() const { return def_; }
+    /// The button has led away (it does so once).
+    bool spent() const { return stop; }
 
     BackButtonScript() { wantsUpdate(); }
     void start() override;
     void update() override;
     /// Leaves for `goToSceneName`, once, unless another exit of the scene is on its way.
     void GoBack();
+
+private:
+    friend struct DefAccess;
+    BackButtonScriptDef def_;
+    bool stop = false;
 };
 
 }  // namespace boo

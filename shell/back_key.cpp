@@ -16,7 +16,7 @@ void BackKey::watch() { Engine::current().system<BackKey>(); }
 
 bool BackKey::closeFrontmost() {
     Engine& e = Engine::current();
-    if (GrownUpGate* gate = GrownUpGate::instance.get(); gate && gate->isOpen()) {
+    if (GrownUpGate* gate = GrownUpGate::instance().get(); gate && gate->isOpen()) {
         gate->Close();
         return true;
     }

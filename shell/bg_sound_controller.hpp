@@ -4,15 +4,23 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
+struct BgSoundControllerDef {};
+
 class BgSoundController : public Script {
 public:
-    static inline Ref<BgSoundController> instance;
-    static BgSoundController* Instance() { return instance.get(); }
+    const BgSoundControllerDef& def() const { return def_; }
+    static Ref<BgSoundController>& instance() { return gameState().slot<Ref<BgSoundController>>(); }
+    static BgSoundController* Instance() { return instance().get(); }
 
     void awake() override;
+
+private:
+    friend struct DefAccess;
+    BgSoundControllerDef def_;
 };
 
 }  // namespace boo

@@ -1,16 +1,17 @@
 #include "shell/door_scripts.hpp"
 
-#include "input/game_manager.hpp"
-#include "input/main_script.hpp"
-#include "input/press_rule.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/io/scene_loader.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_view.hpp"
-#include "shell/scene_leave.hpp"
+#include "room/game_manager.hpp"
+#include "room/main_script.hpp"
+#include "room/press_rule.hpp"
+#include "room/scene_leave.hpp"
+#include "room/ui_sounds.hpp"
 #include "shell/splash_controller.hpp"
-#include "shell/ui_sounds.hpp"
 
 namespace boo {
 
@@ -26,30 +27,30 @@ void showNode(const Ref<SceneNode>& n, bool on) {
 }
 
 void playClip(const SoundClip* clip) {
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(clip);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(clip);
 }
 }  // namespace
 
-void DoorScripts::onEnable() { MainScript::OnMouseDown.subscribe(this, &DoorScripts::OnTouchBegin); }
-void DoorScripts::onDisable() { MainScript::OnMouseDown.unsubscribe(this, &DoorScripts::OnTouchBegin); }
+void DoorScripts::onEnable() { MainScript::OnMouseDown().subscribe(this, &DoorScripts::OnTouchBegin); }
+void DoorScripts::onDisable() { MainScript::OnMouseDown().unsubscribe(this, &DoorScripts::OnTouchBegin); }
 
 void DoorScripts::start() {
-    if (UiButton* b = nextButton.get()) b->addListener([this] { GoToNextScene(); });
+    if (UiButton* b = def_.nextButton.get()) b->addListener([this] { GoToNextScene(); });
     lockTheDoor();
 }
 
 void DoorScripts::lockTheDoor() {
-    playClip(closingSound);
-    showNode(closeDoor, true);
-    showNode(openDoor, false);
-    if (UiButton* b = nextButton.get()) b->node().setActive(false);
+    playClip(def_.closingSound);
+    showNode(def_.closeDoor, true);
+    showNode(def_.openDoor, false);
+    if (UiButton* b = def_.nextButton.get()) b->node().setActive(false);
 }
 
 void DoorScripts::openTheDoor() {
-    playClip(openingSound);
-    showNode(closeDoor, false);
-    showNode(openDoor, true);
-    if (UiButton* b = nextButton.get()) b->node().setActive(true);
+    playClip(def_.openingSound);
+    showNode(def_.closeDoor, false);
+    showNode(def_.openDoor, true);
+    if (UiButton* b = def_.nextButton.get()) b->node().setActive(true);
 }
 
 void DoorScripts::OnTouchBegin(Vec3 mousePosition) {
@@ -60,9 +61,9 @@ void DoorScripts::OnTouchBegin(Vec3 mousePosition) {
     // A press under an open panel or on a toy lying in front is not the door's.
     if (!PressRule::allows(node(), {mousePosition.x, mousePosition.y})) return;
     Vec3 p{w.x, w.y, 0};
-    if (closeDoor && closeDoor->activeSelf() && touches(closeDoor, p))
+    if (def_.closeDoor && def_.closeDoor->activeSelf() && touches(def_.closeDoor, p))
         openTheDoor();
-    else if (touches(openDoor, p))
+    else if (touches(def_.openDoor, p))
         lockTheDoor();
 }
 
@@ -70,16 +71,26 @@ void DoorScripts::GoToNextScene() {
     if (stop || !SceneLeave::claim(*this)) return;
     stop = true;
     playShellSound(&SoundManager::buttonClick);
-    if (SplashController* s = SplashController::instance.get()) s->CloseSplash();
+    if (SplashController* s = SplashController::instance().get()) s->CloseSplash();
     startTask(leave());
 }
 
 DelayedTask DoorScripts::leave() {
     co_await wait(kLeaveSeconds);
-    SceneLoader::loadAsync(nextSceneName);
+    SceneLoader::loadAsync(def_.nextSceneName);
 }
 
-BOO_COMPONENT(DoorScripts, (openDoor, closeDoor, nextButton, nextSceneName, openingSound, closingSound, stop),
-              (lockTheDoor, openTheDoor, GoToNextScene))
+BOO_SCRIPT(DoorScripts, s) {
+    s.field("openDoor", &DoorScriptsDef::openDoor);
+    s.field("closeDoor", &DoorScriptsDef::closeDoor);
+    s.field("nextButton", &DoorScriptsDef::nextButton);
+    s.field("nextSceneName", &DoorScriptsDef::nextSceneName);
+    s.field("openingSound", &DoorScriptsDef::openingSound);
+    s.field("closingSound", &DoorScriptsDef::closingSound);
+    s.state("stop", &DoorScripts::stop);
+    s.op("lockTheDoor", &DoorScripts::lockTheDoor);
+    s.op("openTheDoor", &DoorScripts::openTheDoor);
+    s.op("GoToNextScene", &DoorScripts::GoToNextScene);
+}
 
 }  // namespace boo

@@ -15,16 +15,20 @@ namespace boo {
 
 class SceneNode;
 
-class DoorScripts : public Script {
-public:
+struct DoorScriptsDef {
     Ref<SceneNode> openDoor;
     Ref<SceneNode> closeDoor;
     Ref<UiButton> nextButton;
     std::string nextSceneName;
     const SoundClip* openingSound = nullptr;
     const SoundClip* closingSound = nullptr;
-    /// Set once the next button was used; never cleared.
-    bool stop = false;
+};
+
+class DoorScripts : public Script {
+public:
+    const DoorScriptsDef& def() const { return def_; }
+    /// The next button has been used (it leads away once).
+    bool spent() const { return stop; }
 
     static constexpr float kLeaveSeconds = 2;
 
@@ -38,6 +42,10 @@ public:
     void GoToNextScene();
 
 private:
+    friend struct DefAccess;
+    DoorScriptsDef def_;
+    /// Set once the next button was used; never cleared.
+    bool stop = false;
     DelayedTask leave();
 };
 

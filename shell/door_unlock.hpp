@@ -10,13 +10,21 @@ namespace boo {
 
 class SceneNode;
 
-class DoorUnLock : public Script {
-public:
+struct DoorUnLockDef {
     const Sprite* unLOckDoor = nullptr;
     Ref<SceneNode> nextForCooridoor;
+};
+
+class DoorUnLock : public Script {
+public:
+    const DoorUnLockDef& def() const { return def_; }
 
     DoorUnLock() { wantsUpdate(); }
     void update() override;
+
+private:
+    friend struct DefAccess;
+    DoorUnLockDef def_;
 };
 
 }  // namespace boo

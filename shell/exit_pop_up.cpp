@@ -1,5 +1,6 @@
 #include "shell/exit_pop_up.hpp"
 
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
@@ -18,29 +19,29 @@ void show(const Ref<SceneNode>& n, bool on) {
 
 void ExitPopUp::start() {
     BackKey::watch();
-    show(ExitPopBg, false);
-    show(blackTexture, false);
+    show(def_.ExitPopBg, false);
+    show(def_.blackTexture, false);
 }
 
 void ExitPopUp::update() {
     // A press that closed the gate, the privacy page or the settings panel did only that.
-    if (!BackKey::take() || !MainMenu::ExitIsOk) return;
-    SceneNode* popup = ExitPopBg.get();
+    if (!BackKey::take() || !MainMenu::ExitIsOk()) return;
+    SceneNode* popup = def_.ExitPopBg.get();
     if (!popup || popup->activeSelf()) return;
-    if (SceneNode* s = SettingPannal.get(); s && s->activeInHierarchy()) return;
+    if (SceneNode* s = def_.SettingPannal.get(); s && s->activeInHierarchy()) return;
     debugLog("Exit Button Pressed");
-    show(ExitPopBg, true);
-    show(blackTexture, true);
+    show(def_.ExitPopBg, true);
+    show(def_.blackTexture, true);
     showMenuButtons(false);
 }
 
 void ExitPopUp::click() {
-    if (SoundChannel* ch = buttonAudioSource.get()) ch->playOneShot(buttonClickSound);
+    if (SoundChannel* ch = def_.buttonAudioSource.get()) ch->playOneShot(def_.buttonClickSound);
 }
 
 void ExitPopUp::showMenuButtons(bool on) {
-    show(playOfMainPage, on);
-    show(rateOfMainPage, on);
+    show(def_.playOfMainPage, on);
+    show(def_.rateOfMainPage, on);
 }
 
 void ExitPopUp::YesButton() {
@@ -50,14 +51,21 @@ void ExitPopUp::YesButton() {
 
 void ExitPopUp::NoButton() {
     click();
-    show(ExitPopBg, false);
-    show(blackTexture, false);
+    show(def_.ExitPopBg, false);
+    show(def_.blackTexture, false);
     showMenuButtons(true);
 }
 
-BOO_COMPONENT(ExitPopUp,
-              (ExitPopBg, playOfMainPage, rateOfMainPage, blackTexture, SettingPannal, buttonAudioSource,
-               buttonClickSound),
-              (YesButton, NoButton))
+BOO_SCRIPT(ExitPopUp, s) {
+    s.field("ExitPopBg", &ExitPopUpDef::ExitPopBg);
+    s.field("playOfMainPage", &ExitPopUpDef::playOfMainPage);
+    s.field("rateOfMainPage", &ExitPopUpDef::rateOfMainPage);
+    s.field("blackTexture", &ExitPopUpDef::blackTexture);
+    s.field("SettingPannal", &ExitPopUpDef::SettingPannal);
+    s.field("buttonAudioSource", &ExitPopUpDef::buttonAudioSource);
+    s.field("buttonClickSound", &ExitPopUpDef::buttonClickSound);
+    s.op("YesButton", &ExitPopUp::YesButton);
+    s.op("NoButton", &ExitPopUp::NoButton);
+}
 
 }  // namespace boo

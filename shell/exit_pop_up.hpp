@@ -12,8 +12,7 @@ namespace boo {
 
 class SceneNode;
 
-class ExitPopUp : public Script {
-public:
+struct ExitPopUpDef {
     Ref<SceneNode> ExitPopBg;
     Ref<SceneNode> playOfMainPage;
     Ref<SceneNode> rateOfMainPage;
@@ -21,6 +20,11 @@ public:
     Ref<SceneNode> SettingPannal;
     Ref<SoundChannel> buttonAudioSource;
     const SoundClip* buttonClickSound = nullptr;
+};
+
+class ExitPopUp : public Script {
+public:
+    const ExitPopUpDef& def() const { return def_; }
 
     ExitPopUp() { wantsUpdate(); }
     void start() override;
@@ -29,6 +33,8 @@ public:
     void NoButton();
 
 private:
+    friend struct DefAccess;
+    ExitPopUpDef def_;
     void click();
     void showMenuButtons(bool on);
 };

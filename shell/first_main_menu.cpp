@@ -1,17 +1,18 @@
 #include "shell/first_main_menu.hpp"
 
-#include "input/game_manager.hpp"
 #include "platform/anim/tween.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/device.hpp"
 #include "platform/services/rate_prompt.hpp"
+#include "room/game_manager.hpp"
+#include "room/settings_keys.hpp"
+#include "room/ui_sounds.hpp"
 #include "shell/grown_up_gate.hpp"
 #include "shell/loading.hpp"
 #include "shell/privacy_page.hpp"
-#include "shell/settings_keys.hpp"
-#include "shell/ui_sounds.hpp"
 
 namespace boo {
 
@@ -23,7 +24,7 @@ Device& device() { return Engine::current().system<Services>().device(); }
 }  // namespace
 
 void _1MainMenu::start() {
-    GooglePackageLoc = GooglePackage;
+    GooglePackageLoc() = def_.GooglePackage;
     GameManager::Instance().ForUI = false;
     device().keepScreenAwake(true);
     Engine::current().system<Input>().setMultiTouchEnabled(false);
@@ -31,16 +32,16 @@ void _1MainMenu::start() {
     auto listen = [this](const Ref<UiButton>& b, void (_1MainMenu::*op)()) {
         if (UiButton* p = b.get()) p->addListener([this, op] { (this->*op)(); });
     };
-    listen(PlayBtn, &_1MainMenu::PlayBtnPress);
-    listen(PolicyBtn, &_1MainMenu::PolicyBtnPress);
-    listen(PolicyOkBtn, &_1MainMenu::PolicyOkBtnPress);
-    listen(RateNow, &_1MainMenu::RateUsNow);
-    listen(YesBtn, &_1MainMenu::YesBtnPress);
-    listen(NoBtn, &_1MainMenu::NoBtnPress);
+    listen(def_.PlayBtn, &_1MainMenu::PlayBtnPress);
+    listen(def_.PolicyBtn, &_1MainMenu::PolicyBtnPress);
+    listen(def_.PolicyOkBtn, &_1MainMenu::PolicyOkBtnPress);
+    listen(def_.RateNow, &_1MainMenu::RateUsNow);
+    listen(def_.YesBtn, &_1MainMenu::YesBtnPress);
+    listen(def_.NoBtn, &_1MainMenu::NoBtnPress);
 
-    if (UiButton* no = NoBtn.get())
+    if (UiButton* no = def_.NoBtn.get())
         tween::scale(no->node(), 1.1f, 0.5f).setEase(Ease::Linear).setLoops(-1, LoopType::Yoyo);
-    if (UiButton* play = PlayBtn.get()) {
+    if (UiButton* play = def_.PlayBtn.get()) {
         Ref<SceneNode> n(&play->node());
         tween::moveLocal(play->node(), {26, -240, 0}, 1).onComplete([n] {
             if (SceneNode* p = n.get()) tween::scale(*p, Vec3{0.6f, 0.6f, 1}, 0.8f).setLoops(-1, LoopType::Yoyo);
@@ -53,14 +54,14 @@ void _1MainMenu::update() {
     if (!Engine::current().system<Input>().backUp() || gm.ForUI) return;
     gm.ForUI = true;
     playShellSound(&SoundManager::buttonClick);
-    show(ExitPopup, true);
+    show(def_.ExitPopup, true);
 }
 
 void _1MainMenu::PlayBtnPress() {
     GameManager& gm = GameManager::Instance();
     if (gm.ForUI) return;
     gm.ForUI = true;
-    if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->LetsPlay);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(sm->LetsPlay);
     startTask(play());
 }
 
@@ -76,19 +77,19 @@ void _1MainMenu::PolicyBtnPress() {
     if (gm.ForUI) return;
     gm.ForUI = true;
     playShellSound(&SoundManager::buttonClick);
-    show(PrivacyPopup, true);
+    show(def_.PrivacyPopup, true);
 }
 
 void _1MainMenu::PolicyOkBtnPress() {
     GameManager::Instance().ForUI = false;
     playShellSound(&SoundManager::buttonClick);
-    show(PrivacyPopup, false);
+    show(def_.PrivacyPopup, false);
 }
 
 void _1MainMenu::RateUsNow() {
     playShellSound(&SoundManager::buttonClick);
     // An empty package would make a store link to nowhere: use the app's own.
-    std::string id = GooglePackageLoc->empty() ? appStoreIdentifier() : GooglePackageLoc.get();
+    std::string id = GooglePackageLoc().empty() ? appStoreIdentifier() : GooglePackageLoc();
     GrownUpGate::Ask([id] { device().openUrl(storeLink(id)); });
 }
 
@@ -99,7 +100,7 @@ void _1MainMenu::YesBtnPress() {
 
 void _1MainMenu::NoBtnPress() {
     playShellSound(&SoundManager::buttonClick);
-    show(ExitPopup, false);
+    show(def_.ExitPopup, false);
     GameManager::Instance().ForUI = false;
 }
 
@@ -115,11 +116,24 @@ void _1MainMenu::VisitWebsitePolicy() {
     if (std::string url = homePageAddress(); !url.empty()) GrownUpGate::Ask([url] { device().openUrl(url); });
 }
 
-// Registered under its own name; the alias only keeps the macro's identifiers tidy.
-using FirstMainMenu = _1MainMenu;
-BOO_REGISTER_IMPL(FirstMainMenu, "_1MainMenu", "",
-                  (PlayBtn, PolicyBtn, PolicyOkBtn, RateNow, YesBtn, NoBtn, PrivacyPopup, ExitPopup, GooglePackage),
-                  (PlayBtnPress, PolicyBtnPress, PolicyOkBtnPress, RateUsNow, YesBtnPress, NoBtnPress, VisitWebsite,
-                   VisitWebsitePolicy))
+BOO_SCRIPT(_1MainMenu, s) {
+    s.field("PlayBtn", &FirstMainMenuDef::PlayBtn);
+    s.field("PolicyBtn", &FirstMainMenuDef::PolicyBtn);
+    s.field("PolicyOkBtn", &FirstMainMenuDef::PolicyOkBtn);
+    s.field("RateNow", &FirstMainMenuDef::RateNow);
+    s.field("YesBtn", &FirstMainMenuDef::YesBtn);
+    s.field("NoBtn", &FirstMainMenuDef::NoBtn);
+    s.field("PrivacyPopup", &FirstMainMenuDef::PrivacyPopup);
+    s.field("ExitPopup", &FirstMainMenuDef::ExitPopup);
+    s.field("GooglePackage", &FirstMainMenuDef::GooglePackage);
+    s.op("PlayBtnPress", &_1MainMenu::PlayBtnPress);
+    s.op("PolicyBtnPress", &_1MainMenu::PolicyBtnPress);
+    s.op("PolicyOkBtnPress", &_1MainMenu::PolicyOkBtnPress);
+    s.op("RateUsNow", &_1MainMenu::RateUsNow);
+    s.op("YesBtnPress", &_1MainMenu::YesBtnPress);
+    s.op("NoBtnPress", &_1MainMenu::NoBtnPress);
+    s.op("VisitWebsite", &_1MainMenu::VisitWebsite);
+    s.op("VisitWebsitePolicy", &_1MainMenu::VisitWebsitePolicy);
+}
 
 }  // namespace boo

@@ -8,14 +8,13 @@
 #include "platform/core/object.hpp"
 #include "platform/core/task.hpp"
 #include "platform/ui/ui.hpp"
-#include "shell/engine_value.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
 class SceneNode;
 
-class _1MainMenu : public Script {
-public:
+struct FirstMainMenuDef {
     Ref<UiButton> PlayBtn;
     Ref<UiButton> PolicyBtn;
     Ref<UiButton> PolicyOkBtn;
@@ -26,7 +25,12 @@ public:
     Ref<SceneNode> ExitPopup;
     /// The app's store identifier; empty uses the app's own.
     std::string GooglePackage;
-    static inline EngineValue<std::string> GooglePackageLoc;
+};
+
+class _1MainMenu : public Script {
+public:
+    const FirstMainMenuDef& def() const { return def_; }
+    static std::string& GooglePackageLoc() { return gameState().googlePackageLoc; }
 
     static constexpr int kFirstRoomIndex = 1;
 
@@ -44,6 +48,8 @@ public:
     void VisitWebsitePolicy();
 
 private:
+    friend struct DefAccess;
+    FirstMainMenuDef def_;
     DelayedTask play();
 };
 

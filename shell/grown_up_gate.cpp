@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "input/game_manager.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/services/rate_prompt.hpp"
+#include "room/game_manager.hpp"
+#include "room/game_state.hpp"
+#include "room/ui_sounds.hpp"
 #include "shell/back_key.hpp"
-#include "shell/engine_value.hpp"
-#include "shell/ui_sounds.hpp"
 
 namespace boo {
 
@@ -23,39 +24,40 @@ struct Lock {
     int failures = 0;
     double shutUntil = 0;
 };
-EngineValue<Lock> lock;
+Lock& lock() { return gameState().slot<Lock>(); }
 
 double now() { return Engine::current().unscaledTime(); }
 }  // namespace
 
 void GrownUpGate::awake() {
-    instance = this;
+    instance() = this;
+    gameState().grownUpGate = [](std::function<void()> onPass) { return GrownUpGate::Ask(std::move(onPass)); };
     // The rate prompt of the mini-games asks through whichever gate the scene has.
     Engine::current().system<RatePrompt>().setLinkGate(
         [](std::function<void()> onPass) { return GrownUpGate::Ask(std::move(onPass)); });
 }
 
 void GrownUpGate::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    if (instance().get() == this) instance().reset();
 }
 
 void GrownUpGate::start() {
     BackKey::watch();
-    if (SceneNode* p = panel.get(); p && !onPass_) p->setActive(false);
+    if (SceneNode* p = def_.panel.get(); p && !onPass_) p->setActive(false);
 }
 
 bool GrownUpGate::isOpen() const {
-    SceneNode* p = panel.get();
+    SceneNode* p = def_.panel.get();
     return p && p->activeSelf();
 }
 
 bool GrownUpGate::shut() { return secondsShut() > 0; }
 
-float GrownUpGate::secondsShut() { return static_cast<float>(std::max(0.0, lock->shutUntil - now())); }
+float GrownUpGate::secondsShut() { return static_cast<float>(std::max(0.0, lock().shutUntil - now())); }
 
 bool GrownUpGate::Ask(std::function<void()> onPass) {
-    GrownUpGate* g = instance.get();
-    if (!g || !g->panel.get()) {
+    GrownUpGate* g = instance().get();
+    if (!g || !g->def_.panel.get()) {
         logWarn("no grown-up gate in this scene: the link stays closed");
         return false;
     }
@@ -65,7 +67,7 @@ bool GrownUpGate::Ask(std::function<void()> onPass) {
 
 void GrownUpGate::open(std::function<void()> onPass) {
     if (isOpen()) return;  // what is on screen stays the one to answer
-    SceneNode* p = panel.get();
+    SceneNode* p = def_.panel.get();
     if (!p) return;
     onPass_ = std::move(onPass);
     GameManager& gm = GameManager::Instance();
@@ -88,7 +90,7 @@ void GrownUpGate::ask() {
         a_ = rnd.range(3, 10);
         b_ = rnd.range(3, 10);
     } while (a_ * b_ < 10);
-    if (UiText* q = question.get())
+    if (UiText* q = def_.question.get())
         q->text = std::string("Grown-ups: what is ") + kWords[a_] + " times " + kWords[b_] + "?";
     typed_.clear();
     showTyped();
@@ -100,19 +102,19 @@ void GrownUpGate::showWait() {
     int s = static_cast<int>(std::ceil(secondsShut()));
     if (s == shownSeconds_) return;
     shownSeconds_ = s;
-    if (UiText* q = question.get())
+    if (UiText* q = def_.question.get())
         q->text = "Grown-ups: please try again in " + std::to_string(s) + (s == 1 ? " second." : " seconds.");
 }
 
 void GrownUpGate::showKeypad(bool on) {
-    for (auto& k : keypad)
+    for (auto& k : def_.keypad)
         if (SceneNode* n = k.get()) n->setActive(on);
-    if (SceneNode* w = waitPicture.get()) w->setActive(!on);
+    if (SceneNode* w = def_.waitPicture.get()) w->setActive(!on);
 }
 
 void GrownUpGate::showTyped() {
-    for (std::size_t i = 0; i < answerBoxes.size(); ++i)
-        if (UiText* t = answerBoxes[i].get()) t->text = i < typed_.size() ? std::string(1, typed_[i]) : "";
+    for (std::size_t i = 0; i < def_.answerBoxes.size(); ++i)
+        if (UiText* t = def_.answerBoxes[i].get()) t->text = i < typed_.size() ? std::string(1, typed_[i]) : "";
 }
 
 void GrownUpGate::Digit(int d) {
@@ -130,7 +132,7 @@ void GrownUpGate::Enter() {
     if (!isOpen() || waiting_) return;
     playShellSound(&SoundManager::buttonClick);
     if (typed_ != std::to_string(answer())) return fail();
-    lock.get() = Lock{};
+    lock() = Lock{};
     close(true);
 }
 
@@ -145,7 +147,7 @@ void GrownUpGate::Outside() {
 }
 
 void GrownUpGate::fail() {
-    Lock& l = lock.get();
+    Lock& l = lock();
     constexpr int kSteps = static_cast<int>(std::size(kWaits));
     l.shutUntil = now() + kWaits[std::min(l.failures, kSteps - 1)];
     ++l.failures;
@@ -159,7 +161,7 @@ void GrownUpGate::Close() {
 }
 
 void GrownUpGate::close(bool passed) {
-    if (SceneNode* p = panel.get()) p->setActive(false);
+    if (SceneNode* p = def_.panel.get()) p->setActive(false);
     GameManager::Instance().ForUI = savedForUI_;
     auto action = std::move(onPass_);
     onPass_ = nullptr;
@@ -180,6 +182,17 @@ void GrownUpGate::update() {
         ask();  // the wait is over while it was on screen
 }
 
-BOO_COMPONENT(GrownUpGate, (panel, question, answerBoxes, keypad, waitPicture), (Digit, Enter, Miss, Outside, Close))
+BOO_SCRIPT(GrownUpGate, s) {
+    s.field("panel", &GrownUpGateDef::panel);
+    s.field("question", &GrownUpGateDef::question);
+    s.field("answerBoxes", &GrownUpGateDef::answerBoxes);
+    s.field("keypad", &GrownUpGateDef::keypad);
+    s.field("waitPicture", &GrownUpGateDef::waitPicture);
+    s.op("Digit", &GrownUpGate::Digit);
+    s.op("Enter", &GrownUpGate::Enter);
+    s.op("Miss", &GrownUpGate::Miss);
+    s.op("Outside", &GrownUpGate::Outside);
+    s.op("Close", &GrownUpGate::Close);
+}
 
 }  // namespace boo

@@ -15,16 +15,13 @@
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
 #include "platform/ui/ui.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
 class SceneNode;
 
-class GrownUpGate : public Script {
-public:
-    /// The gate of the running scene; empty where the scene has none.
-    static inline Ref<GrownUpGate> instance;
-
+struct GrownUpGateDef {
     Ref<SceneNode> panel;
     Ref<UiText> question;
     /// One per digit the answer has; each shows the digit typed into it.
@@ -33,6 +30,13 @@ public:
     std::vector<Ref<SceneNode>> keypad;
     /// Shown instead of the keypad while the gate is shut (optional).
     Ref<SceneNode> waitPicture;
+};
+
+class GrownUpGate : public Script {
+public:
+    const GrownUpGateDef& def() const { return def_; }
+    /// The gate of the running scene; empty where the scene has none.
+    static Ref<GrownUpGate>& instance() { return gameState().slot<Ref<GrownUpGate>>(); }
 
     /// Real seconds the gate stays shut after the first, second and later wrong answers.
     static constexpr float kWaits[] = {10, 30, 60};
@@ -67,6 +71,8 @@ public:
     void Close();
 
 private:
+    friend struct DefAccess;
+    GrownUpGateDef def_;
     void ask();
     void showWait();
     void close(bool passed);

@@ -1,10 +1,11 @@
 #include "shell/load_next_scene.hpp"
 
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
+#include "room/ui_sounds.hpp"
 #include "shell/loading.hpp"
-#include "shell/ui_sounds.hpp"
 
 namespace boo {
 
@@ -18,9 +19,9 @@ void LoadNextScene::start() {
 
 void LoadNextScene::Clicked() {
     playShellSound(&SoundManager::SelectClick);
-    Loading::LoadingScene(SceneToLoad);
+    Loading::LoadingScene(def_.SceneToLoad);
 }
 
-BOO_COMPONENT(LoadNextScene, (SceneToLoad), ())
+BOO_SCRIPT(LoadNextScene, s) { s.field("SceneToLoad", &LoadNextSceneDef::SceneToLoad); }
 
 }  // namespace boo

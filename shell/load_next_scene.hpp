@@ -7,14 +7,20 @@
 
 namespace boo {
 
+struct LoadNextSceneDef {
+    int SceneToLoad = 0;
+};
+
 class LoadNextScene : public Script {
 public:
-    int SceneToLoad = 0;
+    const LoadNextSceneDef& def() const { return def_; }
 
     void start() override;
     void Clicked();
 
 private:
+    friend struct DefAccess;
+    LoadNextSceneDef def_;
     Ref<UiButton> myButton;
 };
 

@@ -7,22 +7,25 @@
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
 #include "platform/ui/ui.hpp"
-#include "shell/engine_value.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
 class SceneNode;
 
-class Loading : public Script {
-public:
+struct LoadingDef {
     Ref<SceneNode> LoadingText;
     Ref<SceneNode> LoadingAdText;
-    static inline EngineValue<int> SceneToLoad;
-    static inline EngineValue<bool> LoadingAd;
-    /// Uses since the last advert use.
-    static inline EngineValue<int> CounterforDisplayAds;
-    bool isLoading = false;
     Ref<UiImage> Bar;
+};
+
+class Loading : public Script {
+public:
+    const LoadingDef& def() const { return def_; }
+    static int& SceneToLoad() { return gameState().sceneToLoad; }
+    static bool& LoadingAd() { return gameState().loadingAd; }
+    /// Uses since the last advert use.
+    static int& CounterforDisplayAds() { return gameState().loadingAdCounter; }
 
     /// Fill per second of game time.
     static constexpr float kFillRate = 0.2f;
@@ -38,6 +41,9 @@ public:
     void update() override;
 
 private:
+    friend struct DefAccess;
+    LoadingDef def_;
+    bool isLoading = false;
     float fillRate_ = kFillRate;
 };
 

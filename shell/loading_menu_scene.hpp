@@ -11,18 +11,22 @@
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
 #include "platform/ui/ui.hpp"
-#include "shell/engine_value.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
-class LoadingMenuScene : public Script {
-public:
+struct LoadingMenuSceneDef {
     Ref<UiImage> fillBar;
     Ref<UiText> loadingAd;
+};
+
+class LoadingMenuScene : public Script {
+public:
+    const LoadingMenuSceneDef& def() const { return def_; }
     /// Visits since the process started.
-    static inline EngineValue<int> AdsCounter;
+    static int& AdsCounter() { return gameState().loadingMenuVisits; }
     /// The scene to load when the bar is full; never cleared.
-    static inline EngineValue<std::string> sceneName;
+    static std::string& sceneName() { return gameState().loadingTarget; }
 
     static constexpr float kHalfSeconds = 3;
     /// Each half without an advertising network.
@@ -36,6 +40,8 @@ public:
     void start() override;
 
 private:
+    friend struct DefAccess;
+    LoadingMenuSceneDef def_;
     float halfSeconds() const;
     /// Tweens the bar to `to` over a half, then calls `then`.
     void fill(float to, void (LoadingMenuScene::*then)());

@@ -1,6 +1,6 @@
 #include "shell/main_menu.hpp"
 
-#include "input/game_manager.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
@@ -9,15 +9,16 @@
 #include "platform/services/ads.hpp"
 #include "platform/services/device.hpp"
 #include "platform/services/rate_prompt.hpp"
+#include "room/game_manager.hpp"
+#include "room/settings_keys.hpp"
+#include "room/ui_sounds.hpp"
 #include "shell/grown_up_gate.hpp"
 #include "shell/loading_menu_scene.hpp"
-#include "shell/settings_keys.hpp"
-#include "shell/ui_sounds.hpp"
 
 namespace boo {
 
 void MainMenu::setButtonsLive(bool on) {
-    for (auto* b : {&SettingButton, &PrivacyPolicy, &RateUs})
+    for (auto* b : {&def_.SettingButton, &def_.PrivacyPolicy, &def_.RateUs})
         if (UiButton* p = b->get()) p->interactable = on;
 }
 
@@ -30,18 +31,18 @@ void MainMenu::start() {
     startTask(logRate());
     e.system<Services>().device().keepScreenAwake(true);
     e.system<Input>().setMultiTouchEnabled(true);
-    if (SceneNode* box = PrivacyBox.get()) box->setActive(false);
+    if (SceneNode* box = def_.PrivacyBox.get()) box->setActive(false);
     SettingsStore& s = storedSettings();
     s.setInt(keys::ConsentSet, 1);
     if (!adverts.initialized()) adverts.initialise();
     if (s.getInt(keys::Privacy) != 0) {
-        if (SceneNode* box = PrivacyBox.get()) box->setActive(false);
-        ExitIsOk = true;
+        if (SceneNode* box = def_.PrivacyBox.get()) box->setActive(false);
+        ExitIsOk() = true;
         debugLog("asdcasdcsCDScd");
         if (!adverts.initialized()) adverts.initialise();
     } else {
-        if (SceneNode* box = PrivacyBox.get()) box->setActive(true);
-        ExitIsOk = false;
+        if (SceneNode* box = def_.PrivacyBox.get()) box->setActive(true);
+        ExitIsOk() = false;
     }
 }
 
@@ -69,6 +70,13 @@ void MainMenu::RateUsButton() {
     GrownUpGate::Ask([] { Engine::current().system<Services>().device().openUrl(storeLink(appStoreIdentifier())); });
 }
 
-BOO_COMPONENT(MainMenu, (PrivacyBox, SettingButton, PrivacyPolicy, RateUs), (PlayFunction, RateUsButton))
+BOO_SCRIPT(MainMenu, s) {
+    s.field("PrivacyBox", &MainMenuDef::PrivacyBox);
+    s.field("SettingButton", &MainMenuDef::SettingButton);
+    s.field("PrivacyPolicy", &MainMenuDef::PrivacyPolicy);
+    s.field("RateUs", &MainMenuDef::RateUs);
+    s.op("PlayFunction", &MainMenu::PlayFunction);
+    s.op("RateUsButton", &MainMenu::RateUsButton);
+}
 
 }  // namespace boo

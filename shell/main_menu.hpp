@@ -7,20 +7,24 @@
 #include "platform/core/object.hpp"
 #include "platform/core/task.hpp"
 #include "platform/ui/ui.hpp"
-#include "shell/engine_value.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
 class SceneNode;
 
-class MainMenu : public Script {
-public:
+struct MainMenuDef {
     Ref<SceneNode> PrivacyBox;
     Ref<UiButton> SettingButton;
     Ref<UiButton> PrivacyPolicy;
     Ref<UiButton> RateUs;
+};
+
+class MainMenu : public Script {
+public:
+    const MainMenuDef& def() const { return def_; }
     /// The exit popup may open: false while the privacy box is up.
-    static inline EngineValue<bool> ExitIsOk;
+    static bool& ExitIsOk() { return gameState().exitIsOk; }
 
     static constexpr float kPlayWaitSeconds = 0.5f;
     static constexpr const char* kFirstRoom = "HouseOutDoor";
@@ -30,6 +34,8 @@ public:
     void RateUsButton();
 
 private:
+    friend struct DefAccess;
+    MainMenuDef def_;
     void setButtonsLive(bool on);
     DelayedTask logRate();
     DelayedTask play();

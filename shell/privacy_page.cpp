@@ -1,13 +1,14 @@
 #include "shell/privacy_page.hpp"
 
-#include "input/game_manager.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/services/device.hpp"
+#include "room/game_manager.hpp"
+#include "room/settings_keys.hpp"
+#include "room/ui_sounds.hpp"
 #include "shell/back_key.hpp"
 #include "shell/grown_up_gate.hpp"
-#include "shell/settings_keys.hpp"
-#include "shell/ui_sounds.hpp"
 
 namespace boo {
 
@@ -22,11 +23,11 @@ PrivacyPage* PrivacyPage::inScene() { return Engine::current().findObjectOfType<
 
 void PrivacyPage::start() {
     BackKey::watch();
-    if (SceneNode* p = page.get(); p && p->activeSelf()) p->setActive(false);
+    if (SceneNode* p = def_.page.get(); p && p->activeSelf()) p->setActive(false);
 }
 
 bool PrivacyPage::isOpen() const {
-    SceneNode* p = page.get();
+    SceneNode* p = def_.page.get();
     return p && p->activeSelf();
 }
 
@@ -35,11 +36,11 @@ void PrivacyPage::update() {
 }
 
 void PrivacyPage::Show() {
-    SceneNode* p = page.get();
+    SceneNode* p = def_.page.get();
     if (!p || isOpen()) return;
     // Only the links this build has an address for.
-    if (SceneNode* b = webButton.get()) b->setActive(!privacyPolicyAddress().empty());
-    if (SceneNode* b = homeButton.get()) b->setActive(!homePageAddress().empty());
+    if (SceneNode* b = def_.webButton.get()) b->setActive(!privacyPolicyAddress().empty());
+    if (SceneNode* b = def_.homeButton.get()) b->setActive(!homePageAddress().empty());
     GameManager& gm = GameManager::Instance();
     savedForUI_ = gm.ForUI;
     gm.ForUI = true;
@@ -49,7 +50,7 @@ void PrivacyPage::Show() {
 void PrivacyPage::Close() {
     if (!isOpen()) return;
     playShellSound(&SoundManager::buttonClick);
-    page->setActive(false);
+    def_.page->setActive(false);
     GameManager::Instance().ForUI = savedForUI_;
 }
 
@@ -63,6 +64,14 @@ void PrivacyPage::OpenHomePage() {
     openBehindGate(homePageAddress());
 }
 
-BOO_COMPONENT(PrivacyPage, (page, webButton, homeButton), (Show, Close, OpenWebPolicy, OpenHomePage))
+BOO_SCRIPT(PrivacyPage, s) {
+    s.field("page", &PrivacyPageDef::page);
+    s.field("webButton", &PrivacyPageDef::webButton);
+    s.field("homeButton", &PrivacyPageDef::homeButton);
+    s.op("Show", &PrivacyPage::Show);
+    s.op("Close", &PrivacyPage::Close);
+    s.op("OpenWebPolicy", &PrivacyPage::OpenWebPolicy);
+    s.op("OpenHomePage", &PrivacyPage::OpenHomePage);
+}
 
 }  // namespace boo

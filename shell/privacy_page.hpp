@@ -12,11 +12,15 @@ namespace boo {
 
 class SceneNode;
 
-class PrivacyPage : public Script {
-public:
+struct PrivacyPageDef {
     Ref<SceneNode> page;
     Ref<SceneNode> webButton;
     Ref<SceneNode> homeButton;
+};
+
+class PrivacyPage : public Script {
+public:
+    const PrivacyPageDef& def() const { return def_; }
 
     PrivacyPage() { wantsUpdate(); }
     void start() override;
@@ -34,6 +38,8 @@ public:
     static PrivacyPage* inScene();
 
 private:
+    friend struct DefAccess;
+    PrivacyPageDef def_;
     bool savedForUI_ = false;
 };
 

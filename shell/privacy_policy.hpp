@@ -9,14 +9,22 @@ namespace boo {
 
 class SceneNode;
 
+struct PrivacyPolicyDef {
+    Ref<SceneNode> privacyPanel;
+};
+
 class PrivacyPolicy : public Script {
 public:
-    Ref<SceneNode> privacyPanel;
+    const PrivacyPolicyDef& def() const { return def_; }
 
     void ShowPrivacy();
     void PrivacyOkay();
     /// Opens the game's privacy page, so the policy can be read before it is accepted.
     void ReadPolicy();
+
+private:
+    friend struct DefAccess;
+    PrivacyPolicyDef def_;
 };
 
 }  // namespace boo

@@ -2,56 +2,22 @@
 
 #include <algorithm>
 
-#include "input/game_manager.hpp"
 #include "platform/audio/sound_channel.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/io/scene_loader.hpp"
 #include "platform/io/settings_store.hpp"
 #include "platform/services/device.hpp"
+#include "room/game_manager.hpp"
+#include "room/game_state.hpp"
+#include "room/settings_keys.hpp"
+#include "room/ui_sounds.hpp"
 #include "shell/back_button_script.hpp"
 #include "shell/back_key.hpp"
-#include "shell/engine_value.hpp"
 #include "shell/loading_menu_scene.hpp"
-#include "shell/settings_keys.hpp"
-#include "shell/ui_sounds.hpp"
 
 namespace boo {
-
-namespace {
-// With the engine: the channels of one game are nothing to the next.
-EngineValue<std::vector<std::pair<Ref<SoundChannel>, float>>> governed;
-}  // namespace
-
-std::vector<std::pair<Ref<SoundChannel>, float>>& EffectChannels::channels() {
-    auto& list = governed.get();
-    std::erase_if(list, [](const auto& e) { return !e.first; });
-    return list;
-}
-
-bool EffectChannels::effectsOn() {
-    // Before the first run's defaults are written every sound is on.
-    return storedSettings().getInt(keys::IsFirstTime) != 1 || storedOn(keys::Volume);
-}
-
-void EffectChannels::follow(SoundChannel& ch) {
-    auto& list = channels();
-    float full = ch.volume;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.first.get() == &ch; });
-    if (it != list.end()) {
-        if (effectsOn()) it->second = full;  // a muted channel's volume says nothing
-    } else {
-        list.emplace_back(&ch, full);
-    }
-    if (!effectsOn()) ch.setVolume(0);
-}
-
-void EffectChannels::apply(bool on) {
-    for (auto& [ch, full] : channels())
-        if (SoundChannel* c = ch.get()) c->setVolume(on ? full : 0);
-}
-
-std::size_t EffectChannels::count() { return channels().size(); }
 
 namespace {
 void setSprite(const Ref<UiImage>& img, const Sprite* s) {
@@ -61,17 +27,18 @@ void setSprite(const Ref<UiImage>& img, const Sprite* s) {
 
 void SettingPopup::start() {
     BackKey::watch();
-    if (SceneNode* p = SettingPanelPopup.get()) p->setActive(false);
-    if (UiButton* b = SettingCloseButton.get()) b->interactable = false;
+    gameState().settingsPanel = def_.SettingPanelPopup;
+    if (SceneNode* p = def_.SettingPanelPopup.get()) p->setActive(false);
+    if (UiButton* b = def_.SettingCloseButton.get()) b->interactable = false;
     auto listen = [this](const Ref<UiButton>& b, void (SettingPopup::*op)()) {
         if (UiButton* p = b.get()) p->addListener([this, op] { (this->*op)(); });
     };
-    listen(MusicButton, &SettingPopup::MusicBtn);
-    listen(VolumeButton, &SettingPopup::VolumeBtn);
-    listen(VibrationButton, &SettingPopup::VibrationBtn);
-    listen(exityes, &SettingPopup::HomeBtn);
-    listen(SettingOpenButton, &SettingPopup::settingPanelOpen);
-    listen(SettingCloseButton, &SettingPopup::settingPanelClose);
+    listen(def_.MusicButton, &SettingPopup::MusicBtn);
+    listen(def_.VolumeButton, &SettingPopup::VolumeBtn);
+    listen(def_.VibrationButton, &SettingPopup::VibrationBtn);
+    listen(def_.exityes, &SettingPopup::HomeBtn);
+    listen(def_.SettingOpenButton, &SettingPopup::settingPanelOpen);
+    listen(def_.SettingCloseButton, &SettingPopup::settingPanelClose);
 
     SettingsStore& s = storedSettings();
     if (s.getInt(keys::IsFirstTime) != 1) {
@@ -80,7 +47,7 @@ void SettingPopup::start() {
         s.setInt(keys::Music, 1);
         s.setInt(keys::Volume, 1);
         s.setInt(keys::Vibration, 1);
-        if (SoundManager* sm = SoundManager::instance.get()) {
+        if (SoundManager* sm = SoundManager::instance().get()) {
             if (SoundChannel* c = sm->effectSource.get()) c->setVolume(1);
             if (SoundChannel* c = sm->loopSource.get()) c->setVolume(1);
         }
@@ -93,31 +60,31 @@ void SettingPopup::start() {
 void SettingPopup::applyStored() {
     if (storedOn(keys::Volume)) {
         setEffectsVolume(1, false);
-        setSprite(VolumeText, VolumeOn);
+        setSprite(def_.VolumeText, def_.VolumeOn);
     } else {
         setEffectsVolume(0, false);
-        setSprite(VolumeText, VolumeOff);
-        moveKnob(VolumeBtnPosition, transformValue);
+        setSprite(def_.VolumeText, def_.VolumeOff);
+        moveKnob(def_.VolumeBtnPosition, def_.transformValue);
     }
     if (storedOn(keys::Music)) {
         setMusicVolume(1);
-        setSprite(MusicText, MusicOn);
+        setSprite(def_.MusicText, def_.MusicOn);
     } else {
         setMusicVolume(0);
-        moveKnob(MusicBtnPosition, transformValue);
-        setSprite(MusicText, MusicOff);
+        moveKnob(def_.MusicBtnPosition, def_.transformValue);
+        setSprite(def_.MusicText, def_.MusicOff);
     }
     if (storedOn(keys::Vibration)) {
-        setSprite(VibrationText, VibrationOn);
+        setSprite(def_.VibrationText, def_.VibrationOn);
     } else {
-        setSprite(VibrationText, VibrationOff);
-        moveKnob(VibrationBtnPosition, transformValue);
+        setSprite(def_.VibrationText, def_.VibrationOff);
+        moveKnob(def_.VibrationBtnPosition, def_.transformValue);
     }
 }
 
 std::vector<SoundChannel*> SettingPopup::effectChannels(bool withBat) const {
     std::vector<SoundChannel*> out;
-    SoundManager* sm = SoundManager::instance.get();
+    SoundManager* sm = SoundManager::instance().get();
     if (!sm) return out;
     // The spare loop is never governed by the setting.
     const Ref<SoundChannel>* governed[] = {
@@ -151,8 +118,8 @@ void SettingPopup::moveKnob(const Ref<SceneNode>& knob, float dx) {
 void SettingPopup::settingPanelOpen() {
     GameManager& gm = GameManager::Instance();
     if (gm.ForUI) return;
-    if (SceneNode* p = SettingPanelPopup.get()) p->setActive(true);
-    if (UiButton* b = SettingCloseButton.get()) b->interactable = true;
+    if (SceneNode* p = def_.SettingPanelPopup.get()) p->setActive(true);
+    if (UiButton* b = def_.SettingCloseButton.get()) b->interactable = true;
     playShellSound(&SoundManager::buttonClick);
     gm.ForUI = true;
     Engine::current().setTimeScale(0);
@@ -164,8 +131,8 @@ void SettingPopup::settingPanelClose() {
     GameManager& gm = GameManager::Instance();
     gm.ForUI = false;
     gm.HandlingInstrumentSounds = false;
-    if (UiButton* b = SettingCloseButton.get()) b->interactable = false;
-    if (SceneNode* p = SettingPanelPopup.get()) p->setActive(false);
+    if (UiButton* b = def_.SettingCloseButton.get()) b->interactable = false;
+    if (SceneNode* p = def_.SettingPanelPopup.get()) p->setActive(false);
 }
 
 void SettingPopup::VolumeBtn() {
@@ -173,14 +140,14 @@ void SettingPopup::VolumeBtn() {
     SettingsStore& s = storedSettings();
     if (s.getInt(keys::Volume) == 1) {
         s.setInt(keys::Volume, 0);
-        moveKnob(VolumeBtnPosition, transformValue);
+        moveKnob(def_.VolumeBtnPosition, def_.transformValue);
         setEffectsVolume(0, true);
-        setSprite(VolumeText, VolumeOff);
+        setSprite(def_.VolumeText, def_.VolumeOff);
     } else {
         s.setInt(keys::Volume, 1);
-        moveKnob(VolumeBtnPosition, -transformValue);
+        moveKnob(def_.VolumeBtnPosition, -def_.transformValue);
         setEffectsVolume(1, true);
-        setSprite(VolumeText, VolumeOn);
+        setSprite(def_.VolumeText, def_.VolumeOn);
     }
 }
 
@@ -190,13 +157,13 @@ void SettingPopup::MusicBtn() {
     if (s.getInt(keys::Music) == 1) {
         s.setInt(keys::Music, 0);
         setMusicVolume(0);
-        moveKnob(MusicBtnPosition, transformValue);
-        setSprite(MusicText, MusicOff);
+        moveKnob(def_.MusicBtnPosition, def_.transformValue);
+        setSprite(def_.MusicText, def_.MusicOff);
     } else {
         s.setInt(keys::Music, 1);
         setMusicVolume(1);
-        moveKnob(MusicBtnPosition, -transformValue);
-        setSprite(MusicText, MusicOn);
+        moveKnob(def_.MusicBtnPosition, -def_.transformValue);
+        setSprite(def_.MusicText, def_.MusicOn);
     }
 }
 
@@ -205,14 +172,14 @@ void SettingPopup::VibrationBtn() {
     SettingsStore& s = storedSettings();
     if (s.getInt(keys::Vibration) == 1) {
         s.setInt(keys::Vibration, 0);
-        moveKnob(VibrationBtnPosition, transformValue);
-        setSprite(VibrationText, VibrationOff);
+        moveKnob(def_.VibrationBtnPosition, def_.transformValue);
+        setSprite(def_.VibrationText, def_.VibrationOff);
     } else {
         s.setInt(keys::Vibration, 1);
         // A little buzz shows what the switch now does.
         Engine::current().system<Services>().device().vibrate();
-        moveKnob(VibrationBtnPosition, -transformValue);
-        setSprite(VibrationText, VibrationOn);
+        moveKnob(def_.VibrationBtnPosition, -def_.transformValue);
+        setSprite(def_.VibrationText, def_.VibrationOn);
     }
 }
 
@@ -240,7 +207,7 @@ void SettingPopup::BackBtnPress() {
 }
 
 bool SettingPopup::panelOpen() const {
-    SceneNode* p = SettingPanelPopup.get();
+    SceneNode* p = def_.SettingPanelPopup.get();
     return p && p->activeSelf();
 }
 
@@ -248,11 +215,35 @@ void SettingPopup::update() {
     if (panelOpen()) BackKey::take();  // the panel is in front: the key closes it
 }
 
-BOO_COMPONENT(SettingPopup,
-              (transformValue, SettingPanelPopup, SettingOpenButton, SettingCloseButton, exityes, VolumeButton,
-               VolumeText, VolumeOn, VolumeOff, VolumeBtnPosition, MusicButton, MusicText, MusicOn, MusicOff,
-               MusicBtnPosition, VibrationButton, VibrationText, VibrationOn, VibrationOff, VibrationBtnPosition),
-              (settingPanelOpen, settingPanelClose, VolumeBtn, MusicBtn, VibrationBtn, HomeBtn, waitingforSound,
-               BackBtnPress))
+BOO_SCRIPT(SettingPopup, s) {
+    s.field("transformValue", &SettingPopupDef::transformValue);
+    s.field("SettingPanelPopup", &SettingPopupDef::SettingPanelPopup);
+    s.field("SettingOpenButton", &SettingPopupDef::SettingOpenButton);
+    s.field("SettingCloseButton", &SettingPopupDef::SettingCloseButton);
+    s.field("exityes", &SettingPopupDef::exityes);
+    s.field("VolumeButton", &SettingPopupDef::VolumeButton);
+    s.field("VolumeText", &SettingPopupDef::VolumeText);
+    s.field("VolumeOn", &SettingPopupDef::VolumeOn);
+    s.field("VolumeOff", &SettingPopupDef::VolumeOff);
+    s.field("VolumeBtnPosition", &SettingPopupDef::VolumeBtnPosition);
+    s.field("MusicButton", &SettingPopupDef::MusicButton);
+    s.field("MusicText", &SettingPopupDef::MusicText);
+    s.field("MusicOn", &SettingPopupDef::MusicOn);
+    s.field("MusicOff", &SettingPopupDef::MusicOff);
+    s.field("MusicBtnPosition", &SettingPopupDef::MusicBtnPosition);
+    s.field("VibrationButton", &SettingPopupDef::VibrationButton);
+    s.field("VibrationText", &SettingPopupDef::VibrationText);
+    s.field("VibrationOn", &SettingPopupDef::VibrationOn);
+    s.field("VibrationOff", &SettingPopupDef::VibrationOff);
+    s.field("VibrationBtnPosition", &SettingPopupDef::VibrationBtnPosition);
+    s.op("settingPanelOpen", &SettingPopup::settingPanelOpen);
+    s.op("settingPanelClose", &SettingPopup::settingPanelClose);
+    s.op("VolumeBtn", &SettingPopup::VolumeBtn);
+    s.op("MusicBtn", &SettingPopup::MusicBtn);
+    s.op("VibrationBtn", &SettingPopup::VibrationBtn);
+    s.op("HomeBtn", &SettingPopup::HomeBtn);
+    s.op("waitingforSound", &SettingPopup::waitingforSound);
+    s.op("BackBtnPress", &SettingPopup::BackBtnPress);
+}
 
 }  // namespace boo

@@ -13,59 +13,40 @@
 #include "platform/core/object.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/ui/ui.hpp"
+#include "room/effect_channels.hpp"
 
 namespace boo {
 
 class SceneNode;
 class SoundChannel;
 
-/// The sound-effects switch governs more than the sound manager: every prop that
-/// plays on a channel of its own (a radio, a shower, a lamp's click) hands that
-/// channel over once with follow(), and from then on it is silent while the parent
-/// has the sound effects off and plays at its own volume again when they come on.
-/// A prop that later changes its channel's volume calls follow() again with the
-/// new one. Channels of an unloaded scene simply drop out.
-class EffectChannels {
-public:
-    /// Governs `ch` from now on; `ch`'s current volume is its volume with effects on.
-    static void follow(SoundChannel& ch);
-    /// The stored sound-effects choice (on until a parent has switched it off).
-    static bool effectsOn();
-    /// Applies the switch to every governed channel (the settings popup calls it).
-    static void apply(bool on);
-    /// Number of live governed channels.
-    static std::size_t count();
-
-private:
-    static std::vector<std::pair<Ref<SoundChannel>, float>>& channels();
-};
-
-class SettingPopup : public Script {
-public:
+struct SettingPopupDef {
     /// How far a knob's off place lies from its on place along local x.
     float transformValue = 50;
     Ref<SceneNode> SettingPanelPopup;
     Ref<UiButton> SettingOpenButton;
     Ref<UiButton> SettingCloseButton;
     Ref<UiButton> exityes;
-
     Ref<UiButton> VolumeButton;
     Ref<UiImage> VolumeText;
     const Sprite* VolumeOn = nullptr;
     const Sprite* VolumeOff = nullptr;
     Ref<SceneNode> VolumeBtnPosition;
-
     Ref<UiButton> MusicButton;
     Ref<UiImage> MusicText;
     const Sprite* MusicOn = nullptr;
     const Sprite* MusicOff = nullptr;
     Ref<SceneNode> MusicBtnPosition;
-
     Ref<UiButton> VibrationButton;
     Ref<UiImage> VibrationText;
     const Sprite* VibrationOn = nullptr;
     const Sprite* VibrationOff = nullptr;
     Ref<SceneNode> VibrationBtnPosition;
+};
+
+class SettingPopup : public Script {
+public:
+    const SettingPopupDef& def() const { return def_; }
 
     static constexpr float kHomeWaitSeconds = 0.25f;
 
@@ -85,6 +66,8 @@ public:
     void BackBtnPress();
 
 private:
+    friend struct DefAccess;
+    SettingPopupDef def_;
     void applyStored();
     /// The channels the sound-effects setting governs at start (the switch adds the bat loop).
     std::vector<SoundChannel*> effectChannels(bool withBat) const;

@@ -5,15 +5,20 @@
 #include "platform/anim/animation_player.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
+#include "room/game_state.hpp"
 
 namespace boo {
 
-class SplashController : public Script {
-public:
-    static inline Ref<SplashController> instance;
+struct SplashControllerDef {
     /// Only the clips' names are used: they name states of this node's animation player.
     AnimationClip openingAnimation;
     AnimationClip closingAnimation;
+};
+
+class SplashController : public Script {
+public:
+    const SplashControllerDef& def() const { return def_; }
+    static Ref<SplashController>& instance() { return gameState().slot<Ref<SplashController>>(); }
 
     void awake() override;
     void start() override;
@@ -21,6 +26,8 @@ public:
     void CloseSplash();
 
 private:
+    friend struct DefAccess;
+    SplashControllerDef def_;
     Ref<AnimationPlayer> myAnimator;
 };
 

@@ -105,17 +105,17 @@ const SoundClip* SoundLibrary::get(std::string_view path) {
     return out;
 }
 
-bool FieldCodec<const SoundClip*>::read(const SoundClip*& v, const Json& j, LoadContext&, std::string& err) {
-    if (j.is_null()) {
+bool FieldCodec<const SoundClip*>::read(const SoundClip*& v, const Value& j, LoadContext&, std::string& err) {
+    if (j.isNull()) {
         v = nullptr;
         return true;
     }
-    if (!j.is_string()) {
+    if (!j.isString()) {
         err = "expected a sound path";
         return false;
     }
     // A missing or damaged sound is silence; the loader reports it.
-    v = Engine::current().system<SoundLibrary>().get(j.get<std::string>());
+    v = Engine::current().system<SoundLibrary>().get(j.asString());
     return true;
 }
 

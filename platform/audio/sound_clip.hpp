@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/codec.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/registry.hpp"
 
 namespace boo {
 
@@ -48,8 +48,8 @@ private:
 
 template <>
 struct FieldCodec<const SoundClip*> {
-    static bool read(const SoundClip*& v, const Json& j, LoadContext&, std::string& err);
-    static Json write(const SoundClip* const& v) { return v ? Json(v->path) : Json(nullptr); }
+    static bool read(const SoundClip*& v, const Value& j, LoadContext&, std::string& err);
+    static Value write(const SoundClip* const& v) { return v ? Value(v->path) : Value(); }
 };
 
 }  // namespace boo

@@ -7,23 +7,105 @@
 
 namespace boo {
 
-bool readFloats(const Json& j, float* out, int n, std::string& err) {
-    if (!j.is_array() || static_cast<int>(j.size()) != n) {
+// ---- values ----------------------------------------------------------------
+
+namespace {
+const Json& nullJson() {
+    static const Json n;
+    return n;
+}
+}  // namespace
+
+Value::Value() : j_(&nullJson()) {}
+Value::Value(const Json& j) : j_(&j) {}
+Value::Value(std::shared_ptr<const Json> owned) : owned_(std::move(owned)), j_(owned_.get()) {}
+Value::Value(bool b) : Value(std::make_shared<const Json>(b)) {}
+Value::Value(std::string s) : Value(std::make_shared<const Json>(std::move(s))) {}
+Value Value::fromInt(long long i) { return Value(std::make_shared<const Json>(i)); }
+Value Value::fromDouble(double d) { return Value(std::make_shared<const Json>(d)); }
+Value Value::copyOf(const Json& j) { return Value(std::make_shared<const Json>(j)); }
+
+Value Value::list(std::vector<Value> items) {
+    auto a = std::make_shared<Json>(Json::array());
+    for (const Value& v : items) a->push_back(v.json());
+    return Value(std::shared_ptr<const Json>(std::move(a)));
+}
+
+Value Value::object(std::vector<std::pair<std::string, Value>> members) {
+    auto o = std::make_shared<Json>(Json::object());
+    for (auto& [k, v] : members) (*o)[k] = v.json();
+    return Value(std::shared_ptr<const Json>(std::move(o)));
+}
+
+bool Value::isNull() const { return j_->is_null(); }
+bool Value::isBool() const { return j_->is_boolean(); }
+bool Value::isInt() const { return j_->is_number_integer(); }
+bool Value::isNumber() const { return j_->is_number(); }
+bool Value::isString() const { return j_->is_string(); }
+bool Value::isList() const { return j_->is_array(); }
+bool Value::isObject() const { return j_->is_object(); }
+
+bool Value::asBool() const { return j_->is_boolean() && j_->get<bool>(); }
+long long Value::asInt() const {
+    if (j_->is_number_integer()) return j_->get<long long>();
+    if (j_->is_number()) return static_cast<long long>(j_->get<double>());
+    return 0;
+}
+float Value::asFloat() const { return j_->is_number() ? j_->get<float>() : 0.0f; }
+double Value::asDouble() const { return j_->is_number() ? j_->get<double>() : 0.0; }
+std::string Value::asString() const { return j_->is_string() ? j_->get<std::string>() : std::string(); }
+
+std::size_t Value::size() const { return j_->is_array() || j_->is_object() ? j_->size() : 0; }
+
+Value Value::operator[](std::size_t i) const {
+    if (!j_->is_array() || i >= j_->size()) return {};
+    Value v((*j_)[i]);
+    v.owned_ = owned_;  // an item of a written list lives as long as the list
+    return v;
+}
+
+std::optional<Value> Value::member(std::string_view key) const {
+    if (!j_->is_object()) return std::nullopt;
+    auto it = j_->find(key);
+    if (it == j_->end()) return std::nullopt;
+    Value v(*it);
+    v.owned_ = owned_;
+    return v;
+}
+
+void Value::forEachMember(const std::function<void(const std::string&, const Value&)>& fn) const {
+    if (!j_->is_object()) return;
+    for (auto it = j_->begin(); it != j_->end(); ++it) {
+        Value v(it.value());
+        v.owned_ = owned_;
+        fn(it.key(), v);
+    }
+}
+
+std::string Value::text() const { return j_->dump(); }
+
+bool operator==(const Value& a, const Value& b) { return *a.j_ == *b.j_; }
+
+// ---- built-in codecs ---------------------------------------------------------
+
+bool readFloats(const Value& j, float* out, int n, std::string& err) {
+    if (!j.isList() || static_cast<int>(j.size()) != n) {
         err = "expected a list of " + std::to_string(n) + " numbers";
         return false;
     }
     for (int i = 0; i < n; ++i) {
-        if (!j[static_cast<std::size_t>(i)].is_number()) {
+        Value x = j[static_cast<std::size_t>(i)];
+        if (!x.isNumber()) {
             err = "expected a list of " + std::to_string(n) + " numbers";
             return false;
         }
-        out[i] = j[static_cast<std::size_t>(i)].get<float>();
+        out[i] = x.asFloat();
     }
     return true;
 }
 
-bool FieldCodec<Vec3>::read(Vec3& v, const Json& j, LoadContext&, std::string& err) {
-    if (j.is_array() && j.size() == 2) {
+bool FieldCodec<Vec3>::read(Vec3& v, const Value& j, LoadContext&, std::string& err) {
+    if (j.isList() && j.size() == 2) {
         float f[2];
         if (!readFloats(j, f, 2, err)) return false;
         v = {f[0], f[1], 0};
@@ -32,9 +114,9 @@ bool FieldCodec<Vec3>::read(Vec3& v, const Json& j, LoadContext&, std::string& e
     return readFloats(j, &v.x, 3, err);
 }
 
-bool FieldCodec<Color>::read(Color& v, const Json& j, LoadContext&, std::string& err) {
-    if (j.is_string()) {
-        std::string s = j.get<std::string>();
+bool FieldCodec<Color>::read(Color& v, const Value& j, LoadContext&, std::string& err) {
+    if (j.isString()) {
+        std::string s = j.asString();
         unsigned r = 0, g = 0, b = 0, a = 255;
         int n = 0;
         if (s.size() == 7) n = std::sscanf(s.c_str(), "#%02x%02x%02x", &r, &g, &b);
@@ -46,7 +128,7 @@ bool FieldCodec<Color>::read(Color& v, const Json& j, LoadContext&, std::string&
         v = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
         return true;
     }
-    if (j.is_array() && j.size() == 3) {
+    if (j.isList() && j.size() == 3) {
         if (!readFloats(j, &v.r, 3, err)) return false;
         v.a = 1;
         return true;
@@ -58,48 +140,75 @@ bool FieldCodec<Color>::read(Color& v, const Json& j, LoadContext&, std::string&
     return true;
 }
 
-bool FieldCodec<LayerMask>::read(LayerMask& v, const Json& j, LoadContext&, std::string& err) {
-    if (j.is_number_integer()) {
-        v.bits = static_cast<std::uint32_t>(j.get<long long>());
+bool FieldCodec<LayerMask>::read(LayerMask& v, const Value& j, LoadContext&, std::string& err) {
+    if (j.isInt()) {
+        v.bits = static_cast<std::uint32_t>(j.asInt());
         return true;
     }
-    if (!j.is_array()) {
+    if (!j.isList()) {
         err = "expected a layer mask: a number or a list of layer names";
         return false;
     }
-    v.bits = 0;
-    for (auto& e : j) {
-        if (!e.is_string() || layers::byName(e.get<std::string>()) < 0) {
-            err = "unknown layer " + e.dump();
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        Value e = j[i];
+        int layer = e.isString() ? layers::byName(e.asString()) : -1;
+        if (layer < 0) {
+            err = "unknown layer " + e.text();
             return false;
         }
-        v.bits |= 1u << layers::byName(e.get<std::string>());
+        bits |= 1u << layer;
     }
+    v.bits = bits;
     return true;
 }
 
-bool FieldCodec<Ref<SceneNode>>::read(Ref<SceneNode>& v, const Json& j, LoadContext& ctx, std::string& err) {
-    if (j.is_null()) {
+bool FieldCodec<Ref<SceneNode>>::read(Ref<SceneNode>& v, const Value& j, LoadContext& ctx, std::string& err) {
+    if (j.isNull()) {
         v.reset();
         return true;
     }
-    if (!j.is_string()) {
+    if (!j.isString()) {
         err = "expected a node path";
         return false;
     }
-    SceneNode* n = ctx.resolveNode(j.get<std::string>());
+    SceneNode* n = ctx.resolveNode(j.asString());
     if (!n) {
-        err = "dangling reference to node '" + j.get<std::string>() + "'";
+        err = "dangling reference to node '" + j.asString() + "'";
         return false;
     }
     v = n;
     return true;
 }
 
-Json FieldCodec<Ref<SceneNode>>::write(const Ref<SceneNode>& v) {
-    if (!v) return nullptr;
+Value FieldCodec<Ref<SceneNode>>::write(const Ref<SceneNode>& v) {
+    if (!v) return {};
     return v->path();
 }
+
+// ---- the registry ------------------------------------------------------------
+
+namespace detail {
+void addScript(ScriptSpec spec) {
+    TypeDesc d;
+    d.name = std::move(spec.name);
+    d.baseName = std::move(spec.baseName);
+    d.type = spec.type;
+    d.make = std::move(spec.make);
+    d.isInstance = std::move(spec.isInstance);
+    d.check = std::move(spec.check);
+    for (auto& f : spec.fields) {
+        d.fields.push_back(
+            FieldDesc{std::move(f.key),
+                      [read = std::move(f.read)](Component& c, const Json& j, LoadContext& ctx, std::string& err) {
+                          return read(c, Value(j), ctx, err);
+                      },
+                      [write = std::move(f.write)](const Component& c) { return write(c).json(); }});
+    }
+    for (auto& o : spec.ops) d.ops.push_back(OpDesc{std::move(o.name), std::move(o.call)});
+    Registry::instance().add(std::move(d));
+}
+}  // namespace detail
 
 const TypeDesc* TypeDesc::base() const { return baseName.empty() ? nullptr : Registry::instance().find(baseName); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/log.hpp"
 #include "platform/io/file_io.hpp"
@@ -238,16 +239,16 @@ void SpriteLibrary::release(const Sprite* s) {
     released.raise(id);
 }
 
-bool FieldCodec<const Sprite*>::read(const Sprite*& v, const Json& j, LoadContext&, std::string& err) {
-    if (j.is_null()) {
+bool FieldCodec<const Sprite*>::read(const Sprite*& v, const Value& j, LoadContext&, std::string& err) {
+    if (j.isNull()) {
         v = nullptr;
         return true;
     }
-    if (!j.is_string()) {
+    if (!j.isString()) {
         err = "expected a sprite path";
         return false;
     }
-    v = Engine::current().system<SpriteLibrary>().getOrPlaceholder(j.get<std::string>());
+    v = Engine::current().system<SpriteLibrary>().getOrPlaceholder(j.asString());
     return true;
 }
 

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/codec.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/event.hpp"
 #include "platform/core/math.hpp"
-#include "platform/core/registry.hpp"
 
 namespace boo {
 
@@ -102,8 +102,8 @@ private:
 /// picture reads as its placeholder (the game goes on; loaders report the fault).
 template <>
 struct FieldCodec<const Sprite*> {
-    static bool read(const Sprite*& v, const Json& j, LoadContext&, std::string& err);
-    static Json write(const Sprite* const& v) { return v ? Json(v->path) : Json(nullptr); }
+    static bool read(const Sprite*& v, const Value& j, LoadContext&, std::string& err);
+    static Value write(const Sprite* const& v) { return v ? Value(v->path) : Value(); }
 };
 
 }  // namespace boo

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "characters/kitchen.hpp"
+#include "support/real_room.hpp"
 
 using namespace boo;
 using test::RealRoom;
@@ -47,7 +47,7 @@ TEST(CharacterBar, OpensWithItsSoundSlidesTheRoomUpAndClosesAgain) {
     EXPECT_EQ(buttonImage->sprite, bar.ButtonSpriteWithHiddenPanel);
     EXPECT_FALSE(r.at(test::kBar).activeSelf());
     EXPECT_NEAR(cam.position().y, 0, 1e-3);
-    EXPECT_FALSE(CameraController::stop);
+    EXPECT_FALSE(CameraController::stop());
     EXPECT_FALSE(RealRoom::cm(r.kid(3)).isAllowToDrag) << "closed: nobody can be taken out";
     EXPECT_FALSE(r.kid(3).getComponent<CharacterManager>()->hand(0)->activeSelf()) << "hands hidden";
 }
@@ -58,17 +58,17 @@ TEST(CharacterBar, AChildTakenOutSaysAVoiceStandsOnTheFloorSitsOnAChairAndKeepsT
     SceneNode& boo = r.kid(0);
     CharacterManager& c = RealRoom::cm(boo);
     r.audio().clearCalls();
-    r.carry(boo, {12, -3.4f, 0});
+    r.carryBy(boo, {12, -3.4f, 0});
     EXPECT_TRUE(heard(r, "sounds/voice_boo_1") || heard(r, "sounds/voice_boo_2") || heard(r, "sounds/voice_boo_3"));
     EXPECT_FALSE(heard(r, "sounds/thing_tap")) << "a child says something, it does not tap";
     EXPECT_EQ(boo.parent(), &r.at("Room/Kitchen")) << "stands with the kitchen's floor objects";
     EXPECT_FALSE(c.isInCharacterBar);
     EXPECT_TRUE(r.onLayer(boo, "Default"));
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
     EXPECT_TRUE(c.hand(0)->getComponent<CollisionShape>()->enabled()) << "hands open on the floor";
 
     SceneNode& seat = r.at("Room/Kitchen/ChairLeft/Seat/Point0");
-    r.carry(boo, seat.position() + Vec3{0.05f, 0.05f, 0});
+    r.carryBy(boo, seat.position() + Vec3{0.05f, 0.05f, 0});
     EXPECT_EQ(boo.parent(), &seat) << "sits on the chair";
     EXPECT_NEAR(boo.position().x, seat.position().x, 1e-3);
     EXPECT_EQ(RealRoom::pose(boo), "Sit");
@@ -90,12 +90,12 @@ TEST(CharacterBar, ACupInTheLeftHandRaisesTheArmAndTheChildSitsHoldingIt) {
     r.openBar();
     SceneNode& vlad = r.kid(1);
     CharacterManager& c = RealRoom::cm(vlad);
-    r.carry(vlad, {10, -3.4f, 0});
+    r.carryBy(vlad, {10, -3.4f, 0});
     ASSERT_EQ(vlad.parent(), &r.at("Room/Kitchen"));
 
     SceneNode& glass = r.at("Room/Kitchen/KitchenTable/TableTop/Point1/Glass1");
     SceneNode& palm = *c.hand(0)->child(0);
-    r.carry(glass, palm.position(), {0, 0.3f, 0});
+    r.carryBy(glass, palm.position(), {0, 0.3f, 0});
     EXPECT_EQ(glass.parent(), &palm) << "the cup is in the left hand";
     EXPECT_EQ(RealRoom::pose(vlad), "HoldLeft");
     EXPECT_FALSE(c.isAllowToChangeAnimation);
@@ -103,15 +103,15 @@ TEST(CharacterBar, ACupInTheLeftHandRaisesTheArmAndTheChildSitsHoldingIt) {
     EXPECT_NEAR(Vec3::distance(glass.position(), palm.position()), 0, 1e-3) << "in the raised hand";
 
     SceneNode& seat = r.at("Room/Kitchen/ChairRight/Seat/Point0");
-    r.carry(vlad, seat.position() + Vec3{0, 0.05f, 0});
+    r.carryBy(vlad, seat.position() + Vec3{0, 0.05f, 0});
     EXPECT_EQ(vlad.parent(), &seat) << "holding the cup it sits";
     EXPECT_EQ(RealRoom::pose(vlad), "Sit") << "the seat's pose, not the raised arm";
     EXPECT_EQ(glass.parent(), &palm) << "and keeps the cup";
     EXPECT_NEAR(Vec3::distance(glass.position(), palm.position()), 0, 1e-3) << "in the hand on its lap";
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 
     // Up from the chair (taken by the head: the cup lies on its lap) it raises the cup again.
-    r.carry(vlad, {10, -3.4f, 0}, {0, 2.6f, 0});
+    r.carryBy(vlad, {10, -3.4f, 0}, {0, 2.6f, 0});
     ASSERT_EQ(vlad.parent(), &r.at("Room/Kitchen"));
     r.frames(2);
     EXPECT_EQ(RealRoom::pose(vlad), "HoldLeft");
@@ -120,14 +120,14 @@ TEST(CharacterBar, ACupInTheLeftHandRaisesTheArmAndTheChildSitsHoldingIt) {
     // The cup goes back onto the table.
     Vec3 from = glass.position() + Vec3{0, 0.2f, 0};
     r.press(r.px(from));
-    ASSERT_EQ(ItemMover::selectedItem.get(), &glass);
+    ASSERT_EQ(ItemMover::selectedItem().get(), &glass);
     r.drag(r.px({3.6f, -1.5f, 0}));
     r.release(r.px({3.6f, -1.5f, 0}));
     r.seconds(0.5f);
     EXPECT_EQ(glass.parent(), &r.at("Room/Kitchen/KitchenTable/TableTop/Point1"));
     EXPECT_TRUE(c.isAllowToChangeAnimation) << "an empty hand gives the arm back";
     EXPECT_EQ(RealRoom::pose(vlad), "Idle");
-    r.carry(vlad, seat.position() + Vec3{0, 0.05f, 0});
+    r.carryBy(vlad, seat.position() + Vec3{0, 0.05f, 0});
     EXPECT_EQ(vlad.parent(), &seat);
     EXPECT_EQ(RealRoom::pose(vlad), "Sit");
 }
@@ -137,10 +137,10 @@ TEST(CharacterBar, DroppedOverTheBarTakesTheNearestFreePointAndPutsBackWhatItHel
     r.openBar();
     SceneNode& wanda = r.kid(2);
     CharacterManager& c = RealRoom::cm(wanda);
-    r.carry(wanda, {8, -3.4f, 0});
+    r.carryBy(wanda, {8, -3.4f, 0});
     SceneNode& glass = r.at("Room/Kitchen/KitchenTable/TableTop/Point1/Glass1");
     SceneNode& tablePoint = *glass.parent();
-    r.carry(glass, c.hand(1)->child(0)->position(), {0, 0.3f, 0});
+    r.carryBy(glass, c.hand(1)->child(0)->position(), {0, 0.3f, 0});
     ASSERT_EQ(glass.parent(), c.hand(1)->child(0));
     ASSERT_EQ(RealRoom::pose(wanda), "HoldRight");
 
@@ -151,7 +151,7 @@ TEST(CharacterBar, DroppedOverTheBarTakesTheNearestFreePointAndPutsBackWhatItHel
             freePoint = &p;
     ASSERT_NE(freePoint, nullptr);
     SceneNode& point2 = *freePoint;
-    r.carry(wanda, point2.position() + Vec3{0.4f, 0.2f, 0});
+    r.carryBy(wanda, point2.position() + Vec3{0.4f, 0.2f, 0});
     EXPECT_EQ(wanda.parent(), &point2) << "the nearest free point";
     EXPECT_EQ(wanda.localPosition(), Vec3(0, 0, 0));
     EXPECT_NEAR(wanda.localScale().x, 0.7f, 1e-4);
@@ -162,8 +162,8 @@ TEST(CharacterBar, DroppedOverTheBarTakesTheNearestFreePointAndPutsBackWhatItHel
     EXPECT_FALSE(c.hand(1)->getComponent<CollisionShape>()->enabled());
     r.frames(2);
     EXPECT_EQ(RealRoom::pose(wanda), "Idle");
-    EXPECT_FALSE(ItemMover::stop);
-    EXPECT_FALSE(ItemMover::selectedItem);
+    EXPECT_FALSE(ItemMover::pressLock().held());
+    EXPECT_FALSE(ItemMover::selectedItem());
 }
 
 TEST(CharacterBar, DraggedAlongTheBarTheOthersMoveOnePointToMakeRoom) {
@@ -175,7 +175,7 @@ TEST(CharacterBar, DraggedAlongTheBarTheOthersMoveOnePointToMakeRoom) {
     SceneNode& p4 = r.at(std::string(test::kBar) + "/Point4");
     Vec3 from = vlad.position() + Vec3{0, 0.4f, 0};
     r.press(r.px(from));
-    ASSERT_EQ(ItemMover::selectedItem.get(), &vlad);
+    ASSERT_EQ(ItemMover::selectedItem().get(), &vlad);
     for (int i = 1; i <= 12; ++i) r.drag(r.px(lerp(from, p4.position() + Vec3{0, 0.4f, 0}, i / 12.0f)));
     r.seconds(0.4f);
     for (int i : {1, 2, 3}) {
@@ -204,7 +204,7 @@ TEST(CharacterBar, ScrollsSidewaysWithinItsLimits) {
     EXPECT_NEAR(n.localPosition().x, bar.maximum_CameraX, 1e-3);
     EXPECT_NEAR(Camera::main()->node().position().x, 0, 1e-3) << "the room did not pan meanwhile";
     r.release(r.px(start));
-    EXPECT_FALSE(CameraController::stop);
+    EXPECT_FALSE(CameraController::stop());
 }
 
 TEST(CharacterBar, DroppedOverNothingAChildFromTheBarGoesBackToIt) {
@@ -214,12 +214,12 @@ TEST(CharacterBar, DroppedOverNothingAChildFromTheBarGoesBackToIt) {
         r.at(f).getComponent<CollisionShape>()->setEnabled(false);
     SceneNode& mumu = r.kid(3);
     SceneNode* home = mumu.parent();
-    r.carry(mumu, {4, 2, 0});
+    r.carryBy(mumu, {4, 2, 0});
     EXPECT_EQ(mumu.parent(), home) << "no floor anywhere: back to its free point";
     EXPECT_TRUE(RealRoom::cm(mumu).isInCharacterBar);
     EXPECT_NEAR(mumu.localScale().x, 0.7f, 1e-4);
     EXPECT_TRUE(r.onLayer(mumu, "Character_Layer"));
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
     // Through the bar's own take-in: hands closed, first pose.
     EXPECT_FALSE(RealRoom::cm(mumu).hand(0)->getComponent<CollisionShape>()->enabled());
     EXPECT_FALSE(RealRoom::cm(mumu).hand(1)->getComponent<CollisionShape>()->enabled());
@@ -242,7 +242,7 @@ TEST(CharacterBar, EveryChildHasItsFacesClipsAndVoicesAndSaysOneWhenPickedUp) {
         EXPECT_EQ(c.currentDressNumber >= 0 && c.currentShoesNumber >= 0, true) << k.name();
         r.audio().clearCalls();
         r.press(r.px(k.position() + Vec3{0, 1, 0}));
-        ASSERT_EQ(ItemMover::selectedItem.get(), &k) << k.name();
+        ASSERT_EQ(ItemMover::selectedItem().get(), &k) << k.name();
         auto s = r.audio().started();
         ASSERT_EQ(s.size(), 1u) << k.name();
         std::string lower = k.name();
@@ -284,7 +284,7 @@ TEST(CharacterSeats, EverySeatTakesAChildWithItsPose) {
         // Out of the bar first, then onto the seat, as a child would.
         Vec3 from = kid.position() + Vec3{0, 0.7f, 0};
         r.press(r.px(from));
-        ASSERT_EQ(ItemMover::selectedItem.get(), &kid) << s.point;
+        ASSERT_EQ(ItemMover::selectedItem().get(), &kid) << s.point;
         for (int i = 1; i <= 6; ++i) r.drag(r.px(from + Vec3{0, 0.6f * i, 0}));
         Vec3 up = from + Vec3{0, 3.6f, 0};
         Vec3 to = point.position() + Vec3{0, 0.75f, 0};
@@ -293,7 +293,7 @@ TEST(CharacterSeats, EverySeatTakesAChildWithItsPose) {
         r.seconds(0.7f);
         EXPECT_EQ(kid.parent(), &point) << s.point << " " << (kid.parent() ? kid.parent()->path() : "");
         EXPECT_EQ(RealRoom::pose(kid), s.pose) << s.point;
-        EXPECT_FALSE(ItemMover::stop) << s.point;
+        EXPECT_FALSE(ItemMover::pressLock().held()) << s.point;
         EXPECT_TRUE(r.onLayer(kid, "Default")) << s.point;
     }
 }

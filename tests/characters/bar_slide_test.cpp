@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "kitchen.hpp"
 #include "platform/headless/session.hpp"
+#include "support/real_room.hpp"
 
 namespace boo::test {
 namespace {
@@ -35,7 +35,7 @@ TEST_P(DroppedWhileTheBarSlides, TakesTheLookOfWhereTheBarGoes) {
     CharacterManager& c = RealRoom::cm(kid);
     // A child comes out onto the kitchen floor first.
     r.openBar();
-    r.carry(kid, {Camera::main()->node().position().x + 3, kFloorY, 0});
+    r.carryBy(kid, {Camera::main()->node().position().x + 3, kFloorY, 0});
     ASSERT_FALSE(c.isInCharacterBar);
     if (opening) {
         r.tapButton();
@@ -47,7 +47,7 @@ TEST_P(DroppedWhileTheBarSlides, TakesTheLookOfWhereTheBarGoes) {
     ASSERT_TRUE(r.bar().moving());
     Vec3 from = kid.position() + Vec3{0, 0.6f, 0} * kid.lossyScale().y;
     r.press(r.px(from));
-    ASSERT_EQ(ItemMover::selectedItem.get(), &kid);
+    ASSERT_EQ(ItemMover::selectedItem().get(), &kid);
     Vec3 offset = kid.position() - from;
     Vec3 barMiddle;
     for (int i = 1; i <= 8; ++i) {
@@ -72,7 +72,7 @@ TEST_P(DroppedWhileTheBarSlides, TakesTheLookOfWhereTheBarGoes) {
     if (!opening) return;
     // Out of the open bar it is a child like any other, hands ready.
     Vec3 room{kid.position().x, kFloorY, 0};
-    r.carry(kid, room);
+    r.carryBy(kid, room);
     EXPECT_FALSE(c.isInCharacterBar);
     EXPECT_TRUE(handsShown(c)) << "the hands came out of the bar too";
     EXPECT_TRUE(c.hand(0)->getComponent<CollisionShape>()->enabled()) << "and can take what the child is given";
@@ -112,7 +112,7 @@ TEST_P(ARecordedDropOnTheSlidingBar, EndsAsTheSessionShows) {
     EXPECT_NEAR(wanda->localScale().x, want.scale, 1e-3f);
     EXPECT_EQ(handsShown(c), want.handsOut);
     EXPECT_EQ(c.isAllowToDrag, want.draggable);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kitchen, ARecordedDropOnTheSlidingBar,

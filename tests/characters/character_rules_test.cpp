@@ -1,8 +1,8 @@
 // Where the character's and the bar's rules had to be mended: two full hands,
 // rooms without a bar or without a free point, the bar's width and its zone.
 
-#include "characters/kitchen.hpp"
-#include "input/main_script.hpp"
+#include "room/main_script.hpp"
+#include "support/real_room.hpp"
 
 using namespace boo;
 using test::RealRoom;
@@ -14,19 +14,19 @@ TEST(CharacterHands, TwoFullHandsHoldBothAndEmptyingOneKeepsTheOthersPose) {
     r.openBar();
     SceneNode& boo = r.kid(0);
     CharacterManager& c = RealRoom::cm(boo);
-    r.carry(boo, {9, -3.4f, 0});
+    r.carryBy(boo, {9, -3.4f, 0});
     SceneNode* glasses[2] = {nullptr, nullptr};
     glasses[0] = &r.at("Room/Kitchen/KitchenTable/TableTop/Point1/Glass1");
     glasses[1] = &r.at("Room/Kitchen/Worktop/CounterTop/Point2/Glass3");
     Vec3 homeOfRight = glasses[1]->parent()->position();
-    r.carry(*glasses[0], c.hand(0)->child(0)->position(), {0, 0.3f, 0});
-    r.carry(*glasses[1], c.hand(1)->child(0)->position(), {0, 0.3f, 0});
+    r.carryBy(*glasses[0], c.hand(0)->child(0)->position(), {0, 0.3f, 0});
+    r.carryBy(*glasses[1], c.hand(1)->child(0)->position(), {0, 0.3f, 0});
     ASSERT_EQ(c.heldIn(0), glasses[0]);
     ASSERT_EQ(c.heldIn(1), glasses[1]);
     r.frames(2);
     EXPECT_EQ(RealRoom::pose(boo), "HoldBoth") << "both arms up, not the right hand's pose alone";
 
-    r.carry(*glasses[1], homeOfRight, {0, 0.3f, 0});
+    r.carryBy(*glasses[1], homeOfRight, {0, 0.3f, 0});
     r.frames(3);
     EXPECT_EQ(RealRoom::pose(boo), "HoldLeft") << "the hand still full keeps its arm up";
     EXPECT_FALSE(c.isAllowToChangeAnimation);
@@ -38,14 +38,14 @@ TEST(CharacterBack, WithoutABarInTheRoomAChildGoesBackToWhereItWasPickedUp) {
     SceneNode& vlad = r.at("Room/Vlad");  // stood up on the hall's floor on the first frame
     r.at("Main Camera/CharacterBar").destroy();
     r.frames();
-    ASSERT_FALSE(CharacterBarController::instance);
+    ASSERT_FALSE(CharacterBarController::instance());
     for (const char* f : {"Room/FloorBack", "Room/FloorFront"})
         r.at(f).getComponent<CollisionShape>()->setEnabled(false);
     Vec3 start = vlad.position();
-    r.carry(vlad, {-6, 3, 0});
+    r.carryBy(vlad, {-6, 3, 0});
     EXPECT_NEAR(Vec3::distance(vlad.position(), start), 0, 1e-3) << "back where the finger took it";
     for (SpriteView* sv : vlad.getComponentsInChildren<SpriteView>(false)) EXPECT_NE(sv->sortingLayer, "Drag_Layer");
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
     EXPECT_FALSE(RealRoom::cm(vlad).stopRecursion);
 }
 
@@ -53,7 +53,7 @@ TEST(CharacterBack, WithEveryStandingPointTakenAChildLetGoOverTheBarGoesBackToWh
     RealRoom r;
     r.openBar();
     SceneNode& boo = r.kid(0);
-    r.carry(boo, {12, -3.4f, 0});
+    r.carryBy(boo, {12, -3.4f, 0});
     ASSERT_EQ(boo.parent(), &r.at("Room/Kitchen"));
     SceneNode* freePoint = nullptr;
     for (int i = 0; i < 7 && !freePoint; ++i)
@@ -63,12 +63,12 @@ TEST(CharacterBack, WithEveryStandingPointTakenAChildLetGoOverTheBarGoesBackToWh
     SceneNode& point0 = *freePoint;
     point0.createChild("Someone");  // the free point is taken meanwhile
     Vec3 floorSpot = boo.position();
-    r.carry(boo, point0.position() + Vec3{0, 0.2f, 0});
+    r.carryBy(boo, point0.position() + Vec3{0, 0.2f, 0});
     EXPECT_FALSE(RealRoom::cm(boo).isInCharacterBar) << "not stacked onto a taken point";
     EXPECT_EQ(point0.childCount(), 1u);
     EXPECT_EQ(boo.parent(), &r.at("Room/Kitchen"));
     EXPECT_NEAR(boo.position().x, floorSpot.x, 1e-3);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 TEST(CharacterBar, WithScrollingOffItIsExactlyAsWideAsTheViewWhereverItHangs) {
@@ -88,7 +88,7 @@ TEST(CharacterBar, ItsZoneEndsAtItsOwnTopEdge) {
     RealRoom r;
     CharacterBarController& bar = r.bar();
     float top = bar.myBarRenderer->bounds().max().y;
-    EXPECT_NEAR(top, -MainScript::maxHeightFromCenter, 1e-3) << "hung right below the room";
+    EXPECT_NEAR(top, -MainScript::maxHeightFromCenter(), 1e-3) << "hung right below the room";
     EXPECT_TRUE(bar.inBarZone(top - 0.01f));
     EXPECT_FALSE(bar.inBarZone(top + 0.01f));
 }
@@ -105,7 +105,7 @@ TEST(CharacterBar, TapsOnTheButtonWhileItSlidesAreIgnored) {
     r.seconds(0.9f);
     EXPECT_TRUE(r.bar().isCharacterPanelOpen);
     EXPECT_FALSE(r.bar().moving());
-    EXPECT_FALSE(CameraController::stop);
+    EXPECT_FALSE(CameraController::stop());
     EXPECT_NEAR(Camera::main()->node().position().y, -r.bar().panelHeight, 1e-3);
     r.tapButton();
     r.tapButton();

@@ -1,8 +1,8 @@
 // The recorded kitchen session, replayed as the game replays it: the bar opened,
 // one child seated on a chair, another holding a cup, the bar closed again.
 
-#include "characters/kitchen.hpp"
 #include "platform/headless/session.hpp"
+#include "support/real_room.hpp"
 
 using namespace boo;
 using test::RealRoom;
@@ -30,7 +30,7 @@ TEST(RecordedSession, ChildrenInTheKitchenEndWhereThePicturesShowThem) {
     EXPECT_FALSE(r.bar().isCharacterPanelOpen);
     EXPECT_FALSE(r.at(test::kBar).activeSelf());
     EXPECT_NEAR(Camera::main()->node().position().y, 0, 1e-3);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "characters/kitchen.hpp"
 #include "objects/placing_object_data.hpp"
+#include "support/real_room.hpp"
 
 using namespace boo;
 using test::RealRoom;
@@ -66,7 +66,7 @@ SceneNode& bones(RealRoom& r) { return r.kid(4); }
 void fromBarLetGoAt(RealRoom& r, SceneNode& kid, Vec3 feet) {
     Vec3 from = kid.position() + kBarGrip;
     r.press(r.px(from));
-    ASSERT_EQ(ItemMover::selectedItem.get(), &kid) << kid.name() << " was not picked up";
+    ASSERT_EQ(ItemMover::selectedItem().get(), &kid) << kid.name() << " was not picked up";
     for (int i = 1; i <= 6; ++i) r.drag(r.px(from + Vec3{0, 0.6f * i, 0}));
     Vec3 up = from + Vec3{0, 3.6f, 0};
     Vec3 to = feet + kBarGrip;
@@ -110,7 +110,7 @@ void expectInGrip(RealRoom& r, CharacterManager& c, std::size_t slot, SceneNode&
 }
 
 bool giveToHand(RealRoom& r, CharacterManager& c, std::size_t slot, SceneNode& toy) {
-    r.carry(toy, c.hand(slot)->child(0)->position(), {0, 0.3f, 0});
+    r.carryBy(toy, c.hand(slot)->child(0)->position(), {0, 0.3f, 0});
     EXPECT_EQ(c.heldIn(slot), &toy) << toy.name() << " in hand " << slot;
     return c.heldIn(slot) == &toy;
 }
@@ -129,7 +129,7 @@ void expectSetDownBeside(RealRoom& r, CharacterManager& c, SceneNode& toy, const
     EXPECT_LT(std::abs(toy.position().x - r.at(s.point).position().x), 6.0f)
         << what << ": near the seat, not at " << toy.path();
     EXPECT_TRUE(r.onLayer(toy, "Default")) << what << ": at rest";
-    EXPECT_FALSE(ItemMover::stop) << what;
+    EXPECT_FALSE(ItemMover::pressLock().held()) << what;
     // Nothing of the child's is drawn over the middle of the toy's picture.
     Bounds b = drawn(toy);
     int toyOrder = toy.getComponent<SpriteView>()->sortingOrder;
@@ -145,7 +145,7 @@ void expectSeated(RealRoom& r, SceneNode& kid, const SeatCase& s, const std::str
         << what << " sits at " << s.point << ", not at " << (kid.parent() ? kid.parent()->path() : "nothing");
     EXPECT_NEAR(Vec3::distance(kid.position(), r.at(s.point).position()), 0, 0.01f) << what;
     EXPECT_EQ(RealRoom::pose(kid), s.pose) << what;
-    EXPECT_FALSE(ItemMover::stop) << what;
+    EXPECT_FALSE(ItemMover::pressLock().held()) << what;
     EXPECT_TRUE(r.onLayer(kid, "Default")) << what;
 }
 
@@ -177,10 +177,10 @@ TEST(CharacterSeats, ABodyBesideTheSeatOrATakenSeatLeavesTheChildOnTheFloor) {
     fromBarLetGoAt(r, other, chair.position() + Vec3{0, 0.2f, 0});
     ASSERT_EQ(other.parent(), &chair);
     // Onto the taken chair, body over it: the other chair is too far, so the floor.
-    r.carry(kid, chair.position() + Vec3{0.2f, -0.8f, 0}, {0, kHeadGrip, 0});
+    r.carryBy(kid, chair.position() + Vec3{0.2f, -0.8f, 0}, {0, kHeadGrip, 0});
     EXPECT_EQ(kid.parent(), &r.at("Room/Kitchen")) << "nobody sits on a taken chair";
     EXPECT_EQ(other.parent(), &chair);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 TEST(CharacterSeats, BetweenTwoFreeSeatsUnderItsBodyTheChildTakesTheNearer) {
@@ -212,7 +212,7 @@ TEST(CharacterHands, AToyInEitherHandIsDrawnInTheHandInEveryPose) {
         EXPECT_EQ(RealRoom::pose(kid), "HoldBoth");
         expectInGrip(r, c, 0, glass, "HoldBoth, left hand");
         expectInGrip(r, c, 1, other, "HoldBoth, right hand");
-        r.carry(glass, {3.6f, -1.55f, 0}, {0, 0.2f, 0});  // back onto the table
+        r.carryBy(glass, {3.6f, -1.55f, 0}, {0, 0.2f, 0});  // back onto the table
         r.frames(2);
         EXPECT_EQ(RealRoom::pose(kid), "HoldRight");
         expectInGrip(r, c, 1, other, "HoldRight, right hand");
@@ -231,7 +231,7 @@ TEST(CharacterHands, AToyInEitherHandIsDrawnInTheHandInEveryPose) {
             ASSERT_FALSE(c.isInCharacterBar) << what;
             ASSERT_FALSE(c.ChildOfPAO) << what << ": stands";
             ASSERT_TRUE(giveToHand(r, c, slot, toy)) << what;
-            r.carry(kid, r.at(s.point).position() + Vec3{0.1f, -0.6f, 0}, {0, kHeadGrip, 0});
+            r.carryBy(kid, r.at(s.point).position() + Vec3{0.1f, -0.6f, 0}, {0, kHeadGrip, 0});
             expectSeated(r, kid, s, what + ": holding a toy it sits");
             if (seatPutsToysDown(r, s)) {
                 expectSetDownBeside(r, c, toy, s, what);
@@ -255,7 +255,7 @@ TEST(CharacterHands, ABedThatLaysTheChildDownHasItPutItsToyDownBesideTheBed) {
         SceneNode& toy = r.at(bed.toy);
         fromBarLetGoAt(r, kid, bed.floor);
         ASSERT_TRUE(giveToHand(r, c, slot, toy));
-        r.carry(kid, r.at(bed.point).position() + Vec3{0.1f, -0.6f, 0}, {0, kHeadGrip, 0});
+        r.carryBy(kid, r.at(bed.point).position() + Vec3{0.1f, -0.6f, 0}, {0, kHeadGrip, 0});
         expectSeated(r, kid, bed, "onto the bed");
         expectSetDownBeside(r, c, toy, bed, slot ? "right hand" : "left hand");
     }
@@ -270,7 +270,7 @@ TEST(CharacterHands, UpFromTheSeatTheArmRisesAgainAndATakenToyLeavesTheChildSeat
     SceneNode& glass = r.at("Room/Kitchen/KitchenTable/TableTop/Point1/Glass1");
     ASSERT_TRUE(giveToHand(r, c, 1, glass));
     SceneNode& seat = r.at("Room/Kitchen/ChairLeft/Seat/Point0");
-    r.carry(kid, seat.position() + Vec3{0, -0.5f, 0}, {0, kHeadGrip, 0});
+    r.carryBy(kid, seat.position() + Vec3{0, -0.5f, 0}, {0, kHeadGrip, 0});
     ASSERT_EQ(kid.parent(), &seat);
 
     // The hidden and shown again chair does not raise the arm on it.
@@ -281,7 +281,7 @@ TEST(CharacterHands, UpFromTheSeatTheArmRisesAgainAndATakenToyLeavesTheChildSeat
     EXPECT_EQ(RealRoom::pose(kid), "Sit");
 
     // The cup taken from its lap: it stays seated, in the seat's pose.
-    r.carry(glass, {3.6f, -1.55f, 0}, {0, 0.1f, 0});
+    r.carryBy(glass, {3.6f, -1.55f, 0}, {0, 0.1f, 0});
     EXPECT_EQ(glass.parent(), &r.at("Room/Kitchen/KitchenTable/TableTop/Point1"));
     r.frames(3);
     EXPECT_EQ(kid.parent(), &seat);
@@ -289,12 +289,12 @@ TEST(CharacterHands, UpFromTheSeatTheArmRisesAgainAndATakenToyLeavesTheChildSeat
     EXPECT_TRUE(c.isAllowToChangeAnimation);
 
     // Given the cup back on the floor, up from the chair it holds it up again.
-    r.carry(kid, {10, -3.4f, 0}, {0, kHeadGrip, 0});
+    r.carryBy(kid, {10, -3.4f, 0}, {0, kHeadGrip, 0});
     EXPECT_EQ(RealRoom::pose(kid), "Idle") << "empty-handed it stands plainly";
     ASSERT_TRUE(giveToHand(r, c, 1, glass));
-    r.carry(kid, seat.position() + Vec3{0, -0.5f, 0}, {0, kHeadGrip, 0});
+    r.carryBy(kid, seat.position() + Vec3{0, -0.5f, 0}, {0, kHeadGrip, 0});
     ASSERT_EQ(kid.parent(), &seat);
-    r.carry(kid, {10, -3.4f, 0}, {0, kHeadGrip, 0});
+    r.carryBy(kid, {10, -3.4f, 0}, {0, kHeadGrip, 0});
     r.frames(2);
     EXPECT_EQ(RealRoom::pose(kid), "HoldRight");
     expectInGrip(r, c, 1, glass, "after the chair");

@@ -4,9 +4,9 @@
 // thread template that cannot be used is a fault of the scene file.
 
 #include "characters/attacher_objects.hpp"
-#include "characters/kitchen.hpp"
 #include "platform/io/scene_loader.hpp"
 #include "platform/render/line_view.hpp"
+#include "support/real_room.hpp"
 
 using namespace boo;
 using test::RealRoom;
@@ -53,7 +53,7 @@ TEST(Balloons, TheStringFollowsADragAndComesBackToItsLayerWhenTheBalloonSlidesHo
     SceneNode& knot = p.at(std::string(kBalloon) + "/BalloonLook/ThreadPoint");
     Vec3 grip = n.getComponent<CollisionShape>()->worldBounds().center;
     p.press(p.px(grip));
-    ASSERT_EQ(ItemMover::selectedItem.get(), &n) << "a balloon can be picked up";
+    ASSERT_EQ(ItemMover::selectedItem().get(), &n) << "a balloon can be picked up";
     EXPECT_EQ(p.line().sortingLayer, "Drag_Layer") << "the string is drawn over everything while held";
     Vec3 to{-2, 1, 0};
     for (int i = 1; i <= 6; ++i) p.drag(p.px(lerp(grip, to, static_cast<float>(i) / 6)));
@@ -67,8 +67,8 @@ TEST(Balloons, TheStringFollowsADragAndComesBackToItsLayerWhenTheBalloonSlidesHo
     p.seconds(0.4f);
     EXPECT_NEAR(Vec3::distance(n.position(), home), 0, 1e-3) << "over nothing it slides back where it was tied";
     EXPECT_NEAR(Vec3::distance(p.line().points[1], knot.position()), 0, 0.01);
-    EXPECT_FALSE(ItemMover::stop);
-    EXPECT_FALSE(ItemMover::selectedItem);
+    EXPECT_FALSE(ItemMover::pressLock().held());
+    EXPECT_FALSE(ItemMover::selectedItem());
 }
 
 TEST(Balloons, ALineDrawRunsFromItsFixedStartToItsMovingEnd) {

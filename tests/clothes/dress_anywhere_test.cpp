@@ -37,7 +37,7 @@ const char* const kChildren[] = {"Room/Vlad", "Room/Wanda", "Room/Luna"};
 void letGoWithFingerAt(Hall& h, SceneNode& item, Vec3 at) {
     Vec3 from = item.position() + Hall::grip(item);
     h.press(h.px(from));
-    ASSERT_EQ(ItemMover::selectedItem.get(), &item) << item.name() << " was not picked up";
+    ASSERT_EQ(ItemMover::selectedItem().get(), &item) << item.name() << " was not picked up";
     for (int i = 1; i <= 8; ++i) h.drag(h.px(lerp(from, at, i / 8.0f)));
     h.release(h.px(at));
     h.seconds(0.8f);
@@ -70,7 +70,7 @@ TEST(DressAnywhere, ADressOrShoesLetGoOverAnyPartOfAChildDressIt) {
                 Bounds it = item.getComponent<SpriteView>()->bounds();
                 EXPECT_TRUE(it.max().x < body.min().x || it.min().x > body.max().x) << what << ": beside the child";
                 EXPECT_TRUE(h.onLayer(item, "Default")) << what;
-                EXPECT_FALSE(ItemMover::stop) << what;
+                EXPECT_FALSE(ItemMover::pressLock().held()) << what;
             }
         }
     }
@@ -88,7 +88,7 @@ TEST(DressAnywhere, LetGoBesideAChildTheGarmentFallsAndNobodyChanges) {
     EXPECT_EQ(c.currentDressNumber, dress);
     EXPECT_EQ(Hall::cloth(item).currentIndexHolding, kGarments[0].index);
     EXPECT_EQ(Hall::look(item), Hall::foldedLook(item));
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST(GarmentOnTheFloor, LiesInTheRoomNotAtTheRootOfTheScene) {
         EXPECT_NEAR(item.position().y, kFloorBack, 0.35f) << d.what << ": on the floor";
         EXPECT_EQ(Hall::look(item), Hall::foldedLook(item)) << d.what << ": folded";
         EXPECT_TRUE(h.onLayer(item, "Default")) << d.what;
-        EXPECT_FALSE(ItemMover::stop) << d.what;
+        EXPECT_FALSE(ItemMover::pressLock().held()) << d.what;
 
         // And from the floor it goes back on a hook like any garment.
         SceneNode& hook = h.at("Room/CoatHooks/Point1");
@@ -81,8 +81,8 @@ TEST(GarmentOnTheFloor, RecordedOffTheHookAndDownInFrontOfTheWardrobe) {
     EXPECT_LT(item.position().x, h.at("Room/CoatHooks").position().x - 5) << "carried off to the wardrobe";
     EXPECT_NEAR(item.position().y, kFloorBack, 1e-3) << "on the floor";
     EXPECT_EQ(Hall::look(item), Hall::foldedLook(item));
-    EXPECT_FALSE(ItemMover::stop);
-    EXPECT_FALSE(ItemMover::selectedItem);
+    EXPECT_FALSE(ItemMover::pressLock().held());
+    EXPECT_FALSE(ItemMover::selectedItem());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // Vlad, Wanda and Luna standing in the room, the mannequins and their arrows.
 
 #include "characters/cloth_attacher_objects.hpp"
-#include "characters/kitchen.hpp"
+#include "support/real_room.hpp"
 
 namespace boo::test {
 
@@ -33,7 +33,7 @@ struct Hall : RealRoom {
         Bounds s = n.getComponent<SpriteView>()->bounds();
         return s.center - n.position();
     }
-    void carryCloth(SceneNode& n, Vec3 to) { carry(n, to, grip(n) * (1 / n.lossyScale().y)); }
+    void carryCloth(SceneNode& n, Vec3 to) { carryBy(n, to, grip(n) * (1 / n.lossyScale().y)); }
     SceneNode& wanda() { return at("Room/Wanda"); }
     SceneNode& vlad() { return at("Room/Vlad"); }
     /// A point on a character's chest, well above the floor lines.

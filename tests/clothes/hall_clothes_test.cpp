@@ -24,7 +24,7 @@ TEST(HallClothes, AFoldedDressUnfoldsInTheFingerAndItsBoxFollows) {
     EXPECT_TRUE(Hall::boxFitsLook(d));
     float foldedHeight = d.getComponent<CollisionShape>()->worldBounds().size().y;
     h.press(h.px(d.position() + Hall::grip(d)));
-    ASSERT_EQ(ItemMover::selectedItem.get(), &d);
+    ASSERT_EQ(ItemMover::selectedItem().get(), &d);
     EXPECT_EQ(Hall::look(d), Hall::unfoldedLook(d)) << "unfolds when picked up";
     EXPECT_TRUE(Hall::boxFitsLook(d)) << "the box is rebuilt to the unfolded look";
     EXPECT_GT(d.getComponent<CollisionShape>()->worldBounds().size().y, foldedHeight * 1.5f);
@@ -52,7 +52,7 @@ TEST(HallClothes, ADressDroppedOnWandaDressesHerAndHerOldDressFallsFoldedToTheFl
     Bounds it = d.getComponent<SpriteView>()->bounds();
     EXPECT_TRUE(it.max().x < her.min().x || it.min().x > her.max().x) << "beside her, where it can be seen";
     EXPECT_TRUE(h.onLayer(d, "Default"));
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 TEST(HallClothes, ShoesChangeOnlyShoesAndTwoItemsInTurnLeaveTheSecondOnHer) {
@@ -78,7 +78,7 @@ TEST(HallClothes, ShoesChangeOnlyShoesAndTwoItemsInTurnLeaveTheSecondOnHer) {
     EXPECT_EQ(Hall::shownIndex(w.arrayOfDress), 2);
     EXPECT_EQ(Hall::cloth(second).currentIndexHolding, 1) << "the second item holds the first's dress";
     EXPECT_EQ(Hall::cloth(first).currentIndexHolding, dressBefore);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 TEST(HallClothes, OnAHookItHangsUnfoldedOnAShelfItFoldsOverTheBareWallItFallsFolded) {
@@ -90,7 +90,7 @@ TEST(HallClothes, OnAHookItHangsUnfoldedOnAShelfItFoldsOverTheBareWallItFallsFol
     EXPECT_EQ(bats.parent(), &hook);
     EXPECT_EQ(Hall::look(bats), Hall::unfoldedLook(bats)) << "a hook is no folded area";
     EXPECT_NEAR(bats.position().x, hook.position().x, 1e-3);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 
     SceneNode& free = h.at("Room/Wardrobe/DressShelf/Point4");
     h.carryCloth(bats, free.position() + Vec3{0, 0.1f, 0});
@@ -103,7 +103,7 @@ TEST(HallClothes, OnAHookItHangsUnfoldedOnAShelfItFoldsOverTheBareWallItFallsFol
     EXPECT_NEAR(bats.position().y, kFloorBack, 1e-3) << "falls to the floor";
     EXPECT_EQ(Hall::look(bats), Hall::foldedLook(bats));
     EXPECT_FALSE(Hall::cloth(bats).ChildOfPAO);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 TEST(HallClothes, ACharacterInTheBarIsNotDressed) {
@@ -120,7 +120,7 @@ TEST(HallClothes, ACharacterInTheBarIsNotDressed) {
     EXPECT_EQ(c.currentDressNumber, before);
     EXPECT_EQ(Hall::shownIndex(c.arrayOfDress), before);
     EXPECT_EQ(Hall::cloth(d).currentIndexHolding, 1);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 // Variants a character does not have, on either side of the swap, are passed over.
@@ -140,7 +140,7 @@ TEST(HallClothes, ADressNobodyCanSwapIsPassedOver) {
         EXPECT_EQ(w.currentDressNumber, k.worn) << k.worn << "/" << k.holding;
         EXPECT_EQ(Hall::cloth(d).currentIndexHolding, k.holding);
         for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(w.arrayOfDress[i]->activeSelf(), shown[i]);
-        EXPECT_FALSE(ItemMover::stop) << "the room can still be played";
+        EXPECT_FALSE(ItemMover::pressLock().held()) << "the room can still be played";
     }
 }
 
@@ -154,7 +154,7 @@ TEST(HallClothes, DressedWithNoFloorBelowTheItemGoesHomeAndTheRoomStaysPlayable)
     int before = w.currentDressNumber;
     h.carryCloth(d, h.chest(h.wanda()));
     EXPECT_EQ(w.currentDressNumber, 1);
-    EXPECT_FALSE(ItemMover::stop) << "nothing was left holding the press lock";
+    EXPECT_FALSE(ItemMover::pressLock().held()) << "nothing was left holding the press lock";
     EXPECT_EQ(d.parent(), &home) << "back on its shelf";
     EXPECT_EQ(Hall::cloth(d).currentIndexHolding, before);
     EXPECT_EQ(Hall::look(d), Hall::foldedLook(d)) << "folded, in the variant it now holds";
@@ -162,7 +162,7 @@ TEST(HallClothes, DressedWithNoFloorBelowTheItemGoesHomeAndTheRoomStaysPlayable)
     // And the next item can be picked up.
     SceneNode& s = h.at(kStripes);
     h.press(h.px(s.position() + Hall::grip(s)));
-    EXPECT_EQ(ItemMover::selectedItem.get(), &s);
+    EXPECT_EQ(ItemMover::selectedItem().get(), &s);
     h.release(h.px(s.position()));
     h.seconds(0.7f);
 }
@@ -178,7 +178,7 @@ TEST(HallClothes, AnAreaThatSendsThingsHomeShrinksTheItemAndPutsItBackWhole) {
     EXPECT_NEAR(d.localScale().x, scale.x, 1e-3);
     EXPECT_EQ(Hall::look(d), Hall::foldedLook(d));
     EXPECT_TRUE(Hall::cloth(d).ChildOfPAO);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 TEST(HallClothes, AResetPutsAHangingDressBackUnfoldedAndAShelfDressBackFolded) {

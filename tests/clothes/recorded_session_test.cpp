@@ -32,8 +32,8 @@ TEST(RecordedSession, WandaDressedTwiceWearsTheSecondDressAndBothOldOnesLieFolde
         EXPECT_NEAR(d->position().y, -3.2f, 1e-3) << d->name();
         EXPECT_GT(d->position().x, h.wanda().position().x) << d->name() << " lies beside her";
     }
-    EXPECT_FALSE(ItemMover::stop);
-    EXPECT_FALSE(ItemMover::selectedItem);
+    EXPECT_FALSE(ItemMover::pressLock().held());
+    EXPECT_FALSE(ItemMover::selectedItem());
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "input/item_mover.hpp"
-#include "input/room_fixture.hpp"
 #include "objects/action_handler.hpp"
 #include "platform/physics/collision_shape.hpp"
+#include "room/item_mover.hpp"
+#include "room/room_fixture.hpp"
 
 using namespace boo;
 
@@ -80,13 +80,13 @@ TEST(TouchController, DragsOnlyWhatIsDraggableAndHoldsTheCameraMeanwhile) {
     a.getComponent<ActionHandler>()->isDragable = true;
     r.events.clear();
     r.press(r.px({0, 0, 0}));
-    EXPECT_TRUE(CameraController::stop) << "the room does not pan under the finger";
+    EXPECT_TRUE(CameraController::stop()) << "the room does not pan under the finger";
     Vec3 camAt = r.cam->position();
     r.drag(r.px({3, 0, 0}));
     r.drag(r.px({4, 0, 0}));
     EXPECT_NEAR(r.cam->position().x, camAt.x, 1e-4);
     r.release(r.px({4, 0, 0}));
-    EXPECT_FALSE(CameraController::stop);
+    EXPECT_FALSE(CameraController::stop());
     ASSERT_EQ(r.events.size(), 4u);
     EXPECT_EQ(r.events[1], "A drag");
     EXPECT_EQ(r.events.back(), "A up");
@@ -108,16 +108,16 @@ TEST(TouchController, APressOnAButtonSelectsNothingAndADeadSelectionIsDropped) {
     r.press(r.px({0, 0, 0}));
     r.drag(r.px({0.1f, 0, 0}));
     r.release(r.px({0.1f, 0, 0}));
-    EXPECT_FALSE(TouchController::instance->SelectedItem);
-    EXPECT_FALSE(CameraController::stop) << "the camera is given back";
+    EXPECT_FALSE(TouchController::instance()->SelectedItem);
+    EXPECT_FALSE(CameraController::stop()) << "the camera is given back";
 }
 
 TEST(TouchController, DoesNothingWhileStopped) {
     Controls r;
     r.make("A", {0, 0, 0}, 4);
-    TouchController::IsStop = true;
+    TouchController::IsStop() = true;
     EXPECT_EQ(r.tap({0, 0, 0}), "");
-    TouchController::IsStop = false;
+    TouchController::IsStop() = false;
     EXPECT_EQ(r.tap({0, 0, 0}), "A down;A up;");
 }
 

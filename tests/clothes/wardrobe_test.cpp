@@ -3,8 +3,8 @@
 
 #include "characters/maniquen_working_clothes.hpp"
 #include "clothes/hall.hpp"
+#include "room/scene_leave.hpp"
 #include "shell/loading_menu_scene.hpp"
-#include "shell/scene_leave.hpp"
 
 using namespace boo;
 using test::Hall;
@@ -57,7 +57,7 @@ TEST(Wardrobe, EachArrowTapStepsOneOutfitFromTheOneShownAndStopsAtTheEnd) {
     EXPECT_EQ(Hall::shownIndex(w.allManequinKIdsDress), 5);
     EXPECT_EQ(Hall::shownIndex(w.allManequinKIdsShoes), 3);
     EXPECT_NEAR(Camera::main()->node().position().x, 0, 1e-4) << "tapping arrows does not pan the hall";
-    EXPECT_FALSE(CameraController::stop);
+    EXPECT_FALSE(CameraController::stop());
 }
 
 bool spent(Hall& h, std::string_view arrow) {
@@ -117,9 +117,7 @@ TEST(Wardrobe, EachButtonLeadsToItsSceneThroughTheLoadingMenuOneAtATime) {
                  {"ToyButton", "ToyandKitchenScene", "OutdoorButton"},
                  {"MiniGameButton", "MiniGame1", "PlayGroundButton"}};
     for (const Case& c : cases) {
-        SceneLeave::reset();
         Hall h;
-        LoadingMenuScene::sceneName.clear();
         h.audio().clearCalls();
         tapButton(h, c.button);
         EXPECT_EQ(heardTimes(h, "sounds/normal_button"), 1) << c.button;
@@ -127,7 +125,7 @@ TEST(Wardrobe, EachButtonLeadsToItsSceneThroughTheLoadingMenuOneAtATime) {
         tapButton(h, c.second);  // a second press while the first waits
         h.seconds(0.6f);
         EXPECT_EQ(h.engine.activeScene().name(), "LoadingMenu") << c.button;
-        EXPECT_EQ(LoadingMenuScene::sceneName, c.scene) << "the first press decides";
+        EXPECT_EQ(LoadingMenuScene::sceneName(), c.scene) << "the first press decides";
         EXPECT_EQ(heardTimes(h, "sounds/normal_button"), 1) << "the second press did nothing";
     }
 }

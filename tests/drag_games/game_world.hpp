@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "input/game_manager.hpp"
 #include "minigames/jigsaw_game.hpp"
 #include "minigames/laundry_drag.hpp"
 #include "minigames/laundry_working.hpp"
@@ -19,10 +18,11 @@
 #include "platform/services/ads.hpp"
 #include "platform/services/device.hpp"
 #include "platform/ui/ui.hpp"
+#include "room/game_manager.hpp"
+#include "room/settings_keys.hpp"
+#include "room/sound_manager.hpp"
 #include "shell/bg_sound_controller.hpp"
 #include "shell/loading_menu_scene.hpp"
-#include "shell/settings_keys.hpp"
-#include "shell/sound_manager.hpp"
 #include "support/world.hpp"
 
 namespace boo::test {
@@ -30,11 +30,6 @@ namespace boo::test {
 struct GameWorld : World {
     /// `bannerUp`: the banner advert is showing when the game arrives.
     explicit GameWorld(const std::string& scene, bool bannerUp = false) : World(sized()) {
-        GameManager::Instance() = GameManager{};
-        BgSoundController::instance.reset();
-        LoadingMenuScene::sceneName.clear();
-        MiniGameDrag3::count = 0;
-        LaundryDrag::count = LaundryDrag::countCloth = 0;
         if (bannerUp) {
             ads().showBanner();
             seconds(0.5f);

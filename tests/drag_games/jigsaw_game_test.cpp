@@ -49,7 +49,7 @@ TEST(JigsawGame, OnContactThePieceFillsItsShadowAndTheShadowTakesNoOther) {
     EXPECT_TRUE(j.gone(seven)) << "in before the finger lifts";
     EXPECT_EQ(j.alpha(shadow), 1.0f);
     EXPECT_EQ(shadow->getComponent<SpriteView>()->color.r, 1.0f);
-    EXPECT_EQ(MiniGameDrag3::count, 1);
+    EXPECT_EQ(MiniGameDrag3::count(), 1);
     j.release(at);
     j.seconds(0.6f);
     EXPECT_TRUE(shadow->activeInHierarchy()) << "a filled shadow stays, in full colour";
@@ -61,7 +61,7 @@ TEST(JigsawGame, OnContactThePieceFillsItsShadowAndTheShadowTakesNoOther) {
     j.carry(two, shadow->position());
     EXPECT_TRUE(two->alive());
     EXPECT_LT(Vec3::distance(two->position(), home), 1e-3f) << "it glided back";
-    EXPECT_EQ(MiniGameDrag3::count, 1);
+    EXPECT_EQ(MiniGameDrag3::count(), 1);
     EXPECT_TRUE(shadow->activeInHierarchy()) << "and the filled shadow was not hidden by its release";
 }
 
@@ -73,18 +73,18 @@ TEST(JigsawGame, APieceOverAnotherShadowGlidesBack) {
     EXPECT_TRUE(seven->alive());
     EXPECT_LT(Vec3::distance(seven->position(), home), 1e-3f);
     EXPECT_LT(j.alpha(j.shadow(6)), 0.8f);
-    EXPECT_EQ(MiniGameDrag3::count, 0);
+    EXPECT_EQ(MiniGameDrag3::count(), 0);
 }
 
 TEST(JigsawGame, TwelveInShowTheFinishedPictureOnce) {
     Jigsaw j;
     j.settings().setInt(keys::Vibration, 1);
     for (int i = 1; i <= 11; ++i) j.place(i);
-    EXPECT_EQ(MiniGameDrag3::count, 11);
+    EXPECT_EQ(MiniGameDrag3::count(), 11);
     EXPECT_FALSE(j.at("FinalImage")->activeInHierarchy());
     EXPECT_EQ(j.starts("sounds/win"), 0);
     j.place(12);
-    EXPECT_EQ(MiniGameDrag3::count, 0) << "the counter starts again";
+    EXPECT_EQ(MiniGameDrag3::count(), 0) << "the counter starts again";
     EXPECT_TRUE(j.at("FinalImage")->activeInHierarchy());
     EXPECT_FALSE(j.at("AllShadowOffParent")->activeInHierarchy());
     EXPECT_TRUE(j.at("Canvas/BackBtn")->activeInHierarchy());
@@ -107,7 +107,7 @@ TEST(JigsawGame, ReplayedTwiceEachRoundStartsFromNothing) {
     Jigsaw j;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        EXPECT_EQ(MiniGameDrag3::count, 0);
+        EXPECT_EQ(MiniGameDrag3::count(), 0);
         for (int i = 1; i <= 12; ++i) ASSERT_TRUE(j.piece(i)) << "every piece is back";
         EXPECT_FALSE(j.at("FinalImage")->activeInHierarchy());
         j.placeAll();
@@ -127,7 +127,7 @@ TEST(JigsawGame, BackLeadsOutdoorsThroughTheLoadingScreen) {
     j.tapControl("Canvas/BackBtn");
     j.seconds(0.6f);
     EXPECT_EQ(SceneLoader::activeSceneName(), "LoadingMenu");
-    EXPECT_EQ(LoadingMenuScene::sceneName, "HouseOutDoor");
+    EXPECT_EQ(LoadingMenuScene::sceneName(), "HouseOutDoor");
 }
 
 }  // namespace

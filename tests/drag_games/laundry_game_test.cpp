@@ -27,7 +27,7 @@ const Vec3 kTopOfTowel{0, 0.55f, 0};
 
 struct Laundry : test::GameWorld {
     Laundry() : GameWorld("LaundryMachineGame") {}
-    LaundryWorking& game() { return *LaundryWorking::instance; }
+    LaundryWorking& game() { return *LaundryWorking::instance(); }
     SceneNode* detergent() { return at("DETERGENT"); }
     bool shown(const std::string& path) { return at(path)->activeInHierarchy(); }
     bool armed(const std::string& button) { return at(button)->getComponent<CollisionShape>() != nullptr; }
@@ -93,13 +93,13 @@ TEST(LaundryGame, EveryStageInTurnWithWhatShowsAndWhatCannotBeTouchedYet) {
     Vec3 home = towel->position();
     l.carry(towel, l.at("ShadowParent/ShirtShadow")->position() + Vec3{-0.55f, 0.7f, 0}, kTopOfTowel);
     EXPECT_LT(Vec3::distance(towel->position(), home), 1e-3f);
-    EXPECT_EQ(LaundryDrag::count, 0);
+    EXPECT_EQ(LaundryDrag::count(), 0);
     EXPECT_LT(l.alpha(l.at("ShadowParent/ShirtShadow")), 0.8f);
     // Into the machine, one by one; filled shadows stay in view.
     for (int i = 0; i < 4; ++i) {
         l.carry(l.at(std::string("ClothPinkBucket/") + kDirty[i]),
                 l.at(std::string("ShadowParent/") + kShadows[i])->position());
-        EXPECT_EQ(LaundryDrag::count, i + 1) << "the counter keeps counting until the fifth";
+        EXPECT_EQ(LaundryDrag::count(), i + 1) << "the counter keeps counting until the fifth";
     }
     Vec2 towelTop = l.centreOf(l.at("ClothPinkBucket/DirtyTowel")) + (l.screenOf(kTopOfTowel) - l.screenOf({}));
     l.press(towelTop);
@@ -110,7 +110,7 @@ TEST(LaundryGame, EveryStageInTurnWithWhatShowsAndWhatCannotBeTouchedYet) {
     EXPECT_TRUE(l.shown("ShadowParent/ShirtShadow")) << "and is never hidden again";
     EXPECT_FALSE(l.detergent()->getComponent<LaundryDrag>());
     l.carry(l.at("ClothPinkBucket/DirtyTowel"), l.at("ShadowParent/TowelShadow")->position(), kTopOfTowel);
-    EXPECT_EQ(LaundryDrag::count, 0) << "the stage's target reached";
+    EXPECT_EQ(LaundryDrag::count(), 0) << "the stage's target reached";
     l.seconds(1.2f);
     EXPECT_NEAR(l.at("ClothPinkBucket")->position().x, 13.92f, 1e-3) << "the pink bucket left";
     EXPECT_NEAR(l.detergent()->position().x, 2.92f, 1e-3) << "the detergent came";
@@ -194,12 +194,12 @@ TEST(LaundryGame, EveryStageInTurnWithWhatShowsAndWhatCannotBeTouchedYet) {
     for (int i = 0; i < 3; ++i) {
         l.carry(l.at(std::string("CleanClothParent/") + kClean[i]),
                 l.at(std::string("YellowBucket/") + kClean[i])->position());
-        EXPECT_EQ(LaundryDrag::countCloth, i + 1);
+        EXPECT_EQ(LaundryDrag::countCloth(), i + 1);
     }
     EXPECT_FALSE(l.game().won());
     EXPECT_EQ(GameManager::Instance().ClothMachine, 0);
     l.carry(l.at("CleanClothParent/CleanSocks"), l.at("YellowBucket/CleanSocks")->position());
-    EXPECT_EQ(LaundryDrag::countCloth, 0);
+    EXPECT_EQ(LaundryDrag::countCloth(), 0);
     l.seconds(0.1f);
     EXPECT_TRUE(l.game().won());
     EXPECT_TRUE(l.shown("Canvas/BackBtn"));
@@ -222,7 +222,7 @@ TEST(LaundryGame, WonTheWashroomKnowsAfterTheRoundTrip) {
     l.tapControl("Canvas/BackBtn");
     l.seconds(0.6f);
     EXPECT_EQ(SceneLoader::activeSceneName(), "LoadingMenu");
-    EXPECT_EQ(LoadingMenuScene::sceneName, "WashroomScene");
+    EXPECT_EQ(LoadingMenuScene::sceneName(), "WashroomScene");
     EXPECT_TRUE(l.waitForScene("WashroomScene", 20));
     EXPECT_EQ(GameManager::Instance().ClothMachine, 1) << "the washing stays done";
 }
@@ -255,7 +255,7 @@ TEST(LaundryGame, ReplayMidWashStartsAFreshQuietGame) {
     l.frames(2);
     EXPECT_FALSE(l.humAnywhere());
     EXPECT_FALSE(l.shown("DoorClose"));
-    EXPECT_EQ(LaundryDrag::count, 0);
+    EXPECT_EQ(LaundryDrag::count(), 0);
 }
 
 TEST(LaundryGame, AShapeWithoutAPictureDoesNotSwallowTheDetergent) {
@@ -272,7 +272,7 @@ TEST(LaundryGame, AShapeWithoutAPictureDoesNotSwallowTheDetergent) {
     l.frames(1);
     Vec2 at = l.grabAndMove(l.detergent(), blank.position());
     EXPECT_TRUE(l.detergent()->getComponent<LaundryDrag>()) << "still held, not placed";
-    EXPECT_EQ(LaundryDrag::count, 0);
+    EXPECT_EQ(LaundryDrag::count(), 0);
     l.release(at);
     l.seconds(0.6f);
     EXPECT_NEAR(l.detergent()->position().x, 2.92f, 1e-3);
@@ -285,7 +285,7 @@ TEST(LaundryGame, PiecesWithoutTheGameOnlyDragAndGlideHome) {
     l.seconds(3.2f);
     l.at("Game")->destroy();
     l.frames(1);
-    ASSERT_FALSE(LaundryWorking::instance);
+    ASSERT_FALSE(LaundryWorking::instance());
     SceneNode* shirt = l.at("ClothPinkBucket/DirtyShirt");
     Vec3 home = shirt->position();
     l.carry(shirt, l.at("ShadowParent/ShirtShadow")->position());

@@ -53,9 +53,9 @@ TEST_P(Mash, NothingIsLeftInTheAir) {
         auto* sv = p->node().getComponent<SpriteView>();
         EXPECT_LT(sv->sortingOrder, 10) << "at rest, not lifted";
     }
-    EXPECT_LE(MiniGameDrag3::count, 12);
-    EXPECT_LE(LaundryDrag::count, 5);
-    EXPECT_LE(LaundryDrag::countCloth, 4);
+    EXPECT_LE(MiniGameDrag3::count(), 12);
+    EXPECT_LE(LaundryDrag::count(), 5);
+    EXPECT_LE(LaundryDrag::countCloth(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, Mash, ::testing::Values("MiniGame1", "MiniGameScene3.1", "LaundryMachineGame"));

@@ -116,7 +116,7 @@ TEST(SkullGame, BackGoesToTheHallThroughTheLoadingScreenAndReplayStartsAgain) {
         EXPECT_EQ(SceneLoader::activeSceneName(), "MiniGame1") << "half a second for the click";
         s.seconds(0.6f);
         EXPECT_EQ(SceneLoader::activeSceneName(), "LoadingMenu");
-        EXPECT_EQ(LoadingMenuScene::sceneName, "HallScene");
+        EXPECT_EQ(LoadingMenuScene::sceneName(), "HallScene");
         EXPECT_EQ(s.starts("sounds/normal_button"), 1);
     }
     Skulls s;

@@ -42,7 +42,7 @@ TEST_P(WonSessions, ReplayedTheyStillWin) {
         EXPECT_TRUE(w.at("FinalImage")->activeInHierarchy());
         EXPECT_TRUE(w.at("Canvas/RePlaybtn")->activeInHierarchy());
     } else {
-        EXPECT_TRUE(LaundryWorking::instance->won());
+        EXPECT_TRUE(LaundryWorking::instance()->won());
         EXPECT_EQ(GameManager::Instance().ClothMachine, 1);
         EXPECT_TRUE(w.at("Canvas/ReplayBtn")->activeInHierarchy());
     }

@@ -12,7 +12,7 @@
 #include "minigames/card_match.hpp"
 #include "platform/anim/animation_player.hpp"
 #include "platform/render/sprite_view.hpp"
-#include "shell/settings_keys.hpp"
+#include "room/settings_keys.hpp"
 
 namespace boo::test {
 namespace {
@@ -181,7 +181,7 @@ TEST(CardGame, ReplayDealsAgainAndBackGoesToTheToyRoomOnce) {
     g.tap("Canvas/BackButton");
     EXPECT_EQ(g.count("sounds/normal_button"), 3) << "OK, the replay and one back";
     g.untilScene("LoadingMenu", 1);
-    EXPECT_EQ(LoadingMenuScene::sceneName, "ToyandKitchenScene");
+    EXPECT_EQ(LoadingMenuScene::sceneName(), "ToyandKitchenScene");
 }
 
 TEST(CardGame, TooFewPicturesIsASceneFault) {

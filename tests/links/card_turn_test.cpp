@@ -96,8 +96,6 @@ INSTANTIATE_TEST_SUITE_P(CardGame, AMiss,
 // The child's session with --seed 7: OK, the cupcake and then the pumpkin, a miss.
 // Watched frame by frame as it replays.
 TEST(CardGameRecorded, AMissShowsThePumpkinInFullBeforeItTurnsBack) {
-    freshProcess();
-    SceneLeave::reset();
     RuntimeOptions o = shellOptions(gameScenes(), testDataDir());
     o.seed = 7;
     World w(o);

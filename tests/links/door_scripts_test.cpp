@@ -7,9 +7,10 @@
 
 #include "objects/rooms.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "room/scene_leave.hpp"
 #include "rooms/see_saw_work.hpp"
 #include "shell/loading_menu_scene.hpp"
-#include "shell/scene_leave.hpp"
+#include "support/tune.hpp"
 
 namespace boo::test {
 namespace {
@@ -21,8 +22,6 @@ struct DoorRoom : Sandbox {
     Interactable* toy = nullptr;
 
     DoorRoom() {
-        SceneLeave::reset();
-        LoadingMenuScene::sceneName.clear();
         const Sprite* picture =
             engine.system<SpriteLibrary>().fromPixels("door", 200, 300, std::vector<std::uint8_t>(200 * 300 * 4, 255));
         SceneNode& d = room->createChild("Door");
@@ -35,9 +34,9 @@ struct DoorRoom : Sandbox {
             v.sortingOrder = 2;
         }
         door = &d.addComponent<DoorScripts>();
-        door->closeDoor = closed;
-        door->openDoor = opened;
-        door->nextSceneName = "Elsewhere";
+        test::tune(*door).closeDoor = closed;
+        test::tune(*door).openDoor = opened;
+        test::tune(*door).nextSceneName = "Elsewhere";
         toy = &this->Sandbox::toy("Toy", {-3.5f, -1, 0}, {0.8f, 0.8f}, {5});
         toy->node().getComponent<SpriteView>()->sprite = picture;
         toy->node().setLocalScale({0.3f, 0.3f, 1});
@@ -71,12 +70,12 @@ TEST(Door, LeadsAwayOnceAndNotWhileAnotherExitIsOnItsWay) {
         auto& other = r.room->addComponent<SeeSawWork>();
         if (otherFirst) other.HallFunction();
         r.door->GoToNextScene();
-        EXPECT_EQ(r.door->stop, !otherFirst);
+        EXPECT_EQ(r.door->spent(), !otherFirst);
         r.door->GoToNextScene();
         if (!otherFirst) {
             other.HallFunction();
             r.seconds(1);
-            EXPECT_EQ(LoadingMenuScene::sceneName, "") << "the door's leave came first";
+            EXPECT_EQ(LoadingMenuScene::sceneName(), "") << "the door's leave came first";
         }
         EXPECT_TRUE(SceneLeave::pending());
     }

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "input/item_mover.hpp"
 #include "links/links_world.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "room/item_mover.hpp"
 
 namespace boo::test {
 namespace {
@@ -48,7 +48,7 @@ TEST_P(EveryExit, LeadsThroughTheLoadingMenuOnceEvenWhenPressedAgain) {
     EXPECT_EQ(r.sceneName(), e.scene) << "still waiting out the half second";
     r.untilScene("LoadingMenu", 1);
     ASSERT_EQ(r.sceneName(), "LoadingMenu");
-    EXPECT_EQ(LoadingMenuScene::sceneName, e.target) << "the first exit wins, the others were ignored";
+    EXPECT_EQ(LoadingMenuScene::sceneName(), e.target) << "the first exit wins, the others were ignored";
     // The clock ticks on its second press, with its own click; no exit sound came.
     long toggles = (std::string(e.prop).ends_with("Clock") || std::string(e.other).ends_with("Clock")) ? 1 : 0;
     EXPECT_LE(r.count(kButton), afterFirst + toggles);
@@ -86,7 +86,7 @@ TEST(Exits, AToyLyingInFrontOfADoorIsPickedUpWithoutLeaving) {
     SceneNode& duck = r.at("Room/DuckOnFloor");
     Vec2 from = r.bring(duck);
     r.press(from);
-    ASSERT_EQ(ItemMover::selectedItem.get(), &duck);
+    ASSERT_EQ(ItemMover::selectedItem().get(), &duck);
     Vec2 to = r.bring(door);
     for (int i = 1; i <= 8; ++i) r.drag(from + (to - from) * (static_cast<float>(i) / 8));
     r.release(to);
@@ -95,7 +95,7 @@ TEST(Exits, AToyLyingInFrontOfADoorIsPickedUpWithoutLeaving) {
     Vec3 w = Camera::main()->screenToWorld({onDuck.x, onDuck.y, 0});
     ASSERT_TRUE(door.getComponent<CollisionShape>()->tapBoundsContain({w.x, w.y})) << "the duck rests on the door";
     r.press(onDuck);
-    EXPECT_EQ(ItemMover::selectedItem.get(), &duck) << "the duck is picked up again";
+    EXPECT_EQ(ItemMover::selectedItem().get(), &duck) << "the duck is picked up again";
     r.release(onDuck);
     r.seconds(1);
     EXPECT_FALSE(SceneLeave::pending());

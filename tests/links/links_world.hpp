@@ -7,14 +7,13 @@
 
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/camera.hpp"
-#include "shell/scene_leave.hpp"
+#include "room/scene_leave.hpp"
 #include "shell/shell_world.hpp"
 
 namespace boo::test {
 
 struct RoomWorld : ShellWorld {
     explicit RoomWorld(const std::string& scene) : ShellWorld(gameScenes(), testDataDir()) {
-        SceneLeave::reset();
         std::string error;
         EXPECT_TRUE(engine.loadNow(scene, &error)) << error;
         frames(2);

@@ -77,7 +77,7 @@ TEST(TilePuzzle, SolvedByTappingEveryTileItsMissingQuarters) {
         EXPECT_TRUE(p.node(b)->activeInHierarchy()) << b << " shows";
     p.tap("Canvas/BackButton");
     p.untilScene("LoadingMenu", 1);
-    EXPECT_EQ(LoadingMenuScene::sceneName, "PlayGroundScene");
+    EXPECT_EQ(LoadingMenuScene::sceneName(), "PlayGroundScene");
 }
 
 TEST(TilePuzzle, TapsMidTurnAndUnderTheSettingsPanelAreIgnored) {

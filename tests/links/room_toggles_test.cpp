@@ -84,7 +84,7 @@ TEST(Clocks, APressStartsAndFreezesTheTickingWithTheWindLoop) {
     RoomWorld r("WashroomScene");
     SceneNode& clock = r.at("Room/Clock");
     auto* anim = clock.getComponent<AnimationPlayer>();
-    SoundChannel* wind = SoundManager::instance->windOtherloopSource.get();
+    SoundChannel* wind = SoundManager::instance()->windOtherloopSource.get();
     ASSERT_TRUE(wind);
     EXPECT_FALSE(anim->enabled()) << "a room opens with its clock still";
     r.pressOn(clock);

@@ -15,8 +15,6 @@ namespace {
 /// Runs a recording from the first frame of `scene`, with the given seed.
 std::string play(const std::string& scene, const char* session, std::uint64_t seed,
                  const std::function<void(test::World&)>& check) {
-    freshProcess();
-    SceneLeave::reset();
     RuntimeOptions o = shellOptions(gameScenes(), testDataDir());
     o.seed = seed;
     test::World w(o);
@@ -36,7 +34,7 @@ std::string play(const std::string& scene, const char* session, std::uint64_t se
 
 TEST(Sessions, TheToyRoomDoorLeadsIntoTheWashroom) {
     std::string at = play("ToyandKitchenScene", "toy_room_door_to_washroom.txt", 12345,
-                          [](test::World&) { EXPECT_EQ(LoadingMenuScene::sceneName, "WashroomScene"); });
+                          [](test::World&) { EXPECT_EQ(LoadingMenuScene::sceneName(), "WashroomScene"); });
     EXPECT_EQ(at, "WashroomScene");
 }
 

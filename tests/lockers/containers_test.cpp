@@ -2,11 +2,12 @@
 // open, take a toy out and put it on the floor, tap to close, and find that what
 // is inside can neither be taken nor be dropped onto.
 
+#include "support/containers.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "lockers/real_room.hpp"
 #include "objects/placing_object_data.hpp"
 
 namespace boo::test {
@@ -79,7 +80,7 @@ bool onFloor(SceneNode& toy, const Kind& k) {
 
 TEST_P(Containers, OpenTakeOutCloseLockedDropFallsPastQuickTapAndReset) {
     const Kind& k = GetParam();
-    RealRoom r(k.scene);
+    RealRoom r(k.scene, RealRoom::wide());
     SceneNode& c = r.at(k.container);
     SceneNode& toy = r.at(k.toy);
     SceneNode& other = r.at(k.other);
@@ -155,8 +156,8 @@ TEST_P(Containers, OpenTakeOutCloseLockedDropFallsPastQuickTapAndReset) {
         r.seconds(0.8f);
     }
     EXPECT_TRUE(r.canTake(toy));
-    EXPECT_FALSE(ItemMover::stop);
-    EXPECT_FALSE(CameraController::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
+    EXPECT_FALSE(CameraController::stop());
 }
 
 INSTANTIATE_TEST_SUITE_P(RealRooms, Containers, ::testing::ValuesIn(kKinds), [](const auto& info) {
@@ -169,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(RealRooms, Containers, ::testing::ValuesIn(kKinds), [](
 TEST(Containers, EnteringARoomIsSilentAndShowsEveryContainerShut) {
     for (const char* scene : {"ToyandKitchenScene", "WashroomScene", "PlayGroundScene"}) {
         SCOPED_TRACE(scene);
-        RealRoom r(scene);
+        RealRoom r(scene, RealRoom::wide());
         for (const std::string& s : r.audio().started())
             for (const char* word : {"_open", "_close", "curtain", "gate"})
                 EXPECT_EQ(s.find(word), std::string::npos) << s << " sounded on entry";

@@ -7,10 +7,10 @@
 #include <algorithm>
 
 #include "characters/attacher_objects.hpp"
-#include "input/press_rule.hpp"
-#include "lockers/real_room.hpp"
 #include "objects/placing_object_data.hpp"
 #include "platform/render/line_view.hpp"
+#include "room/press_rule.hpp"
+#include "support/containers.hpp"
 
 namespace boo::test {
 namespace {
@@ -58,14 +58,14 @@ TEST(FloorWalk, EveryVisiblePropComesUpAtItsMiddleAndStaysOnTheFloor) {
                           {"HouseOutDoor", -2.45f, -3.2f}};
     for (const Room& room : rooms) {
         SCOPED_TRACE(room.scene);
-        RealRoom r(room.scene);
+        RealRoom r(room.scene, RealRoom::wide());
         std::vector<Ref<Interactable>> props;
         for (Interactable* t : r.at("Room").getComponentsInChildren<Interactable>())
             // A balloon on its string floats back to its weight instead of resting on the floor.
             if (t->isAllowToDrag && visible(t->node()) && !t->inCharacterBar() && !dynamic_cast<AttacherObjects*>(t))
                 props.emplace_back(t);
         ASSERT_FALSE(props.empty());
-        ItemMover& mover = *ItemMover::instance;
+        ItemMover& mover = *ItemMover::instance();
         float left = mover.leftStop->position().x + 0.6f, right = mover.rightStop->position().x - 0.6f;
         int walked = 0;
         for (const Ref<Interactable>& ref : props) {
@@ -76,12 +76,12 @@ TEST(FloorWalk, EveryVisiblePropComesUpAtItsMiddleAndStaysOnTheFloor) {
             if (!seen) continue;  // wholly behind a toy in front of it
             Vec3 m = *seen;
             r.pressAt(m);
-            SceneNode* held = ItemMover::selectedItem.get();
+            SceneNode* held = ItemMover::selectedItem().get();
             if (held != &toy) {
                 if (!held) {
-                    ADD_FAILURE() << "nothing comes up at its visible middle (press lock " << ItemMover::stop
-                                  << ", draggable " << ref->isAllowToDrag << ", at " << toy.position().x << " "
-                                  << toy.position().y << ")";
+                    ADD_FAILURE() << "nothing comes up at its visible middle (press lock "
+                                  << ItemMover::pressLock().held() << ", draggable " << ref->isAllowToDrag << ", at "
+                                  << toy.position().x << " " << toy.position().y << ")";
                     r.liftAt(m);
                     r.seconds(0.8f);
                     continue;
@@ -91,7 +91,7 @@ TEST(FloorWalk, EveryVisiblePropComesUpAtItsMiddleAndStaysOnTheFloor) {
                 r.seconds(0.8f);
                 held->getComponent<Interactable>()->ResetMe();
                 r.seconds(0.8f);
-                EXPECT_FALSE(ItemMover::stop) << "a reset leaves the press lock on";
+                EXPECT_FALSE(ItemMover::pressLock().held()) << "a reset leaves the press lock on";
                 continue;
             }
             Vec3 grip = toy.position() - m;
@@ -111,7 +111,7 @@ TEST(FloorWalk, EveryVisiblePropComesUpAtItsMiddleAndStaysOnTheFloor) {
             EXPECT_NEAR(toy.localScale().x, ref->originalScale.x, 0.05f) << "its own full size on the floor";
             ref->ResetMe();
             r.seconds(0.8f);
-            EXPECT_FALSE(ItemMover::stop) << "a reset leaves the press lock on";
+            EXPECT_FALSE(ItemMover::pressLock().held()) << "a reset leaves the press lock on";
         }
         EXPECT_GT(walked, 5);
     }

@@ -148,7 +148,7 @@ TEST(CellDoor, OnlyTheRegionOfTheStateShownAnswers) {
     r.seconds(0.6f);
     EXPECT_TRUE(r.cell->contentsLocked());
     EXPECT_TRUE(r.red->activeSelf());
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 TEST(CellDoor, ADoorThatStartsOpenSoundsOnTheFirstFrame) {
@@ -221,16 +221,16 @@ TEST(Curtain, EntersShutSilentlyAndAQuickOpenCloseStaysLocked) {
 
 TEST(Curtain, APressElsewhereLeavesADropInProgressLocked) {
     Curtained r;
-    ItemMover::stop = true;  // a dropped toy is still sliding to its place
+    ItemMover::pressLock().take(r.plant->node());  // a dropped toy is still sliding to its place
     r.tapAt({6, 3, 0});
-    EXPECT_TRUE(ItemMover::stop) << "only the locks the curtain took are its to free";
-    ItemMover::stop = false;
+    EXPECT_TRUE(ItemMover::pressLock().held()) << "only the locks the curtain took are its to free";
+    ItemMover::pressLock().release(r.plant->node());
     r.pressAt({-1, 0, 0});
-    EXPECT_TRUE(ItemMover::stop);
-    EXPECT_TRUE(CameraController::stop);
+    EXPECT_TRUE(ItemMover::pressLock().held());
+    EXPECT_TRUE(CameraController::stop());
     r.liftAt({-1, 0, 0});
-    EXPECT_FALSE(ItemMover::stop);
-    EXPECT_FALSE(CameraController::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
+    EXPECT_FALSE(CameraController::stop());
 }
 
 TEST(Bed, ItsShapeIsOffWhileSomethingLiesOnIt) {

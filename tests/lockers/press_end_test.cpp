@@ -6,10 +6,10 @@
 
 #include <optional>
 
-#include "lockers/real_room.hpp"
 #include "platform/headless/session.hpp"
 #include "props/for_baking.hpp"
 #include "props/machine_lid.hpp"
+#include "support/containers.hpp"
 
 namespace boo::test {
 namespace {
@@ -57,7 +57,7 @@ class PressEnds : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PressEnds, TheLocksAreFreeAndTheNextToyIsTaken) {
     const Case& c = GetParam();
-    RealRoom r(kRoom);
+    RealRoom r(kRoom, RealRoom::wide());
     std::optional<Vec3> aim = aimFor(r, c.holder);
     ASSERT_TRUE(aim) << c.holder;
     bool wasShut = c.holder != std::string_view(kOven) && isShut(r.at(c.holder));
@@ -71,8 +71,8 @@ TEST_P(PressEnds, TheLocksAreFreeAndTheNextToyIsTaken) {
         r.frames();
     }
     r.seconds(5);
-    EXPECT_FALSE(ItemMover::stop) << "the press lock outlived its press";
-    EXPECT_FALSE(CameraController::stop) << "the camera lock outlived its press";
+    EXPECT_FALSE(ItemMover::pressLock().held()) << "the press lock outlived its press";
+    EXPECT_FALSE(CameraController::stop()) << "the camera lock outlived its press";
     EXPECT_TRUE(r.canTake(looseToy(r))) << "a toy in the room can be taken again";
 }
 
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(ToyRoom, PressEnds, ::testing::ValuesIn(kCases), [](con
 class TapDuringASlide : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(TapDuringASlide, KeepsTheDropsLockUntilTheToyHasLanded) {
-    RealRoom r(kRoom);
+    RealRoom r(kRoom, RealRoom::wide());
     SceneNode& glass = looseToy(r);
     SceneNode& other = r.at("Room/Kitchen/Worktop/CounterTop/Point2/Glass3");
     SceneNode& shelf = r.at("Room/Kitchen/Worktop/CounterTop");
@@ -113,23 +113,23 @@ TEST_P(TapDuringASlide, KeepsTheDropsLockUntilTheToyHasLanded) {
 
     Vec3 from = RealRoom::middleOf(glass), to = RealRoom::middleOf(shelf);
     r.pressAt(from);
-    ASSERT_EQ(ItemMover::selectedItem.get(), &glass);
+    ASSERT_EQ(ItemMover::selectedItem().get(), &glass);
     for (int i = 1; i <= 6; ++i) r.drag(r.px(lerp(from, to, static_cast<float>(i) / 6)));
     r.liftAt(to);
     r.frames(5);  // the drop has begun: the glass slides to its point
-    ASSERT_TRUE(ItemMover::stop) << "the slide holds the press lock";
+    ASSERT_TRUE(ItemMover::pressLock().held()) << "the slide holds the press lock";
     ASSERT_TRUE(glass.getComponent<Interactable>()->holdsPressLock());
 
     r.tap(*aim);
     auto* cell = holder.getComponent<CellDoorHandler>();
     EXPECT_TRUE(cell ? cell->working : isShut(holder) != wasShut) << "the tap works the container";
-    EXPECT_TRUE(ItemMover::stop) << "the tap's end left the slide its lock";
+    EXPECT_TRUE(ItemMover::pressLock().held()) << "the tap's end left the slide its lock";
     r.pressAt(RealRoom::middleOf(other));
-    EXPECT_EQ(ItemMover::selectedItem.get(), nullptr) << "no toy is taken while one still slides";
+    EXPECT_EQ(ItemMover::selectedItem().get(), nullptr) << "no toy is taken while one still slides";
     r.liftAt(RealRoom::middleOf(other));
 
     r.seconds(0.8f);
-    EXPECT_FALSE(ItemMover::stop) << "the landing frees it";
+    EXPECT_FALSE(ItemMover::pressLock().held()) << "the landing frees it";
     EXPECT_TRUE(r.canTake(other));
 }
 
@@ -141,13 +141,7 @@ INSTANTIATE_TEST_SUITE_P(ToyRoom, TapDuringASlide, ::testing::Values("Room/ToyRo
 
 // Recorded sessions of a child in the toy room, replayed as the game's --replay does.
 struct ToyRoomSession : World {
-    ToyRoomSession() : World(sized()) {
-        GameManager::Instance() = GameManager{};
-        CameraController::stop = false;
-        ItemMover::stop = false;
-        ItemMover::selectedItem.reset();
-        EXPECT_TRUE(engine.loadNow(kRoom));
-    }
+    ToyRoomSession() : World(sized()) { EXPECT_TRUE(engine.loadNow(kRoom)); }
     static RuntimeOptions sized() {
         RuntimeOptions o = defaultOptions();
         o.width = 1600;
@@ -179,8 +173,8 @@ TEST(PressEndsRecorded, AfterTheCurtainsCancelledPressTheDuckIsTakenOffTheSill) 
     ASSERT_TRUE(duck);
     EXPECT_NE(duck->parent(), sill) << "the duck was taken";
     EXPECT_LT(duck->position().y, -2.5f) << "and put down on the floor";
-    EXPECT_FALSE(ItemMover::stop);
-    EXPECT_FALSE(CameraController::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
+    EXPECT_FALSE(CameraController::stop());
 }
 
 // The ball is put on the bookshelf; while it slides to its place the curtain is
@@ -194,8 +188,8 @@ TEST(PressEndsRecorded, ACurtainTappedWhileTheBallSlidesLeavesTheRaceCarOnTheRug
     EXPECT_EQ(w.curtain(), curtainState::open) << "the tap opened the curtain";
     EXPECT_EQ(ball->parent(), w.at("Room/ToyRoom/Bookshelf/Shelf2/Point1")) << "the ball is on the shelf";
     EXPECT_EQ(car->parent(), w.at("Room/ToyRoom/ToyRug/Point0")) << "no toy is taken while one slides";
-    EXPECT_FALSE(ItemMover::stop);
-    EXPECT_FALSE(CameraController::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
+    EXPECT_FALSE(CameraController::stop());
 }
 
 }  // namespace

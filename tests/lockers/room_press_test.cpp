@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "input/main_script.hpp"
-#include "lockers/real_room.hpp"
 #include "platform/headless/session.hpp"
 #include "platform/ui/ui.hpp"
+#include "room/main_script.hpp"
+#include "support/containers.hpp"
 
 namespace boo::test {
 namespace {
@@ -22,7 +22,7 @@ void click(RealRoom& r, const SceneNode& button) {
 }
 
 TEST(RoomPress, NothingOpensWhileTheSettingsPanelIsOpenOverIt) {
-    RealRoom r("ToyandKitchenScene");
+    RealRoom r("ToyandKitchenScene", RealRoom::wide());
     SceneNode& fridge = r.at("Room/Kitchen/Fridge/FridgeDoor");
     SceneNode& cupboard = r.at("Room/ToyRoom/ToyCupboard/DoorLeft");
     click(r, r.at("SettingsPopup/SettingButton"));
@@ -33,7 +33,7 @@ TEST(RoomPress, NothingOpensWhileTheSettingsPanelIsOpenOverIt) {
         r.tap(*aim);
         r.frames(40);  // the panel stops game time; frames still pass
         EXPECT_TRUE(isShut(*c)) << c->path();
-        EXPECT_FALSE(CameraController::stop);
+        EXPECT_FALSE(CameraController::stop());
     }
     click(r, r.at("SettingsPopup/Panel/Card/Close"));
     ASSERT_FALSE(GameManager::Instance().ForUI);
@@ -43,7 +43,7 @@ TEST(RoomPress, NothingOpensWhileTheSettingsPanelIsOpenOverIt) {
 }
 
 TEST(RoomPress, AToyInFrontOfADrawerIsPickedUpAndTheDrawerStaysShut) {
-    RealRoom r("ToyandKitchenScene");
+    RealRoom r("ToyandKitchenScene", RealRoom::wide());
     SceneNode& drawer = r.at("Room/Kitchen/DrawerUnit/DrawerBottom");
     SceneNode& glass = r.at("Room/Kitchen/Worktop/CounterTop/Point2/Glass3");
     // The glass stands in front of the drawer, drawn over it, as if left there.
@@ -56,7 +56,7 @@ TEST(RoomPress, AToyInFrontOfADrawerIsPickedUpAndTheDrawerStaysShut) {
     ASSERT_TRUE(front.contains2D(onGlass));
 
     r.pressAt(onGlass);
-    EXPECT_EQ(ItemMover::selectedItem.get(), &glass) << "the toy in front takes the press";
+    EXPECT_EQ(ItemMover::selectedItem().get(), &glass) << "the toy in front takes the press";
     r.drag(r.px(front.center));
     r.liftAt(front.center);  // held over the drawer and let go there
     r.seconds(0.8f);
@@ -70,7 +70,7 @@ TEST(RoomPress, AToyInFrontOfADrawerIsPickedUpAndTheDrawerStaysShut) {
 }
 
 TEST(RoomPress, BothDoorsOfACupboardSwingTogether) {
-    RealRoom r("ToyandKitchenScene");
+    RealRoom r("ToyandKitchenScene", RealRoom::wide());
     for (const char* cab : {"Room/ToyRoom/ToyCupboard", "Room/Kitchen/WallCabinetRight"}) {
         SceneNode& left = r.at(std::string(cab) + "/DoorLeft");
         SceneNode& right = r.at(std::string(cab) + "/DoorRight");
@@ -91,7 +91,7 @@ TEST(RoomPress, BothDoorsOfACupboardSwingTogether) {
 }
 
 TEST(RoomPress, MachinesDriveTheirLidsSilentlyAndCanSwitchTheirTapsOff) {
-    RealRoom r("ToyandKitchenScene");
+    RealRoom r("ToyandKitchenScene", RealRoom::wide());
     auto& oven = r.script<LockerObject>("Room/Kitchen/Oven/OvenDoor");
     auto& cap = r.script<LockerObject>("Room/Kitchen/Juicer/Cap");
     std::size_t sounds = r.audio().started().size();
@@ -121,27 +121,27 @@ TEST(RoomPress, MachinesDriveTheirLidsSilentlyAndCanSwitchTheirTapsOff) {
 struct Probe : Script {
     int presses = 0;
     bool sawHeld = true;
-    void onEnable() override { MainScript::OnMouseDown.subscribe(this, &Probe::down); }
-    void onDisable() override { MainScript::OnMouseDown.unsubscribe(this, &Probe::down); }
+    void onEnable() override { MainScript::OnMouseDown().subscribe(this, &Probe::down); }
+    void onDisable() override { MainScript::OnMouseDown().unsubscribe(this, &Probe::down); }
     void down(Vec3) {
         ++presses;
-        sawHeld = sawHeld && ItemMover::selectedItem;
+        sawHeld = sawHeld && ItemMover::selectedItem();
     }
 };
 
 TEST(RoomPress, TheItemMoverHearsPressesFirstInEveryRoom) {
     for (const char* scene : {"ToyandKitchenScene", "WashroomScene", "PlayGroundScene", "HouseOutDoor", "HallScene"}) {
         SCOPED_TRACE(scene);
-        RealRoom r(scene);
-        ASSERT_TRUE(ItemMover::instance);
+        RealRoom r(scene, RealRoom::wide());
+        ASSERT_TRUE(ItemMover::instance());
         SceneNode& room = r.at("Room");
         auto& probe = room.addComponent<Probe>();
         // The room's scripts (the probe among them) re-subscribe, then the mover does:
         // it must still come before every one of them.
         room.setActive(false);
         room.setActive(true);
-        ItemMover::instance->node().setActive(false);
-        ItemMover::instance->node().setActive(true);
+        ItemMover::instance()->node().setActive(false);
+        ItemMover::instance()->node().setActive(true);
         r.frames();
         Interactable* toy = nullptr;
         for (Interactable* t : room.getComponentsInChildren<Interactable>())
@@ -168,10 +168,6 @@ namespace {
 // The recorded session: open the fridge, clear a place on the table, take the milk
 // there, close the fridge. Played back as it was recorded, on the game's own screen.
 TEST(RoomPress, ARecordedFridgeSessionReplaysToTheSameRoom) {
-    GameManager::Instance() = GameManager{};
-    CameraController::stop = false;
-    ItemMover::stop = false;
-    ItemMover::selectedItem.reset();
     RuntimeOptions o = defaultOptions();
     o.width = 1600;
     o.height = 720;
@@ -198,7 +194,7 @@ TEST(RoomPress, ARecordedFridgeSessionReplaysToTheSameRoom) {
     auto started = w.audio().started();
     EXPECT_EQ(std::count(started.begin(), started.end(), "sounds/tk_fridge_open"), 1);
     EXPECT_EQ(std::count(started.begin(), started.end(), "sounds/tk_fridge_close"), 1);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "input/item_mover.hpp"
 #include "monkey.hpp"
 #include "platform/io/scene_dump.hpp"
-#include "robust/real_room.hpp"
+#include "room/item_mover.hpp"
+#include "support/real_room.hpp"
 
 using namespace boo;
 
@@ -27,7 +27,7 @@ TEST(MonkeyInvariants, AToyLeftInTheFingerBreaksThemAll) {
     SceneNode* glass = r.named("Glass1");
     ASSERT_NE(glass, nullptr);
     r.press(r.centreOf(glass));
-    ASSERT_EQ(ItemMover::selectedItem.get(), glass);
+    ASSERT_EQ(ItemMover::selectedItem().get(), glass);
     r.drag({-400, -400});  // far off the screen's corner: outside the stops, under the floor
     auto breaks = monkey::checkDump(start, dumpScene(r.engine));
     EXPECT_TRUE(says(breaks, "Glass1 is still drawn on Drag_Layer")) << ::testing::PrintToString(breaks);

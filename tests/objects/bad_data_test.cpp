@@ -28,13 +28,13 @@ TEST(BadData, ScriptsOnBareNodesDoNothingHarmful) {
     toy.PlayLoopSound();
     toy.DetectNearestGround(true);
     r.seconds(0.6f);
-    ItemMover::stop = true;
+    ItemMover::pressLock().take(toy.node());
     toy.InteractedWith();
     toy.ChangeMySortingOrderAccordingToWorld();
     toy.ResetMe();
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
     r.pressAt({0, 0, 0});
-    EXPECT_FALSE(ItemMover::selectedItem);
+    EXPECT_FALSE(ItemMover::selectedItem());
 }
 
 TEST(BadData, AnAreaOrPointThatIsGoneIsPassedOver) {
@@ -49,7 +49,7 @@ TEST(BadData, AnAreaOrPointThatIsGoneIsPassedOver) {
     r.frames();
     r.drop(t.node(), {0, 1, 0});
     EXPECT_EQ(t.node().parent(), shelf.arrayOfPoints[0].get()) << "the nearer point left";
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 TEST(BadData, ACharacterTaggedToyWithoutVoicesIsPickedUpSilently) {
@@ -59,7 +59,7 @@ TEST(BadData, ACharacterTaggedToyWithoutVoicesIsPickedUpSilently) {
     t.tappingSound = r.clip("sounds/tap");
     r.begin();
     r.pressAt({0, -3, 0});
-    EXPECT_EQ(ItemMover::selectedItem.get(), &t.node());
+    EXPECT_EQ(ItemMover::selectedItem().get(), &t.node());
     EXPECT_TRUE(r.sounds().empty());
 }
 
@@ -70,10 +70,10 @@ TEST(BadData, AToyThatVanishesWhileItSlidesLeavesNoPressLockBehind) {
     r.accepts(t, {&shelf});
     r.begin();
     r.carry(t.node(), {0, 1, 0});
-    ASSERT_TRUE(ItemMover::stop);
+    ASSERT_TRUE(ItemMover::pressLock().held());
     t.node().destroy();
     r.seconds(0.3f);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST(DropRules, WhereAToyLandsFromWhereItIsLetGo) {
             EXPECT_FALSE(r.toy.ChildOfPAO);
         }
         EXPECT_NEAR(r.n.position().y, c.endY, 1e-4);
-        EXPECT_FALSE(ItemMover::stop);
+        EXPECT_FALSE(ItemMover::pressLock().held());
         EXPECT_EQ(r.layering(r.n)[0].first, "Default");
     }
 }
@@ -85,7 +85,7 @@ TEST(DropRules, AToyThatNeverLooksDownwardsSlidesStraightOntoTheFloor) {
     r.drop(r.n, {0, 3, 0});  // the shelf is below, but it is not looked for
     EXPECT_EQ(r.n.parent(), nullptr) << "it settles where the finger left it in the tree";
     EXPECT_NEAR(r.n.position().y, -3, 1e-4);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
     r.drop(r.n, {0.1f, 1, 0});  // right over an accepting area it still lands there
     EXPECT_EQ(r.n.parent(), &r.point(1));
 }
@@ -101,7 +101,7 @@ TEST(DropRules, ADropByCodeFromItsOwnPointStaysThereEvenWhenAnotherIsNearer) {
     EXPECT_EQ(r.n.parent(), &r.point(2));
     r.seconds(0.3f);
     EXPECT_NEAR(r.n.position().x, 1, 1e-4);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 TEST(DropRules, AFullShelfIsPassedOverForTheFloorBelow) {
@@ -115,7 +115,7 @@ TEST(DropRules, AFullShelfIsPassedOverForTheFloorBelow) {
     r.drop(r.n, {0, 1, 0});
     EXPECT_EQ(r.n.parent(), r.room);
     EXPECT_NEAR(r.n.position().y, -3, 1e-4);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 TEST(DropRules, AnAreaThatResetsWhatTouchesItSendsTheToyHome) {
@@ -131,7 +131,7 @@ TEST(DropRules, AnAreaThatResetsWhatTouchesItSendsTheToyHome) {
     EXPECT_NEAR(r.n.position().x, -6, 1e-4);
     EXPECT_EQ(r.n.localScale(), Vec3(1, 1, 1));
     EXPECT_FALSE(r.toy.ChildOfPAO);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
     EXPECT_EQ(r.point(1).childCount(), 0u);
 }
 
@@ -143,11 +143,11 @@ TEST(DropRules, FoundBelowTheToyMovesIntoThePointAndTheLockHoldsUntilItArrives) 
     r.begin();
     r.carry(r.n, {1.2f, 3.5f, 0});
     EXPECT_EQ(r.n.parent(), &r.point(2));
-    EXPECT_TRUE(ItemMover::stop);
+    EXPECT_TRUE(ItemMover::pressLock().held());
     EXPECT_TRUE(placed.empty());
     r.seconds(0.25f);
     EXPECT_EQ(r.n.localPosition(), Vec3(0, 0, 0));
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
     EXPECT_EQ(placed, std::vector<SceneNode*>{&r.point(2)});
 }
 
@@ -165,7 +165,7 @@ TEST(DropRules, AnAreaWithoutPointsTakesTheToyAtOnceOrAfterASlideFromAbove) {
     r.carry(toy.node(), {1, -1, 0});
     EXPECT_EQ(toy.node().parent(), &bed.node());
     EXPECT_TRUE(toy.ChildOfPAO);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
     EXPECT_EQ(r.layering(toy.node()), r.onDefault({30, 31}));
     EXPECT_EQ(own.currentState(), "Sleep");
     EXPECT_EQ(toy.lastInteractedWithObject.get(), &bed.node());
@@ -183,7 +183,7 @@ TEST(DropRules, AnAreaWithoutPointsTakesTheToyAtOnceOrAfterASlideFromAbove) {
     // That slide does not hold the press lock: a finger may take the toy on the way.
     r.carry(toy.node(), {-1, 3, 0});
     r.seconds(0.2f);
-    ASSERT_FALSE(ItemMover::stop);
+    ASSERT_FALSE(ItemMover::pressLock().held());
     r.carry(toy.node(), {6, -3, 0});
     r.seconds(0.6f);
     EXPECT_EQ(toy.node().parent(), r.room);
@@ -203,12 +203,12 @@ TEST(DropRules, AResetWithItsStartTakenAndNowhereElseToGoSitsAtItsStartAnyway) {
     hat.node().setParent(hook.arrayOfPoints[0].get(), true);
     coat.node().setParent(r.room, true);
     coat.node().setPosition({-5, 0, 0});
-    ItemMover::stop = true;
+    ItemMover::pressLock().take(coat.node());
     coat.ResetMe();
     EXPECT_EQ(coat.node().parent(), hook.arrayOfPoints[0].get());
     EXPECT_EQ(coat.node().localPosition(), Vec3(0, 0, 0));
     EXPECT_TRUE(coat.ChildOfPAO);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 TEST(DropRules, WithNoFloorInReachTheToyGoesBackToItsStart) {
@@ -221,7 +221,7 @@ TEST(DropRules, WithNoFloorInReachTheToyGoesBackToItsStart) {
     EXPECT_NEAR(toy.node().position().x, -6, 1e-4);
     EXPECT_NEAR(toy.node().position().y, 2, 1e-4);
     EXPECT_EQ(r.layering(toy.node()), r.onDefault({4}));
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 TEST(DropRules, APointLandingThatPlaysTheAreasAnimationStillEndsTheDrop) {
@@ -249,7 +249,7 @@ TEST(DropRules, APointLandingThatPlaysTheAreasAnimationStillEndsTheDrop) {
         EXPECT_EQ(swingPlayer.currentState(), "Swing");
         EXPECT_FALSE(carrier.isAllowToChangeAnimation);
         EXPECT_EQ(r.layering(toy.node()), r.onDefault({12, 14}));
-        EXPECT_FALSE(ItemMover::stop);
+        EXPECT_FALSE(ItemMover::pressLock().held());
         EXPECT_EQ(placedCount, 1);
         r.seconds(0.5f);
         EXPECT_EQ(toy.node().localPosition(), Vec3(0, 0, 0));
@@ -304,7 +304,7 @@ TEST(DropRules, ACarriedToysOwnAreasAreShutAndOpenAgainWhereverItComesToRest) {
         r.untilReleased();
         r.seconds(0.5f);
         EXPECT_TRUE(shape->enabled());
-        EXPECT_FALSE(ItemMover::stop);
+        EXPECT_FALSE(ItemMover::pressLock().held());
     }
 }
 
@@ -354,9 +354,9 @@ TEST(DropRules, AResetDuringASlideWins) {
     ShelfRoom r;
     r.begin();
     r.carry(r.n, {0, 1, 0});
-    ASSERT_TRUE(ItemMover::stop);
+    ASSERT_TRUE(ItemMover::pressLock().held());
     r.toy.ResetMe();
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
     r.seconds(0.3f);
     EXPECT_EQ(r.n.parent(), r.room);
     EXPECT_NEAR(r.n.position().x, -6, 1e-4);

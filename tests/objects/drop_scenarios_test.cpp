@@ -26,7 +26,7 @@ TEST(ToyRoomStart, FloorToysAreLayeredBackToFrontAndPlacedOnesKeepTheirOrders) {
     EXPECT_EQ(r.layering(r.at("Room/Teddy")), r.onDefault({20}));
     EXPECT_EQ(r.layering(r.at("Room/Table/TableTop/P1/Cup")), r.onDefault({11, 12}));
     EXPECT_EQ(r.at("Room/Table/TableTop/P1/Cup").layer(), layers::InteractableObject);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 TEST(ToyRoomDrop, ACupFromTheTableGoesToTheNearestFreePointOfTheShelf) {
@@ -40,11 +40,11 @@ TEST(ToyRoomDrop, ACupFromTheTableGoesToTheNearestFreePointOfTheShelf) {
         PlacingObjectData::ObjectPlacedTo([&](SceneNode* p) { placed.push_back(p); }, &placed));
 
     r.pressAt(cup.position());
-    EXPECT_EQ(ItemMover::selectedItem.get(), &cup);
+    EXPECT_EQ(ItemMover::selectedItem().get(), &cup);
     EXPECT_EQ(cup.parent(), nullptr);
     EXPECT_EQ(p1.childCount(), 0u) << "the point it came from is free again";
     EXPECT_EQ(r.layering(cup), (std::vector<std::pair<std::string, int>>{{"Drag_Layer", 11}, {"Drag_Layer", 12}}));
-    EXPECT_TRUE(CameraController::stop);
+    EXPECT_TRUE(CameraController::stop());
 
     // Let go nearer to S2, which the duck holds: S1 is the nearest free point (S0 has the bear).
     for (Vec3 p : {Vec3{0, 0, 0}, Vec3{3, 1, 0}, Vec3{4.9f, 1.2f, 0}}) r.dragTo(p);
@@ -53,13 +53,13 @@ TEST(ToyRoomDrop, ACupFromTheTableGoesToTheNearestFreePointOfTheShelf) {
     EXPECT_EQ(cup.parent(), &s1);
     EXPECT_TRUE(r.toyOf(cup).ChildOfPAO);
     EXPECT_EQ(r.layering(cup), r.onDefault({6, 7})) << "just above the shelf's picture, order 5";
-    EXPECT_TRUE(ItemMover::stop) << "locked while it slides";
-    EXPECT_FALSE(CameraController::stop);
+    EXPECT_TRUE(ItemMover::pressLock().held()) << "locked while it slides";
+    EXPECT_FALSE(CameraController::stop());
     EXPECT_TRUE(placed.empty());
 
     r.seconds(0.25f);
     expectAt(cup, kS1);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
     EXPECT_EQ(placed, std::vector<SceneNode*>{&s1});
     EXPECT_EQ(r.toyOf(cup).lastInteractedWithObject.get(), &shelf.node());
     EXPECT_EQ(cup.localScale(), Vec3(1, 1, 1)) << "back to its own scale in an area";
@@ -78,7 +78,7 @@ TEST(ToyRoomDrop, OntoAFullShelfItFallsIntoTheBasketBelowOrOntoTheFloor) {
     r.carry(cup, kS2);
     EXPECT_EQ(cup.parent(), &basket);
     EXPECT_EQ(r.layering(cup), r.onDefault({40, 41})) << "the basket's own order";
-    EXPECT_FALSE(ItemMover::stop) << "an area without points frees the lock at once";
+    EXPECT_FALSE(ItemMover::pressLock().held()) << "an area without points frees the lock at once";
     EXPECT_FALSE(r.toyOf(cup).ChildOfPAO) << "not in the basket before the slide ends";
     r.seconds(0.5f);
     expectAt(cup, {5.2f, -1.6f, 0});
@@ -87,10 +87,10 @@ TEST(ToyRoomDrop, OntoAFullShelfItFallsIntoTheBasketBelowOrOntoTheFloor) {
     // Over the bear, where only the floor is below.
     r.carry(cup, kS0);
     EXPECT_EQ(cup.parent(), r.engine.activeScene().findPath("Room"));
-    EXPECT_TRUE(ItemMover::stop);
+    EXPECT_TRUE(ItemMover::pressLock().held());
     r.seconds(0.5f);
     expectAt(cup, {2.8f, -3, 0});
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
     EXPECT_FALSE(r.toyOf(cup).ChildOfPAO);
     EXPECT_EQ(r.layering(cup), r.onDefault({20, 21})) << "alone on the floor: the scene's minimum";
 }
@@ -104,7 +104,7 @@ TEST(ToyRoomDrop, DroppedOverNothingItGoesBackToWhereTheRoomStartedIt) {
     expectAt(cup, kP1);
     EXPECT_TRUE(r.toyOf(cup).ChildOfPAO);
     EXPECT_EQ(r.layering(cup), r.onDefault({11, 12}));
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 TEST(ToyRoomDrop, AToyDroppedBesideTheBlocksJoinsTheirLayeringBackToFront) {
@@ -118,7 +118,7 @@ TEST(ToyRoomDrop, AToyDroppedBesideTheBlocksJoinsTheirLayeringBackToFront) {
     EXPECT_EQ(r.layering(teddy), r.onDefault({23}));
     EXPECT_EQ(r.layering(r.at("Room/BlockB")), r.onDefault({24, 26}));
     EXPECT_EQ(r.layering(r.at("Room/BlockC")), r.onDefault({27, 29}));
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 TEST(ToyRoomPick, TheFingerTakesTheToyDrawnInFront) {
@@ -133,8 +133,8 @@ TEST(ToyRoomPick, TheFingerTakesTheToyDrawnInFront) {
     for (const Case& c : cases) {
         ToyRoom r;
         r.pressAt(c.at);
-        ASSERT_TRUE(ItemMover::selectedItem) << c.expected;
-        EXPECT_EQ(ItemMover::selectedItem->name(), c.expected);
+        ASSERT_TRUE(ItemMover::selectedItem()) << c.expected;
+        EXPECT_EQ(ItemMover::selectedItem()->name(), c.expected);
         EXPECT_EQ(r.sounds().size(), 0u) << "blocks have no tapping sound";
     }
 }
@@ -144,14 +144,14 @@ TEST(ToyRoomPick, APressWhileADropStillSlidesPicksNothing) {
     SceneNode& cup = r.at("Room/Table/TableTop/P1/Cup");
     SceneNode& teddy = r.at("Room/Teddy");
     r.carry(cup, {4.1f, 1.2f, 0});
-    ASSERT_TRUE(ItemMover::stop);
+    ASSERT_TRUE(ItemMover::pressLock().held());
     r.pressAt(teddy.position());
-    EXPECT_FALSE(ItemMover::selectedItem);
+    EXPECT_FALSE(ItemMover::selectedItem());
     r.liftAt(teddy.position());
     r.seconds(0.25f);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
     r.pressAt(teddy.position());
-    EXPECT_EQ(ItemMover::selectedItem.get(), &teddy);
+    EXPECT_EQ(ItemMover::selectedItem().get(), &teddy);
 }
 
 TEST(ToyRoomReset, AResetOntoATakenStartPointLandsOnTheNearestFreePointInstead) {
@@ -167,11 +167,11 @@ TEST(ToyRoomReset, AResetOntoATakenStartPointLandsOnTheNearestFreePointInstead) 
 
     r.toyOf(cup).ResetMe();
     EXPECT_EQ(cup.parent(), &p0) << "P1 is taken; P0 is the nearest free point";
-    EXPECT_TRUE(ItemMover::stop) << "the lock holds until the cup has arrived";
+    EXPECT_TRUE(ItemMover::pressLock().held()) << "the lock holds until the cup has arrived";
     EXPECT_EQ(r.sounds(), std::vector<std::string>{"sounds/drop"});
     r.seconds(0.25f);
     expectAt(cup, kP0);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
     EXPECT_EQ(r.layering(cup), r.onDefault({11, 12}));
 }
 
@@ -183,7 +183,7 @@ TEST(ToyRoomReset, AToyResetOnItsOwnStartPointLandsThereAgainWithTheAreaSound) {
     EXPECT_EQ(r.sounds(), std::vector<std::string>{"sounds/drop"});
     r.seconds(0.25f);
     expectAt(cup, kP1);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 TEST(ToyRoomReset, ResettingTheRoomsToysAfterPlayPutsEachBackWhereItStarted) {
@@ -206,7 +206,7 @@ TEST(ToyRoomReset, ResettingTheRoomsToysAfterPlayPutsEachBackWhereItStarted) {
     EXPECT_EQ(r.layering(teddy), r.onDefault({20}));
     EXPECT_EQ(bear.parent(), &r.at("Room/Shelf/ShelfTop/S1")) << "the nearest free point of its start area";
     EXPECT_EQ(cup.parent(), &r.at("Room/Table/TableTop/P1"));
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
     for (SceneNode* n : {&cup, &teddy, &bear})
         for (auto& [layer, order] : r.layering(*n)) EXPECT_EQ(layer, "Default") << n->name();
 }

@@ -71,7 +71,7 @@ TEST(InteractableReset, PutsBackPlaceFlagsSpriteAndShapeAndFreesTheLock) {
     n.getComponent<SpriteView>()->sprite = other;
     n.getComponent<SpriteView>()->sortingOrder = 40;
     n.getComponent<CollisionShape>()->setEnabled(false);
-    ItemMover::stop = true;
+    ItemMover::pressLock().take(n);
 
     t.ResetMe();
     EXPECT_EQ(n.parent(), shelf.arrayOfPoints[1].get());
@@ -83,7 +83,7 @@ TEST(InteractableReset, PutsBackPlaceFlagsSpriteAndShapeAndFreesTheLock) {
     EXPECT_TRUE(n.getComponent<CollisionShape>()->enabled());
     EXPECT_EQ(r.layering(n), r.onDefault({6}));
     EXPECT_EQ(glass.resets, 1);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 TEST(InteractableReset, AToyThatStartsOnTheFloorIsLayeredAmongTheFloorToys) {
@@ -130,7 +130,7 @@ TEST(InteractableReset, ToysCarriedOnAToyGoBackToTheirOwnStartPlacesOnce) {
     EXPECT_TRUE(cup.ChildOfPAO);
     EXPECT_TRUE(bean.ChildOfPAO);
     EXPECT_TRUE(r.sounds().empty()) << "every start place was free: no toy was dropped again";
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 TEST(InteractableReset, AToyMadeToBeThrownAwayVanishesAndStillFreesTheLock) {
@@ -139,10 +139,10 @@ TEST(InteractableReset, AToyMadeToBeThrownAwayVanishesAndStillFreesTheLock) {
     t.deleteOnReset = true;
     r.begin();
     Ref<SceneNode> n = &t.node();
-    ItemMover::stop = true;
+    ItemMover::pressLock().take(t.node());
     t.ResetMe();
     EXPECT_FALSE(n);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
     r.frames();
 }
 

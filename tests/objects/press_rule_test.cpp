@@ -1,5 +1,5 @@
 // The one press rule every room prop applies, on a cupboard with a toy in front.
-#include "input/press_rule.hpp"
+#include "room/press_rule.hpp"
 
 #include "objects/action_handler.hpp"
 #include "objects/press_action.hpp"
@@ -42,13 +42,13 @@ TEST(PressRule, APressGoesToTheToyInFrontNotTheCupboardBehind) {
     Cupboard r;
     r.pressAt({1, 1, 0});
     EXPECT_EQ(r.presses, 0);
-    EXPECT_EQ(ItemMover::selectedItem.get(), &r.toy->node());
+    EXPECT_EQ(ItemMover::selectedItem().get(), &r.toy->node());
     r.liftAt({1, 1, 0});
     r.seconds(1);
 
     r.pressAt({-1.5f, -1.5f, 0});  // the bare cupboard
     EXPECT_EQ(r.presses, 1);
-    EXPECT_EQ(ItemMover::selectedItem.get(), nullptr);
+    EXPECT_EQ(ItemMover::selectedItem().get(), nullptr);
 }
 
 TEST(PressRule, AToyOfTheSameOrderLaterInTheTreeIsInFront) {
@@ -56,7 +56,7 @@ TEST(PressRule, AToyOfTheSameOrderLaterInTheTreeIsInFront) {
     r.toy->node().getComponent<SpriteView>()->sortingOrder = 2;  // the cupboard's own order
     r.pressAt({1, 1, 0});
     EXPECT_EQ(r.presses, 0);
-    EXPECT_EQ(ItemMover::selectedItem.get(), &r.toy->node());
+    EXPECT_EQ(ItemMover::selectedItem().get(), &r.toy->node());
 }
 
 TEST(PressRule, ALockedOrHiddenToyDoesNotShieldTheCupboard) {
@@ -95,8 +95,8 @@ TEST(PressRule, DrawKeyLeavesOutToysLyingOnTheProp) {
 // A prop that listens to the touch hub, as doors and lockers do, and asks the rule.
 struct HubProp : Script {
     int presses = 0;
-    void onEnable() override { MainScript::OnMouseDown.subscribe(this, &HubProp::down); }
-    void onDisable() override { MainScript::OnMouseDown.unsubscribe(this, &HubProp::down); }
+    void onEnable() override { MainScript::OnMouseDown().subscribe(this, &HubProp::down); }
+    void onDisable() override { MainScript::OnMouseDown().unsubscribe(this, &HubProp::down); }
     void down(Vec3 px) {
         Vec3 w = Camera::main()->screenToWorld(px);
         auto* shape = node().getComponent<CollisionShape>();
@@ -181,16 +181,16 @@ TEST(PressRule, BetweenTwoPropsOnTheirOwnShapesTheEnginesChoiceStands) {
 
 TEST(PressRule, TheItemMoverHearsPressesFirstEvenAfterOthersResubscribe) {
     Cupboard r;
-    ItemMover* mover = ItemMover::instance.get();
+    ItemMover* mover = ItemMover::instance().get();
     ASSERT_NE(mover, nullptr);
     mover->node().setActive(false);
     mover->node().setActive(true);
     // A later subscriber that re-subscribes must not get in front of it.
     struct Late : Script {
         bool sawHeld = false;
-        void onEnable() override { MainScript::OnMouseDown.subscribe(this, &Late::down); }
-        void onDisable() override { MainScript::OnMouseDown.unsubscribe(this, &Late::down); }
-        void down(Vec3) { sawHeld = ItemMover::selectedItem.get() != nullptr; }
+        void onEnable() override { MainScript::OnMouseDown().subscribe(this, &Late::down); }
+        void onDisable() override { MainScript::OnMouseDown().unsubscribe(this, &Late::down); }
+        void down(Vec3) { sawHeld = ItemMover::selectedItem().get() != nullptr; }
     };
     auto& late = r.room->addComponent<Late>();
     r.room->setActive(false);

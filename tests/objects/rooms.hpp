@@ -18,10 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include "input/camera_controller.hpp"
-#include "input/game_manager.hpp"
-#include "input/item_mover.hpp"
-#include "input/main_script.hpp"
 #include "objects/interactable.hpp"
 #include "objects/placing_object_data.hpp"
 #include "platform/core/scene.hpp"
@@ -29,7 +25,11 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/render/sprite_view.hpp"
-#include "shell/sound_manager.hpp"
+#include "room/camera_controller.hpp"
+#include "room/game_manager.hpp"
+#include "room/item_mover.hpp"
+#include "room/main_script.hpp"
+#include "room/sound_manager.hpp"
 #include "support/world.hpp"
 
 namespace boo::test {
@@ -48,12 +48,7 @@ inline RuntimeOptions roomOptions() {
 struct Play : World {
     static constexpr float kFrame = 1.0f / 60;
 
-    Play() : World(roomOptions()) {
-        GameManager::Instance() = GameManager{};
-        CameraController::stop = false;
-        ItemMover::stop = false;
-        ItemMover::selectedItem.reset();
-    }
+    Play() : World(roomOptions()) {}
 
     Vec2 px(Vec3 world) {
         Vec3 s = Camera::main()->worldToScreen(world);
@@ -65,7 +60,7 @@ struct Play : World {
     void seconds(float s) { frames(static_cast<int>(s / kFrame) + 1); }
     /// Frames until the release step has handed the held object to its drop.
     void untilReleased() {
-        for (int i = 0; i < 30 && ItemMover::selectedItem; ++i) frames();
+        for (int i = 0; i < 30 && ItemMover::selectedItem(); ++i) frames();
     }
 
     /// Picks the object up where it stands, carries it in steps to `to` and lets go
@@ -73,7 +68,7 @@ struct Play : World {
     void carry(SceneNode& n, Vec3 to) {
         Vec3 from = n.position();
         pressAt(from);
-        EXPECT_EQ(ItemMover::selectedItem.get(), &n) << n.name() << " was not picked up";
+        EXPECT_EQ(ItemMover::selectedItem().get(), &n) << n.name() << " was not picked up";
         for (int i = 1; i <= 4; ++i) dragTo(lerp(from, to, static_cast<float>(i) / 4));
         liftAt(to);
         untilReleased();

@@ -120,7 +120,7 @@ TEST(FloorRule, WhatStandsStraightAboveJoinsAndTheHeldObjectNeverDoes) {
     Interactable& held = r.toy("Held", {-0.6f, -2, 0}, {1, 1}, {70});   // touches A and B
     r.begin();
     r.pressAt(held.node().position());
-    ASSERT_EQ(ItemMover::selectedItem.get(), &held.node());
+    ASSERT_EQ(ItemMover::selectedItem().get(), &held.node());
     r.a.ChangeMySortingOrderAccordingToWorld();
     EXPECT_EQ(orders(lamp.node()), std::vector<int>{0}) << "the highest: first in line";
     EXPECT_EQ(orders(r.a.node()), (std::vector<int>{1, 3}));
@@ -141,12 +141,12 @@ TEST(TappingOrder, OnlyTheObjectsOwnVisibleDecorationsCount) {
     EXPECT_EQ(doll.GetHighestSortingOrderTapping(), 11);
 
     r.pressAt({0.5f, -2.5f, 0});  // on the doll, inside the box
-    EXPECT_EQ(ItemMover::selectedItem.get(), &doll.node());
+    EXPECT_EQ(ItemMover::selectedItem().get(), &doll.node());
     r.liftAt({0.5f, -2.5f, 0});
     r.untilReleased();
     r.seconds(0.6f);               // it slides down to the floor line inside the box
     r.pressAt({-0.8f, -3.8f, 0});  // on the box only
-    EXPECT_EQ(ItemMover::selectedItem.get(), &box.node());
+    EXPECT_EQ(ItemMover::selectedItem().get(), &box.node());
 }
 
 TEST(TappingOrder, OfTwoOverlappingToysTheFingerTakesTheOneInFront) {
@@ -160,8 +160,8 @@ TEST(TappingOrder, OfTwoOverlappingToysTheFingerTakesTheOneInFront) {
         r.toy("Second", {0.4f, -3, 0}, {1, 1}, {c.second});
         r.begin();
         r.pressAt({0.2f, -3, 0});
-        ASSERT_TRUE(ItemMover::selectedItem);
-        EXPECT_EQ(ItemMover::selectedItem->name(), c.expected) << c.first << " vs " << c.second;
+        ASSERT_TRUE(ItemMover::selectedItem());
+        EXPECT_EQ(ItemMover::selectedItem()->name(), c.expected) << c.first << " vs " << c.second;
     }
 }
 

@@ -15,8 +15,8 @@
 #include "platform/sdl/offscreen.hpp"
 #include "promo/server_icon_ad.hpp"
 #include "promo/ts_icon_ads.hpp"
+#include "room/settings_keys.hpp"
 #include "shell/grown_up_gate.hpp"
-#include "shell/settings_keys.hpp"
 #include "shell/shell_world.hpp"
 
 using namespace boo;
@@ -54,7 +54,7 @@ struct IconMenu : ShellWorld {
         }
     }
     TSIconAds* slot(const std::string& path) { return node(path)->getComponent<TSIconAds>(); }
-    GrownUpGate& gate() { return *GrownUpGate::instance.get(); }
+    GrownUpGate& gate() { return *GrownUpGate::instance().get(); }
     /// Types a number on the gate's keys, as a finger would.
     void type(int n) {
         bool right = n == gate().answer();

@@ -10,10 +10,10 @@
 #include "props/handling_two_items.hpp"
 #include "props/hinge_machines_objects.hpp"
 #include "props/object_generator.hpp"
-#include "real_rooms.hpp"
+#include "support/real_room.hpp"
 
 using namespace boo;
-using test::Kitchen;
+using test::RealRoom;
 
 namespace {
 
@@ -22,15 +22,15 @@ constexpr const char* kBasket = "Room/Kitchen/KitchenTable/FruitBasket";
 }  // namespace
 
 TEST(FruitBasket, EachPressPutsTheNextFruitStraightIntoTheFingerInOrder) {
-    Kitchen k;
+    RealRoom k;
     SceneNode& basket = k.at(kBasket);
     k.lookAt(basket.position().x);
-    Vec3 on = Kitchen::centreOf(basket);
-    Vec3 mat = Kitchen::centreOf(k.at("Room/Kitchen/KitchenMat"));
+    Vec3 on = RealRoom::centreOf(basket);
+    Vec3 mat = RealRoom::centreOf(k.at("Room/Kitchen/KitchenMat"));
     std::vector<std::string> handed;
     for (int i = 0; i < 5; ++i) {
         k.pressAt(on);
-        SceneNode* held = ItemMover::selectedItem.get();
+        SceneNode* held = ItemMover::selectedItem().get();
         ASSERT_NE(held, nullptr) << "press " << i << " handed nothing out";
         handed.push_back(held->name());
         // The same press drags it: it follows the finger.
@@ -39,38 +39,38 @@ TEST(FruitBasket, EachPressPutsTheNextFruitStraightIntoTheFingerInOrder) {
         EXPECT_TRUE(held->activeInHierarchy());
         k.liftAt(mat);
         k.seconds(0.8f);
-        EXPECT_FALSE(ItemMover::stop);
+        EXPECT_FALSE(ItemMover::pressLock().held());
         if (i == 3) k.seconds(0.5f);
     }
     EXPECT_EQ(handed, (std::vector<std::string>{"Apple", "Banana", "Orange", "Melon", "Apple"}));
 }
 
 TEST(FruitBasket, HandsNothingOutWhileADroppedToySlidesOrWhileAPopupIsOpen) {
-    Kitchen k;
+    RealRoom k;
     SceneNode& basket = k.at(kBasket);
     k.lookAt(basket.position().x);
-    Vec3 on = Kitchen::centreOf(basket);
-    ItemMover::stop = true;  // a drop still sliding
+    Vec3 on = RealRoom::centreOf(basket);
+    ItemMover::pressLock().take(basket);  // a drop still sliding
     k.pressAt(on);
-    EXPECT_FALSE(ItemMover::selectedItem);
+    EXPECT_FALSE(ItemMover::selectedItem());
     EXPECT_FALSE(k.at(std::string(kBasket) + "/Apple").activeSelf()) << "nothing left hanging at the finger";
     k.liftAt(on);
-    ItemMover::stop = false;
+    ItemMover::pressLock().release(basket);
     GameManager::Instance().ForUI = true;
     k.tap(on);
-    EXPECT_FALSE(ItemMover::selectedItem);
+    EXPECT_FALSE(ItemMover::selectedItem());
     GameManager::Instance().ForUI = false;
     k.pressAt(on);
-    ASSERT_TRUE(ItemMover::selectedItem);
-    EXPECT_EQ(ItemMover::selectedItem->name(), "Apple") << "refused presses used up no stock";
+    ASSERT_TRUE(ItemMover::selectedItem());
+    EXPECT_EQ(ItemMover::selectedItem()->name(), "Apple") << "refused presses used up no stock";
 }
 
 TEST(FruitBasket, AResetFruitGoesBackIntoTheBasketAndLockedFruitIsNotPulledOut) {
-    Kitchen k;
+    RealRoom k;
     SceneNode& basket = k.at(kBasket);
     k.lookAt(basket.position().x);
-    Vec3 on = Kitchen::centreOf(basket);
-    Vec3 mat = Kitchen::centreOf(k.at("Room/Kitchen/KitchenMat"));
+    Vec3 on = RealRoom::centreOf(basket);
+    Vec3 mat = RealRoom::centreOf(k.at("Room/Kitchen/KitchenMat"));
     auto& gen = k.script<ObjectGenerator>(kBasket);
     SceneNode& apple = k.at(std::string(kBasket) + "/Apple");
     k.pressAt(on);
@@ -93,12 +93,12 @@ TEST(FruitBasket, AResetFruitGoesBackIntoTheBasketAndLockedFruitIsNotPulledOut) 
         fruit.getComponent<Interactable>()->isAllowToDrag = false;
     }
     k.pressAt(on);
-    ASSERT_TRUE(ItemMover::selectedItem);
-    EXPECT_EQ(ItemMover::selectedItem.get(), &apple);
+    ASSERT_TRUE(ItemMover::selectedItem());
+    EXPECT_EQ(ItemMover::selectedItem().get(), &apple);
 }
 
 TEST(Generator, AFiniteStockThenHandsOutItsSpareChildrenUntilOneIsLeft) {
-    Kitchen k;
+    RealRoom k;
     Vec3 at = Camera::main()->screenToWorld({800, 300, 0});
     at.z = 0;
     SceneNode& box = k.engine.activeScene().createNode("Box");
@@ -144,7 +144,7 @@ TEST(Generator, AFiniteStockThenHandsOutItsSpareChildrenUntilOneIsLeft) {
 }
 
 TEST(HandItem, APressOnTheBoxPutsItsItemIntoTheFingerAndRefusesWhenSomethingIsHeld) {
-    Kitchen k;
+    RealRoom k;
     Vec3 at = Camera::main()->screenToWorld({700, 200, 0});
     at.z = 0;
     SceneNode& box = k.engine.activeScene().createNode("TissueBox");
@@ -159,13 +159,13 @@ TEST(HandItem, APressOnTheBoxPutsItsItemIntoTheFingerAndRefusesWhenSomethingIsHe
     hand.ObjectToSwitch = &toy;
     k.frames();
 
-    ItemMover::stop = true;
+    ItemMover::pressLock().take(box);
     k.tap(at);
-    EXPECT_FALSE(ItemMover::selectedItem) << "a drop still sliding";
-    ItemMover::stop = false;
+    EXPECT_FALSE(ItemMover::selectedItem()) << "a drop still sliding";
+    ItemMover::pressLock().release(box);
 
     k.pressAt(at);
-    ASSERT_EQ(ItemMover::selectedItem.get(), &tissue);
+    ASSERT_EQ(ItemMover::selectedItem().get(), &tissue);
     EXPECT_NEAR(tissue.position().x, at.x, 1e-3);
     for (int i = 1; i <= 4; ++i) {
         k.dragTo(at + Vec3{0.25f * static_cast<float>(i), 0, 0});
@@ -173,13 +173,13 @@ TEST(HandItem, APressOnTheBoxPutsItsItemIntoTheFingerAndRefusesWhenSomethingIsHe
     EXPECT_NEAR(tissue.position().x, at.x + 1, 0.05f);
     k.liftAt(at + Vec3{1, 0, 0});
     k.seconds(1);
-    EXPECT_FALSE(ItemMover::selectedItem);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::selectedItem());
+    EXPECT_FALSE(ItemMover::pressLock().held());
     EXPECT_FALSE(hand.isTapped);
 }
 
 TEST(PairedItems, ReturningOneBrotherBringsBothBackAndFreesTheCarrier) {
-    Kitchen k;
+    RealRoom k;
     SceneNode& carrier = k.engine.activeScene().createNode("Tray");
     carrier.addComponent<CollisionShape>().size = {1, 1};
     auto& toy = carrier.addComponent<Interactable>();
@@ -212,17 +212,17 @@ TEST(PairedItems, ReturningOneBrotherBringsBothBackAndFreesTheCarrier) {
 }
 
 TEST(DeskLamp, TheHeadFollowsTheFingerAndTheArmBendsAfterIt) {
-    Kitchen k;
+    RealRoom k;
     const char* lamp = "Room/ToyRoom/DrawingTable/DeskLamp";
     SceneNode& head = k.at(std::string(lamp) + "/Arm1/Arm2/Head");
     SceneNode& target = k.at(std::string(lamp) + "/IK_CCD");
     SceneNode& arm = k.at(std::string(lamp) + "/Arm1");
     k.lookAt(head.position().x);
-    Vec3 from = Kitchen::centreOf(head);
+    Vec3 from = RealRoom::centreOf(head);
     Vec3 to = from + Vec3{-0.4f, -0.5f, 0};
     float armBefore = arm.localEulerAngles().z;
     k.pressAt(from);
-    EXPECT_TRUE(CameraController::stop) << "the room holds still under the finger";
+    EXPECT_TRUE(CameraController::stop()) << "the room holds still under the finger";
     k.dragTo(lerp(from, to, 0.1f));
     Vec3 first = target.position();
     k.dragAlong(lerp(from, to, 0.1f), to, 9);
@@ -232,11 +232,11 @@ TEST(DeskLamp, TheHeadFollowsTheFingerAndTheArmBendsAfterIt) {
     EXPECT_LT((head.position() - target.position()).xy().length(), 0.1f) << "the arm reaches after it";
     EXPECT_GT(std::fabs(arm.localEulerAngles().z - armBefore), 1.0f) << "the arm bent";
     k.liftAt(to);
-    EXPECT_FALSE(CameraController::stop);
+    EXPECT_FALSE(CameraController::stop());
 }
 
 TEST(Hinge, ASlowFrameTurnsTheHandleOntoItsFocusAndNeverPast) {
-    Kitchen k;
+    RealRoom k;
     Vec3 at = Camera::main()->screenToWorld({800, 300, 0});
     at.z = 0;
     SceneNode& handle = k.engine.activeScene().createNode("Handle");
@@ -261,7 +261,7 @@ TEST(Hinge, ASlowFrameTurnsTheHandleOntoItsFocusAndNeverPast) {
 }
 
 TEST(DrawingPaper, APencilDrawsThePictureIn4SecondsAndTheEraserWipesItIn2ThenANewOne) {
-    Kitchen k;
+    RealRoom k;
     const char* paper = "Room/ToyRoom/DrawingTable/Paper/Picture";
     SceneNode& picture = k.at(paper);
     auto* sv = picture.getComponent<SpriteView>();
@@ -271,10 +271,10 @@ TEST(DrawingPaper, APencilDrawsThePictureIn4SecondsAndTheEraserWipesItIn2ThenANe
     sv->color.a = 0;
     k.lookAt(picture.position().x);
     SceneNode& pencil = k.at("Room/ToyRoom/DrawingTable/TableTop/Point0/Pencil");
-    Vec3 from = Kitchen::centreOf(pencil);
-    Vec3 over = Kitchen::centreOf(picture);
+    Vec3 from = RealRoom::centreOf(pencil);
+    Vec3 over = RealRoom::centreOf(picture);
     k.pressAt(from);
-    ASSERT_EQ(ItemMover::selectedItem.get(), &pencil);
+    ASSERT_EQ(ItemMover::selectedItem().get(), &pencil);
     k.dragAlong(from, over, 5);
     k.seconds(2);
     EXPECT_NEAR(sv->color.a, 0.5f, 0.06f) << "half drawn after 2 s";
@@ -285,9 +285,9 @@ TEST(DrawingPaper, APencilDrawsThePictureIn4SecondsAndTheEraserWipesItIn2ThenANe
 
     std::vector<const Sprite*> seen;
     SceneNode& eraser = k.at("Room/ToyRoom/DrawingTable/TableTop/Point2/Eraser");
-    from = Kitchen::centreOf(eraser);
+    from = RealRoom::centreOf(eraser);
     k.pressAt(from);
-    ASSERT_EQ(ItemMover::selectedItem.get(), &eraser);
+    ASSERT_EQ(ItemMover::selectedItem().get(), &eraser);
     k.dragAlong(from, over, 5);
     k.seconds(1);
     EXPECT_NEAR(sv->color.a, 0.5f, 0.06f);

@@ -10,10 +10,10 @@
 #include "props/for_fire_area.hpp"
 #include "props/jucier_machine.hpp"
 #include "props/machine_lid.hpp"
-#include "real_rooms.hpp"
+#include "support/real_room.hpp"
 
 using namespace boo;
-using test::Kitchen;
+using test::RealRoom;
 
 namespace {
 
@@ -36,7 +36,7 @@ public:
     }
 };
 
-struct JuiceKitchen : Kitchen {
+struct JuiceKitchen : RealRoom {
     JucierMachine& jm = script<JucierMachine>(kJuicer);
     SceneNode& juicer = at(kJuicer);
     SceneNode& jug = at(kJug);
@@ -54,7 +54,7 @@ struct JuiceKitchen : Kitchen {
     SceneNode& fruitIn() {
         Vec3 on = centreOf(at(kBasket));
         pressAt(on);
-        SceneNode* fruit = ItemMover::selectedItem.get();
+        SceneNode* fruit = ItemMover::selectedItem().get();
         EXPECT_NE(fruit, nullptr);
         Vec3 slot = centreOf(at(std::string(kJuicer) + "/FruitArea"));
         dragAlong(on, slot);
@@ -68,7 +68,7 @@ struct JuiceKitchen : Kitchen {
     Vec3 liftJug() {
         Vec3 from = centreOf(jug);
         pressAt(from);
-        EXPECT_EQ(ItemMover::selectedItem.get(), &jug);
+        EXPECT_EQ(ItemMover::selectedItem().get(), &jug);
         return from;
     }
     /// Moves the finger so that the pouring trigger is over `glass`.
@@ -223,7 +223,7 @@ TEST(Juicer, ALockerOnTheCapIsClosedAndHeldWhileJuicing) {
 }
 
 TEST(Juicer, OnlyFruitFitsTheFruitSlotAndOnlyTheJugTheJugSlot) {
-    Kitchen k;
+    RealRoom k;
     auto lists = [&](std::string_view toy, std::string_view area) {
         for (auto& s : k.at(toy).getComponent<Interactable>()->arrayOfAreasToCollideWith)
             if (s && s->node().path() == area) return true;
@@ -249,7 +249,7 @@ TEST(Juicer, OnlyFruitFitsTheFruitSlotAndOnlyTheJugTheJugSlot) {
 
 namespace {
 
-struct OvenKitchen : Kitchen {
+struct OvenKitchen : RealRoom {
     ForBaking& oven = script<ForBaking>("Room/Kitchen/Oven");
     SceneNode& ovenNode = at("Room/Kitchen/Oven");
     SceneNode& point = at("Room/Kitchen/Oven/OvenInside/Point0");
@@ -293,7 +293,7 @@ TEST(Oven, ARawChickenBakesBehindAClosedDoorAndComesOutRoasted) {
     k.tap(k.tapPoint());
     EXPECT_TRUE(k.oven.startBaking);
     EXPECT_FALSE(k.locker.enabled()) << "the door stays shut while baking";
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
     k.seconds(2);
     EXPECT_NEAR(k.oven.Chicken->color.a, 0.5f, 0.05f);
     k.seconds(2.1f);
@@ -353,7 +353,7 @@ TEST(Oven, OpeningTheDoorBeforeTheTapDisarmsIt) {
 // ---- bubbles and fire ------------------------------------------------------------
 
 TEST(BubbleMachine, ASoapDroppedInColoursTheBubbles) {
-    Kitchen k;
+    RealRoom k;
     SceneNode& machine = k.at("Room/Kitchen/BubbleMachine");
     auto& bm = k.script<ForBublleMachine>("Room/Kitchen/BubbleMachine");
     k.lookAt(machine.position().x);
@@ -369,18 +369,18 @@ TEST(BubbleMachine, ASoapDroppedInColoursTheBubbles) {
         for (auto* n : k.at("Room/Kitchen/SoapStand/StandTop").getComponentsInChildren<Interactable>(true))
             if (n->node().name() == c.soap) soap = &n->node();
         ASSERT_NE(soap, nullptr);
-        k.carry(*soap, Kitchen::centreOf(machine));
+        k.carry(*soap, RealRoom::centreOf(machine));
         EXPECT_EQ(bm.myBubbles->startColor, bm.*c.colour);
     }
     // Anything else leaves the colour as it is.
     Color before = bm.myBubbles->startColor;
-    k.carry(k.at("Room/Kitchen/Fireplace/Mantel/Point0/Candle"), Kitchen::centreOf(machine));
+    k.carry(k.at("Room/Kitchen/Fireplace/Mantel/Point0/Candle"), RealRoom::centreOf(machine));
     EXPECT_EQ(bm.myBubbles->startColor, before);
 }
 
 namespace {
 
-struct FireKitchen : Kitchen {
+struct FireKitchen : RealRoom {
     ForFireArea& fire = script<ForFireArea>("Room/Kitchen/Fireplace");
     SceneNode& place = at("Room/Kitchen/Fireplace");
     SceneNode& lighter = at("Room/Kitchen/Fireplace/Mantel/Point1/Lighter");
@@ -389,7 +389,7 @@ struct FireKitchen : Kitchen {
     void touchWithLighter() {
         Vec3 from = centreOf(lighter);
         pressAt(from);
-        EXPECT_EQ(ItemMover::selectedItem.get(), &lighter);
+        EXPECT_EQ(ItemMover::selectedItem().get(), &lighter);
         Vec3 away = from + Vec3{3, -1, 0};
         dragAlong(from, away, 4);
         Vec3 hearth = centreOf(at("Room/Kitchen/Fireplace/Hearth"));
@@ -411,7 +411,7 @@ TEST(Fireplace, TheLighterLightsAFireOnWoodAndTakingTheWoodAwayPutsItOut) {
     EXPECT_TRUE(k.started("fire"));
 
     SceneNode& wood = k.at("Room/Kitchen/Fireplace/Hearth/Point0/Wood");
-    k.carry(wood, Kitchen::centreOf(k.at("Room/Kitchen/KitchenMat")));
+    k.carry(wood, RealRoom::centreOf(k.at("Room/Kitchen/KitchenMat")));
     ASSERT_NE(wood.parent(), &k.at("Room/Kitchen/Fireplace/Hearth/Point0"));
     k.seconds(1.2f);
     EXPECT_FALSE(k.fire.isLit());

@@ -7,7 +7,7 @@
 
 #include "props/filling_glass.hpp"
 #include "props/jucier_machine.hpp"
-#include "real_rooms.hpp"
+#include "support/real_room.hpp"
 
 using namespace boo;
 
@@ -16,10 +16,6 @@ TEST(RecordedSession, AnAppleFromTheBasketBecomesAGlassOfJuiceOnTheTable) {
     auto rec = loadRecording(std::string(BOO_FIXTURES_DIR) + "/sessions/apple_juice_to_table.txt", err);
     ASSERT_TRUE(rec) << err;
     test::World w;
-    GameManager::Instance() = GameManager{};
-    ItemMover::stop = false;
-    ItemMover::selectedItem.reset();
-    CameraController::stop = false;
     ASSERT_TRUE(w.engine.loadNow("ToyandKitchenScene", &err)) << err;
     Scene& s = w.engine.activeScene();
     SceneNode& glass = *s.findPath("Room/Kitchen/Worktop/CounterTop/Point2/Glass3");
@@ -46,6 +42,6 @@ TEST(RecordedSession, AnAppleFromTheBasketBecomesAGlassOfJuiceOnTheTable) {
     EXPECT_EQ(jug.parent(), s.findPath("Room/Kitchen/Juicer/JugArea/Point0")) << "the jug is back in its place";
     EXPECT_NEAR(jm.level(), JucierMachine::kFullJug - FillingGlass::kFull, 0.02f);
     EXPECT_EQ(plate.parent()->parent(), s.findPath("Room/Kitchen/KitchenMat"));
-    EXPECT_FALSE(ItemMover::selectedItem);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::selectedItem());
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }

@@ -9,11 +9,10 @@
 #include "platform/ui/ui.hpp"
 #include "props/state_changer_object.hpp"
 #include "props/switcher_object.hpp"
-#include "real_rooms.hpp"
 #include "shell/setting_popup.hpp"
+#include "support/real_room.hpp"
 
 using namespace boo;
-using test::Kitchen;
 using test::RealRoom;
 
 namespace {
@@ -39,7 +38,7 @@ TEST(Lamps, ATapSwitchesTheLightOffAndOnWithAClickThatFollowsTheSoundSettings) {
     // and it plays only while the music setting is on, as the lamps always did.
     for (Case c : {Case{1, 1, true}, Case{1, 0, false}, Case{0, 1, false}, Case{0, 0, false}}) {
         SCOPED_TRACE(testing::Message() << "volume " << c.volume << " music " << c.music);
-        Kitchen k([&] { storeSound(c.volume, c.music); });
+        RealRoom k("ToyandKitchenScene", RealRoom::sized(), [&] { storeSound(c.volume, c.music); });
         SceneNode& lamp = k.at(kPendant);
         SceneNode& glow = k.at(std::string(kPendant) + "/Glow");
         SceneNode& shade = k.at(std::string(kPendant) + "/ShadeOn");
@@ -52,7 +51,7 @@ TEST(Lamps, ATapSwitchesTheLightOffAndOnWithAClickThatFollowsTheSoundSettings) {
         EXPECT_FALSE(glow.activeSelf());
         EXPECT_FALSE(shade.activeSelf());
         EXPECT_EQ(k.heard("tk_lamp_on"), c.click);
-        EXPECT_FALSE(CameraController::stop) << "the lift lets the room slide again";
+        EXPECT_FALSE(CameraController::stop()) << "the lift lets the room slide again";
 
         k.tap(lamp);
         EXPECT_TRUE(sw.isOn());
@@ -61,7 +60,7 @@ TEST(Lamps, ATapSwitchesTheLightOffAndOnWithAClickThatFollowsTheSoundSettings) {
 }
 
 TEST(Lamps, ATapOnTheSettingsGearOverALampOpensTheSettingsAndLeavesTheLampAlone) {
-    Kitchen k;
+    RealRoom k;
     Vec2 gear{1530, 650};
     ASSERT_TRUE(Engine::current().system<Ui>().isPointerOver(gear)) << "the gear is at the top right";
     SceneNode& lamp = k.at(kToyLamp);
@@ -76,23 +75,23 @@ TEST(Lamps, ATapOnTheSettingsGearOverALampOpensTheSettingsAndLeavesTheLampAlone)
     EXPECT_TRUE(sw.isOn());
     EXPECT_TRUE(GameManager::Instance().ForUI) << "the gear opened the settings";
     // With the panel open, a tap on the lamp itself does nothing either.
-    Vec3 free = Kitchen::centreOf(k.at(kPendant));
+    Vec3 free = RealRoom::centreOf(k.at(kPendant));
     k.lookAt(free.x);
     k.tap(free);
     EXPECT_TRUE(k.script<SwitcherObject>(kPendant).isOn());
 }
 
 TEST(Lamps, AToyHeldOverALampIsNotATapOnIt) {
-    Kitchen k;
+    RealRoom k;
     SceneNode& glass = k.at("Room/Kitchen/KitchenTable/TableTop/Point1/Glass1");
     SceneNode& lamp = k.at(kPendant);
     k.lookAt(lamp.position().x);
-    Vec3 from = Kitchen::centreOf(glass);
+    Vec3 from = RealRoom::centreOf(glass);
     k.pressAt(from);
-    ASSERT_EQ(ItemMover::selectedItem.get(), &glass);
-    k.dragAlong(from, Kitchen::centreOf(lamp));
+    ASSERT_EQ(ItemMover::selectedItem().get(), &glass);
+    k.dragAlong(from, RealRoom::centreOf(lamp));
     EXPECT_TRUE(k.script<SwitcherObject>(kPendant).isOn());
-    k.liftAt(Kitchen::centreOf(lamp));
+    k.liftAt(RealRoom::centreOf(lamp));
     k.seconds(1);
     EXPECT_TRUE(k.script<SwitcherObject>(kPendant).isOn());
 }
@@ -113,7 +112,7 @@ TEST(Lamps, WashroomLampsClickAndDim) {
 TEST(Radio, ATapStartsItsTuneAndTheNextStopsIt_SoundOffSilencesIt) {
     for (int volume : {1, 0}) {
         SCOPED_TRACE(volume ? "sound on" : "sound off");
-        Kitchen k([&] { storeSound(volume, 1); });
+        RealRoom k("ToyandKitchenScene", RealRoom::sized(), [&] { storeSound(volume, 1); });
         SceneNode& radio = k.at("Room/Kitchen/Fridge/Radio");
         SceneNode& on = k.at("Room/Kitchen/Fridge/Radio/RadioOn");
         auto* ch = radio.getComponent<SoundChannel>();
@@ -134,7 +133,7 @@ TEST(Radio, ATapStartsItsTuneAndTheNextStopsIt_SoundOffSilencesIt) {
 }
 
 TEST(Radio, TheSoundSwitchInTheSettingsMutesAndRestoresAPlayingRadio) {
-    Kitchen k([] { storeSound(1, 1); });
+    RealRoom k("ToyandKitchenScene", RealRoom::sized(), [] { storeSound(1, 1); });
     SceneNode& radio = k.at("Room/Kitchen/Fridge/Radio");
     auto* ch = radio.getComponent<SoundChannel>();
     k.lookAt(radio.position().x);
@@ -151,7 +150,7 @@ TEST(Radio, TheSoundSwitchInTheSettingsMutesAndRestoresAPlayingRadio) {
 }
 
 TEST(PictureFrames, EachTapShowsTheNextPictureAndWrapsAround) {
-    Kitchen k;
+    RealRoom k;
     const char* path = "Room/ToyRoom/PictureFrameToy";
     SceneNode& frame = k.at(path);
     auto* piece = k.at(std::string(path) + "/Piece1").getComponent<SpriteView>();

@@ -6,6 +6,7 @@
 #include "shell/setting_popup.hpp"
 #include "shell/shell_world.hpp"
 #include "shell/ways_back.hpp"
+#include "support/tune.hpp"
 
 using namespace boo;
 using boo::test::kWaysBack;
@@ -23,8 +24,8 @@ SettingPopup* popupOf(ShellWorld& w) {
 // Opens the scene's settings panel with its gear, as a finger would.
 bool openSettings(ShellWorld& w) {
     SettingPopup* p = popupOf(w);
-    if (!p || !p->SettingOpenButton) return false;
-    w.tap(p->SettingOpenButton->node());
+    if (!p || !test::tune(*p).SettingOpenButton) return false;
+    w.tap(test::tune(*p).SettingOpenButton->node());
     return GameManager::Instance().ForUI && w.engine.timeScale() == 0;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/render/sprite.hpp"
 #include "shell/setting_popup.hpp"
 #include "shell/shell_world.hpp"
+#include "support/tune.hpp"
 
 using namespace boo;
 using boo::test::ShellWorld;
@@ -59,8 +60,8 @@ TEST(BadAssets, TheGameStartsWithAPlaceholderAndSilenceAndTheCheckNamesEachFault
     SettingPopup* popup = nullptr;
     for (SceneNode* n : w.engine.treeOrder())
         if (auto* p = n->getComponent<SettingPopup>()) popup = p;
-    ASSERT_TRUE(popup && popup->SettingOpenButton);
-    w.tap(popup->SettingOpenButton->node());
+    ASSERT_TRUE(popup && test::tune(*popup).SettingOpenButton);
+    w.tap(test::tune(*popup).SettingOpenButton->node());
     EXPECT_TRUE(GameManager::Instance().ForUI) << "the gear still opens the panel, silently";
     popup->settingPanelClose();
 

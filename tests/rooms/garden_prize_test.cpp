@@ -71,10 +71,6 @@ INSTANTIATE_TEST_SUITE_P(Garden, TheRunningTap,
 // the tap on for 3 s.
 TEST(TheRunningTapRecorded, ASeedBagUnderTheTapFillsNoCanElsewhere) {
     World w(RoomWorld::sized());
-    GameManager::Instance() = GameManager{};
-    CameraController::stop = false;
-    ItemMover::stop = false;
-    ItemMover::selectedItem.reset();
     ASSERT_TRUE(w.engine.loadNow("HouseOutDoor"));
     w.frames();
     Ref<SceneNode> can = w.engine.find("WaterCan");
@@ -143,10 +139,6 @@ TEST(GardenPrize, AShovelLetGoRightOnTheGrownFlowerIsDrawnBehindIt) {
     // The recorded session grows the flower, then carries the shovel back onto it.
     RuntimeOptions o = RoomWorld::sized();
     World w(o);
-    GameManager::Instance() = GameManager{};
-    CameraController::stop = false;
-    ItemMover::stop = false;
-    ItemMover::selectedItem.reset();
     ASSERT_TRUE(w.engine.loadNow("HouseOutDoor"));
     std::string err;
     auto rec = loadRecording(
@@ -161,7 +153,7 @@ TEST(GardenPrize, AShovelLetGoRightOnTheGrownFlowerIsDrawnBehindIt) {
     ASSERT_GE(flower.localScale().x, 1);
     ASSERT_TRUE(overlap(shovel.getComponent<SpriteView>()->bounds(), painted(flower))) << "the shovel lies on it";
     EXPECT_GT(flower.getComponent<SpriteView>()->sortingOrder, highestOver(w, flower)) << "and behind it";
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 // ---- the basket lift ------------------------------------------------------------------
@@ -199,17 +191,13 @@ TEST(BasketRide, TheToyLandsInTheBasketBeforeItRidesAndIsLetGoAtTheBottom) {
     p.seconds(2.5f);
     EXPECT_FALSE(lift.moving());
     EXPECT_LT(toy.position().y, -2.4f) << "it dropped to the floor";
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 // The child's session: the soccer ball dropped into the basket from a little above it.
 // Frame by frame, the ball must ride in the basket and be let go at the bottom.
 TEST(BasketRideRecorded, TheBallRidesInTheBasketAndIsLetGoAtTheBottom) {
     World w(RoomWorld::sized());
-    GameManager::Instance() = GameManager{};
-    CameraController::stop = false;
-    ItemMover::stop = false;
-    ItemMover::selectedItem.reset();
     ASSERT_TRUE(w.engine.loadNow("PlayGroundScene"));
     std::string err;
     auto rec = loadRecording(std::string(BOO_SOURCE_DIR) + "/tests/rooms/sessions/ball_rides_the_basket_lift.txt", err);
@@ -241,7 +229,7 @@ TEST(BasketRideRecorded, TheBallRidesInTheBasketAndIsLetGoAtTheBottom) {
     EXPECT_NEAR(letGoAt, lowestPoint, 0.05f) << "let go at the bottom, not in mid-air";
     EXPECT_LT(ball->position().y, -2.4f) << "it dropped to the floor";
     EXPECT_NEAR(basket.localPosition().y, top, 1e-4f) << "the basket is back at the top";
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 }  // namespace

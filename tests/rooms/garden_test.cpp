@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "input/game_manager.hpp"
 #include "platform/anim/particle_effect.hpp"
-#include "shell/sound_manager.hpp"
+#include "room/game_manager.hpp"
+#include "room/sound_manager.hpp"
 
 using namespace boo;
 using test::Garden;
@@ -120,7 +120,7 @@ TEST(Garden, StepsInAWrongOrderDoNothing) {
         Garden g;
         c.play(g);
         c.check(g);
-        EXPECT_FALSE(ItemMover::stop);
+        EXPECT_FALSE(ItemMover::pressLock().held());
     }
 }
 
@@ -240,10 +240,10 @@ TEST(Garden, TheRunningWaterFollowsTheEffectsSetting) {
     float authored = channel->volume;
     g.turnTap();
     EXPECT_TRUE(channel->isPlaying());
-    SoundManager::instance->effectSource->setVolume(0);
+    SoundManager::instance()->effectSource->setVolume(0);
     g.step();
     EXPECT_EQ(channel->volume, 0);
-    SoundManager::instance->effectSource->setVolume(1);
+    SoundManager::instance()->effectSource->setVolume(1);
     g.step();
     EXPECT_FLOAT_EQ(channel->volume, authored);
     g.turnTap();
@@ -262,7 +262,7 @@ TEST(Garden, TheRecordedSessionGrowsASunflower) {
     EXPECT_TRUE(bed->isReady);
     EXPECT_EQ(flower->getComponent<SpriteView>()->sprite, bed->FlowerImage.sprites[1]);
     EXPECT_GE(flower->localScale().x, 1);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 }  // namespace

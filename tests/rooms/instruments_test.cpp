@@ -8,8 +8,8 @@
 #include "characters/character_bar_controller.hpp"
 #include "objects/interactable.hpp"
 #include "platform/io/settings_store.hpp"
+#include "room/sound_manager.hpp"
 #include "rooms/playground.hpp"
-#include "shell/sound_manager.hpp"
 
 using namespace boo;
 
@@ -17,8 +17,8 @@ namespace {
 
 struct ToyRoom : test::Playground {
     ToyRoom() : Playground("ToyandKitchenScene") {}
-    SoundChannel& owl() { return *SoundManager::instance->owlOtherloopSource; }
-    SoundChannel& tv() { return *SoundManager::instance->tvOtherloopSource; }
+    SoundChannel& owl() { return *SoundManager::instance()->owlOtherloopSource; }
+    SoundChannel& tv() { return *SoundManager::instance()->tvOtherloopSource; }
     int starts(std::string_view clip) {
         auto s = audio().started();
         return static_cast<int>(std::count(s.begin(), s.end(), clip));
@@ -33,7 +33,7 @@ TEST(Instruments, TheGuitarLiftedStopsItsTuneAndPutBackStartsItOnce) {
     r.panTo(-8);
     SceneNode& guitar = r.at(std::string(kGuitarPoint) + "/Guitar");
     EXPECT_TRUE(r.owl().isPlaying()) << "it stands on its stand from the start";
-    EXPECT_EQ(r.owl().clip, SoundManager::instance->Sitar);
+    EXPECT_EQ(r.owl().clip, SoundManager::instance()->Sitar);
 
     r.tap(guitar.position() + Vec3{0, 1, 0});
     r.seconds(0.6f);
@@ -79,7 +79,7 @@ TEST(Instruments, AChildAtTheDrumPlaysTheDrumLoop) {
     r.step();
     EXPECT_TRUE(r.tv().isPlaying());
     EXPECT_TRUE(r.tv().loop);
-    EXPECT_EQ(r.tv().clip, SoundManager::instance->Drum);
+    EXPECT_EQ(r.tv().clip, SoundManager::instance()->Drum);
     EXPECT_EQ(test::Playground::state(boo), "Sit");
     r.carry(boo, {-3, -3.2f, 0}, {0, 0.6f * boo.lossyScale().y, 0});
     EXPECT_FALSE(r.tv().isPlaying());
@@ -91,7 +91,7 @@ TEST(Instruments, TheLoopsStaySilentInAnyOtherRoom) {
     stand.addComponent<MusicHandler>();
     SceneNode& point = stand.createChild("Point");
     point.createChild("Guitar");
-    SoundChannel& owl = *SoundManager::instance->owlOtherloopSource;
+    SoundChannel& owl = *SoundManager::instance()->owlOtherloopSource;
     p.step(3);
     EXPECT_FALSE(owl.isPlaying());
 }

@@ -3,9 +3,9 @@
 
 #include "rooms/rides.hpp"
 
-#include "input/game_manager.hpp"
 #include "objects/interactable.hpp"
 #include "platform/physics/collision_shape.hpp"
+#include "room/game_manager.hpp"
 #include "rooms/basket_hoop.hpp"
 #include "rooms/basket_lift.hpp"
 #include "rooms/playground.hpp"
@@ -100,7 +100,7 @@ TEST(Rides, APressThatLiftsARiderDoesNotRockTheSeeSaw) {
     SceneNode& left = s.seat("Boo", kSeeSawLeft);
     s.seat("Wanda", kSeeSawRight);
     s.down(left.position() + Vec3{0, 0.6f * left.lossyScale().y, 0});
-    EXPECT_EQ(ItemMover::selectedItem.get(), &left) << "the child lifts the rider";
+    EXPECT_EQ(ItemMover::selectedItem().get(), &left) << "the child lifts the rider";
     EXPECT_FALSE(s.work().Stop);
     s.up(left.position());
     s.seconds(1);
@@ -135,12 +135,12 @@ TEST(Hoop, ABallCarriedThroughTheRingOnlyPassesThrough) {
     p.pickAndHold(ball, ring);
     p.seconds(1);
     EXPECT_FALSE(hoop.busy());
-    EXPECT_EQ(ItemMover::selectedItem.get(), &ball) << "still in the finger";
+    EXPECT_EQ(ItemMover::selectedItem().get(), &ball) << "still in the finger";
     p.move(ring + Vec3{-3, 0, 0});
     p.letGo();
     p.seconds(1);
     EXPECT_FALSE(hoop.busy());
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 TEST(Hoop, ABallLetGoInTheRingDropsRollsAndIsBackAtItsStartAtItsOwnSize) {
@@ -156,7 +156,7 @@ TEST(Hoop, ABallLetGoInTheRingDropsRollsAndIsBackAtItsStartAtItsOwnSize) {
     p.step(8);
     ASSERT_TRUE(hoop.busy());
     EXPECT_FALSE(Playground::draggable(ball)) << "nobody snatches it on its way";
-    EXPECT_FALSE(ItemMover::stop) << "the room takes presses meanwhile";
+    EXPECT_FALSE(ItemMover::pressLock().held()) << "the room takes presses meanwhile";
     EXPECT_FALSE(ball.getComponent<CollisionShape>()->enabled());
     Vec3 airScale = ball.localScale();
 
@@ -178,7 +178,7 @@ TEST(Hoop, ABallLetGoInTheRingDropsRollsAndIsBackAtItsStartAtItsOwnSize) {
     EXPECT_EQ(ball.child(0)->localPosition(), (Vec3{0, 0, 0}));
 
     p.pickAndHold(ball, start + Vec3{2, 0, 0});
-    EXPECT_EQ(ItemMover::selectedItem.get(), &ball) << "ready to throw again";
+    EXPECT_EQ(ItemMover::selectedItem().get(), &ball) << "ready to throw again";
     p.letGo();
 }
 
@@ -203,7 +203,7 @@ TEST(Lift, TheBasketCarriesAToyDownAndItDropsOntoTheFloor) {
     EXPECT_TRUE(car.getComponent<Interactable>()->isAllowToDrag);
     EXPECT_EQ(car.parent(), &p.at("Room")) << "it stands on the floor with the room's things";
     EXPECT_LT(car.position().y, -2.4f);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 }  // namespace

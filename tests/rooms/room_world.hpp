@@ -11,13 +11,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "input/camera_controller.hpp"
-#include "input/game_manager.hpp"
-#include "input/item_mover.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/headless/session.hpp"
 #include "platform/render/camera.hpp"
+#include "room/camera_controller.hpp"
+#include "room/game_manager.hpp"
+#include "room/item_mover.hpp"
 #include "shell/bg_sound_controller.hpp"
 #include "support/world.hpp"
 
@@ -25,11 +25,6 @@ namespace boo::test {
 
 struct RoomWorld : World {
     explicit RoomWorld(const std::string& scene) : World(sized()) {
-        GameManager::Instance() = GameManager{};
-        CameraController::stop = false;
-        ItemMover::stop = false;
-        ItemMover::selectedItem.reset();
-        BgSoundController::instance.reset();
         if (const char* file = std::getenv("BOO_RECORD_SESSION")) {
             std::string err;
             recording = recorder.open(file, 1600, 720, err);
@@ -113,7 +108,7 @@ struct RoomWorld : World {
     void pickAndHold(SceneNode& n, Vec3 to, Vec3 grip = {0, 0.3f, 0}) {
         Vec3 from = n.position() + grip;
         down(from);
-        ASSERT_EQ(ItemMover::selectedItem.get(), &n) << n.name() << " was not picked up";
+        ASSERT_EQ(ItemMover::selectedItem().get(), &n) << n.name() << " was not picked up";
         Vec3 offset = n.position() - from;
         for (int i = 1; i <= 8; ++i) move(lerp(from, to - offset, static_cast<float>(i) / 8));
         heldAt = to - offset;
@@ -143,11 +138,6 @@ namespace boo::test {
 /// Plays a recorded session on `scene` from its first frame, as the headless game does.
 struct Replayed : World {
     Replayed(const std::string& scene, const char* session) : World(RoomWorld::sized()) {
-        GameManager::Instance() = GameManager{};
-        CameraController::stop = false;
-        ItemMover::stop = false;
-        ItemMover::selectedItem.reset();
-        BgSoundController::instance.reset();
         EXPECT_TRUE(engine.loadNow(scene));
         std::string err;
         auto rec = loadRecording(std::string(BOO_FIXTURES_DIR) + "/sessions/" + session, err);

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "input/press_rule.hpp"
-#include "lockers/real_room.hpp"
 #include "objects/placing_object_data.hpp"
+#include "room/press_rule.hpp"
+#include "room/scene_leave.hpp"
 #include "scenes/seen.hpp"
-#include "shell/scene_leave.hpp"
+#include "support/containers.hpp"
 
 namespace boo::test {
 namespace {
@@ -87,8 +87,7 @@ class ToyInFrontOfAnExit : public ::testing::TestWithParam<Exit> {};
 
 TEST_P(ToyInFrontOfAnExit, IsPickedUpAndTheRoomStays) {
     const Exit& e = GetParam();
-    SceneLeave::reset();
-    RealRoom r(e.scene);
+    RealRoom r(e.scene, RealRoom::wide());
     SceneNode& exit = r.at(e.exit);
     SceneNode& toy = r.at(e.toy);
     Bounds shape = exit.getComponent<CollisionShape>()->worldBounds();
@@ -112,9 +111,9 @@ TEST_P(ToyInFrontOfAnExit, IsPickedUpAndTheRoomStays) {
     EXPECT_FALSE(hiddenByRoom(r, toy)) << "the toy shows in front of the exit";
 
     r.pressAt(m);
-    EXPECT_EQ(ItemMover::selectedItem.get(), &toy)
+    EXPECT_EQ(ItemMover::selectedItem().get(), &toy)
         << "the toy drawn in front is picked up, not "
-        << (ItemMover::selectedItem ? ItemMover::selectedItem->path() : "nothing");
+        << (ItemMover::selectedItem() ? ItemMover::selectedItem()->path() : "nothing");
     r.liftAt(m);
     r.seconds(0.8f);
     EXPECT_FALSE(SceneLeave::pending()) << "the exit behind it did not take the press";
@@ -164,7 +163,7 @@ std::vector<SceneNode*> itemsIn(const Box& b) {
 class TappedInAContainer : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(TappedInAContainer, StaysInFrontOfTheContainer) {
-    RealRoom r(GetParam());
+    RealRoom r(GetParam(), RealRoom::wide());
     std::vector<Box> boxes = containersOf(r);
     ASSERT_FALSE(boxes.empty());
     int checked = 0;
@@ -194,7 +193,7 @@ TEST_P(TappedInAContainer, StaysInFrontOfTheContainer) {
             };
             std::vector<bool> before = inFrontOf();
             r.pressAt(RealRoom::middleOf(*item));
-            EXPECT_EQ(ItemMover::selectedItem.get(), item) << "a tap at its middle takes it";
+            EXPECT_EQ(ItemMover::selectedItem().get(), item) << "a tap at its middle takes it";
             r.liftAt(RealRoom::middleOf(*item));
             r.seconds(0.8f);
             std::vector<bool> after = inFrontOf();
@@ -232,7 +231,7 @@ class DroppedOnAFullArea : public ::testing::TestWithParam<FullArea> {};
 
 TEST_P(DroppedOnAFullArea, EndsWhereItShows) {
     const FullArea& f = GetParam();
-    RealRoom r(f.scene);
+    RealRoom r(f.scene, RealRoom::wide());
     SceneNode& areaNode = r.at(f.area);
     auto* area = areaNode.getComponent<PlacingObjectData>();
     ASSERT_NE(area, nullptr);
@@ -249,9 +248,9 @@ TEST_P(DroppedOnAFullArea, EndsWhereItShows) {
         ASSERT_TRUE(seen) << "let go at " << over.x << ", hidden at " << toy.position().x;
         Vec3 m = *seen;
         r.pressAt(m);
-        EXPECT_EQ(ItemMover::selectedItem.get(), &toy)
+        EXPECT_EQ(ItemMover::selectedItem().get(), &toy)
             << "a press where it shows takes it again, not "
-            << (ItemMover::selectedItem ? ItemMover::selectedItem->path() : "nothing");
+            << (ItemMover::selectedItem() ? ItemMover::selectedItem()->path() : "nothing");
         r.liftAt(m);
         r.seconds(0.8f);
     }
@@ -264,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(EveryFullArea, DroppedOnAFullArea, ::testing::ValuesIn(
 class AtTheStart : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(AtTheStart, EveryFreeToyShowsAndComesUpAtTheMiddleOfWhatShows) {
-    RealRoom r(GetParam());
+    RealRoom r(GetParam(), RealRoom::wide());
     std::vector<SceneNode*> toys;
     for (Interactable* i : r.engine.findObjectsOfType<Interactable>())
         if (RealRoom::draggable(i->node()) && !i->isCharacter() && !i->inCharacterBar()) toys.push_back(&i->node());
@@ -279,9 +278,9 @@ TEST_P(AtTheStart, EveryFreeToyShowsAndComesUpAtTheMiddleOfWhatShows) {
             continue;
         }
         r.pressAt(s.middle);
-        EXPECT_EQ(ItemMover::selectedItem.get(), toy)
+        EXPECT_EQ(ItemMover::selectedItem().get(), toy)
             << "a press at the middle of what shows takes it, not "
-            << (ItemMover::selectedItem ? ItemMover::selectedItem->path() : "nothing");
+            << (ItemMover::selectedItem() ? ItemMover::selectedItem()->path() : "nothing");
         r.liftAt(s.middle);
         r.seconds(0.8f);
     }

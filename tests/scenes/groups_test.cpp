@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "lockers/real_room.hpp"
+#include "support/real_room.hpp"
 #include "objects/interactable.hpp"
 #include "platform/io/scene_builder.hpp"
 #include "platform/io/scene_loader.hpp"

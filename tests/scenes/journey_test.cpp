@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "input/game_manager.hpp"
 #include "platform/audio/sound_channel.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/io/scene_loader.hpp"
 #include "platform/ui/ui.hpp"
+#include "room/game_manager.hpp"
 #include "shell/bg_sound_controller.hpp"
 #include "support/world.hpp"
 
@@ -31,8 +31,6 @@ TEST(Journey, FromTheMenuThroughTheLoadingBarIntoTheGarden) {
     opts.width = 1600;
     opts.height = 720;
     test::World w(opts);
-    GameManager::Instance() = GameManager{};
-    BgSoundController::instance.reset();
     ASSERT_TRUE(w.engine.loadNow("MainMenu"));
     w.frames(5);
     // The first run asks a grown-up about privacy before anything else.

@@ -12,15 +12,15 @@
 
 #include "characters/character_bar_controller.hpp"
 #include "characters/character_manager.hpp"
-#include "input/press_rule.hpp"
-#include "lockers/real_room.hpp"
 #include "platform/ui/ui.hpp"
-#include "shell/scene_leave.hpp"
+#include "room/press_rule.hpp"
+#include "room/scene_leave.hpp"
+#include "support/containers.hpp"
 
 namespace boo::test {
 namespace {
 
-std::string heldName() { return ItemMover::selectedItem ? ItemMover::selectedItem->path() : "nothing"; }
+std::string heldName() { return ItemMover::selectedItem() ? ItemMover::selectedItem()->path() : "nothing"; }
 
 /// Nothing a press at `p` would have picked before the margin: no draggable shape
 /// within the old pick radius.
@@ -93,13 +93,13 @@ class BesideASmallToy : public ::testing::TestWithParam<Small> {};
 
 TEST_P(BesideASmallToy, PicksItUp) {
     const Small& s = GetParam();
-    RealRoom r(s.scene);
+    RealRoom r(s.scene, RealRoom::wide());
     SceneNode& toy = r.at(s.toy);
     std::optional<Vec3> p = besideOf(r, toy, true);
     ASSERT_TRUE(p) << "a clear spot beside " << s.toy;
     ASSERT_FALSE(PressRule::pictureHolds(toy, {p->x, p->y})) << "off its picture";
     r.pressAt(*p);
-    EXPECT_EQ(ItemMover::selectedItem.get(), &toy) << "took " << heldName();
+    EXPECT_EQ(ItemMover::selectedItem().get(), &toy) << "took " << heldName();
     r.liftAt(*p);
     r.seconds(0.8f);
 
@@ -107,7 +107,7 @@ TEST_P(BesideASmallToy, PicksItUp) {
     std::optional<Vec3> far = besideOf(r, toy, false);
     if (far) {
         r.pressAt(*far);
-        EXPECT_NE(ItemMover::selectedItem.get(), &toy) << "a press well away from it";
+        EXPECT_NE(ItemMover::selectedItem().get(), &toy) << "a press well away from it";
         r.liftAt(*far);
         r.seconds(0.8f);
     }
@@ -145,7 +145,7 @@ void setOrders(SceneNode& toy, int order) {
 
 TEST_P(BetweenTwoToys, TakesTheOneDrawnInFrontThenTheNearer) {
     const Between& t = GetParam();
-    RealRoom r(t.scene);
+    RealRoom r(t.scene, RealRoom::wide());
     SceneNode& a = r.at(t.a);
     SceneNode& b = r.at(t.b);
     // Side by side where a stood, a gap of 0.3 between their pictures.
@@ -175,7 +175,7 @@ TEST_P(BetweenTwoToys, TakesTheOneDrawnInFrontThenTheNearer) {
         return o.str();
     };
     r.pressAt(p);
-    EXPECT_EQ(ItemMover::selectedItem.get(), std::string(t.expected) == "a" ? &a : &b)
+    EXPECT_EQ(ItemMover::selectedItem().get(), std::string(t.expected) == "a" ? &a : &b)
         << "took " << heldName() << "; " << say(a) << "; " << say(b);
 }
 
@@ -201,8 +201,7 @@ class BesideAToyOnAProp : public ::testing::TestWithParam<Behind> {};
 
 TEST_P(BesideAToyOnAProp, ThePropDrawnThereGetsThePress) {
     const Behind& t = GetParam();
-    SceneLeave::reset();
-    RealRoom r(t.scene);
+    RealRoom r(t.scene, RealRoom::wide());
     SceneNode& exit = r.at(t.exit);
     SceneNode& toy = r.at(t.toy);
     Bounds shape = exit.getComponent<CollisionShape>()->worldBounds();
@@ -221,7 +220,7 @@ TEST_P(BesideAToyOnAProp, ThePropDrawnThereGetsThePress) {
     ASSERT_TRUE(PressRule::pictureHolds(exit, {mid.x, mid.y})) << "the prop is drawn at the press";
 
     r.pressAt(mid);
-    EXPECT_EQ(ItemMover::selectedItem.get(), nullptr) << "took " << heldName();
+    EXPECT_EQ(ItemMover::selectedItem().get(), nullptr) << "took " << heldName();
     r.liftAt(mid);
     EXPECT_TRUE(SceneLeave::pending()) << "the prop drawn there took the press";
 }
@@ -231,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(ThreeRooms, BesideAToyOnAProp, ::testing::ValuesIn(kBeh
 // --- a child in the open bar -----------------------------------------------------
 
 TEST(BesideAChildInTheBar, TakesThatChild) {
-    RealRoom r("ToyandKitchenScene");
+    RealRoom r("ToyandKitchenScene", RealRoom::wide());
     SceneNode& barButton = r.at("Main Camera/CharacterBar/Canvas/BarButton");
     UiScreenRect rect = layoutOf(barButton).rect;
     Vec2 c{rect.x + rect.w / 2, rect.y + rect.h / 2};
@@ -258,7 +257,7 @@ TEST(BesideAChildInTheBar, TakesThatChild) {
         ASSERT_TRUE(bar->barContains(p));
         ASSERT_TRUE(missesEveryShape(r, p));
         r.pressAt(p);
-        EXPECT_EQ(ItemMover::selectedItem.get(), &kid) << "took " << heldName();
+        EXPECT_EQ(ItemMover::selectedItem().get(), &kid) << "took " << heldName();
         r.liftAt(p);
         r.seconds(1.0f);
         EXPECT_TRUE(kid.getComponent<CharacterManager>()->isInCharacterBar) << "let go on the bar, back in it";

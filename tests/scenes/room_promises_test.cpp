@@ -7,13 +7,13 @@
 
 #include <set>
 
-#include "lockers/real_room.hpp"
+#include "support/containers.hpp"
 
 namespace boo::test {
 namespace {
 
 TEST(HallFrames, EachTapShowsTheNextPictureGoingRoundAllThree) {
-    RealRoom r("HallScene");
+    RealRoom r("HallScene", RealRoom::wide());
     for (const char* path : {"Room/PictureFrameLeft", "Room/PictureFrameRight"}) {
         SCOPED_TRACE(path);
         SceneNode& frame = r.at(path);
@@ -33,7 +33,7 @@ TEST(HallFrames, EachTapShowsTheNextPictureGoingRoundAllThree) {
 }
 
 TEST(HallPouf, AChildLetGoOverItSits) {
-    RealRoom r("HallScene");
+    RealRoom r("HallScene", RealRoom::wide());
     SceneNode& wanda = r.at("Room/Wanda");
     SceneNode& seat = r.at("Room/Pouf/Seat/Point0");
     // Let go with the feet just over the cushion.
@@ -49,7 +49,7 @@ TEST(HallPouf, AChildLetGoOverItSits) {
 TEST(ToyChest, ShutsFromItsBodyAsFromItsLid) {
     for (bool onBody : {true, false}) {
         SCOPED_TRACE(onBody ? "body" : "lid");
-        RealRoom r("PlayGroundScene");
+        RealRoom r("PlayGroundScene", RealRoom::wide());
         SceneNode& chest = r.at("Room/ToyChest");
         auto aim = aimAt(r, chest);
         ASSERT_TRUE(aim);
@@ -69,7 +69,7 @@ TEST(ToyChest, ShutsFromItsBodyAsFromItsLid) {
 }
 
 TEST(FireplaceKnobs, EachAnswersATapAFingerFromItsMiddle) {
-    RealRoom r("ToyandKitchenScene");
+    RealRoom r("ToyandKitchenScene", RealRoom::wide());
     SceneNode& green = r.at("Room/Kitchen/Fireplace/GreenBtn");
     SceneNode& red = r.at("Room/Kitchen/Fireplace/RedBtn");
     SceneNode& flame = r.at("Room/Kitchen/Fireplace/Fire1");

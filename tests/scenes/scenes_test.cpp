@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "input/camera_controller.hpp"
-#include "input/game_manager.hpp"
-#include "input/main_script.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/io/scene_loader.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "room/camera_controller.hpp"
+#include "room/game_manager.hpp"
+#include "room/main_script.hpp"
+#include "room/sound_manager.hpp"
 #include "shell/bg_sound_controller.hpp"
-#include "shell/sound_manager.hpp"
 #include "support/world.hpp"
 
 using namespace boo;
@@ -53,7 +53,6 @@ TEST(Scenes, EveryRoomHasItsHubCameraAndAFullSoundManager) {
     ASSERT_FALSE(list.empty());
     for (const std::string& name : list) {
         SCOPED_TRACE(name);
-        BgSoundController::instance.reset();
         std::string err;
         ASSERT_TRUE(w.engine.loadNow(name, &err)) << err;
         auto managers = w.engine.findObjectsOfType<SoundManager>();
@@ -70,7 +69,7 @@ TEST(Scenes, EveryRoomHasItsHubCameraAndAFullSoundManager) {
             }
         }
         ASSERT_NE(w.engine.find("BgSound"), nullptr);
-        if (auto* hub = MainScript::instance.get(); hub && hub->node().scene() == &w.engine.activeScene()) {
+        if (auto* hub = MainScript::instance().get(); hub && hub->node().scene() == &w.engine.activeScene()) {
             ASSERT_TRUE(hub->bgTransform);
             EXPECT_NE(hub->bgTransform->getComponent<SpriteView>(), nullptr);
             EXPECT_NE(Camera::main(), nullptr);
@@ -81,13 +80,11 @@ TEST(Scenes, EveryRoomHasItsHubCameraAndAFullSoundManager) {
 
 TEST(Scenes, TheOutdoorRoomPansWithTheFingerBetweenItsEdges) {
     test::World w;
-    GameManager::Instance() = GameManager{};
-    CameraController::stop = false;
     ASSERT_TRUE(w.engine.loadNow("HouseOutDoor"));
     w.frames();
     SceneNode* cam = Camera::main() ? &Camera::main()->node() : nullptr;
     ASSERT_NE(cam, nullptr);
-    auto* bg = MainScript::instance->bgTransform->getComponent<SpriteView>();
+    auto* bg = MainScript::instance()->bgTransform->getComponent<SpriteView>();
     float half = Camera::main()->halfWidth();
     w.press({1200, 300});
     for (float x = 1200; x > -4000; x -= 200) w.drag({x, 300});

@@ -9,9 +9,9 @@
 #include <map>
 #include <vector>
 
-#include "lockers/real_room.hpp"
 #include "platform/render/draw_context.hpp"
 #include "platform/sdl/offscreen.hpp"
+#include "support/containers.hpp"
 
 namespace boo::test {
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "characters/kitchen.hpp"
 #include "objects/room_taps.hpp"
+#include "support/real_room.hpp"
 
 namespace boo::test {
 namespace {
@@ -38,7 +38,7 @@ TEST_P(ChildByAPumpkin, IsDrawnByWhereItsFeetAre) {
     SceneNode& child = r.kid(0);
     Bounds p = pumpkin.getComponent<SpriteView>()->bounds();
     // Carry it so that its feet end where the spot says, beside the pumpkin's middle.
-    r.carry(child, {p.center.x + 0.3f, p.min().y - s.feetBelowBase, 0});
+    r.carryBy(child, {p.center.x + 0.3f, p.min().y - s.feetBelowBase, 0});
     r.seconds(0.5f);
     Bounds c = roomtaps::spriteBounds(child);
     ASSERT_LT(c.min().x, p.max().x);
@@ -64,7 +64,7 @@ TEST_P(ChildAlongTheGarden, NothingStandingFurtherBackIsDrawnOverIt) {
     RealRoom r("HouseOutDoor");
     r.openBar();
     SceneNode& child = r.kid(0);
-    r.carry(child, {GetParam(), -3.6f, 0});
+    r.carryBy(child, {GetParam(), -3.6f, 0});
     // It stands on the floor, or sits where its body came over the bench.
     bool seated = child.isDescendantOf(r.at("Room/Bench"));
     ASSERT_TRUE(child.parent() == &r.at("Room") || seated) << child.parent()->path();

@@ -19,8 +19,6 @@
 #include <sstream>
 #include <string>
 
-#include "input/item_mover.hpp"
-#include "input/main_script.hpp"
 #include "minigames/laundry_working.hpp"
 #include "objects/room_taps.hpp"
 #include "platform/core/scene.hpp"
@@ -29,6 +27,8 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_view.hpp"
 #include "platform/ui/ui.hpp"
+#include "room/item_mover.hpp"
+#include "room/main_script.hpp"
 #include "shell/bg_sound_controller.hpp"
 #include "support/world.hpp"
 
@@ -126,7 +126,6 @@ TEST(Targets, EveryTappableShapeAndButtonIsAFingerWide) {
     int measured = 0;
     for (const std::string& name : allSceneNames()) {
         SCOPED_TRACE(name);
-        BgSoundController::instance.reset();
         std::string err;
         ASSERT_TRUE(w.engine.loadNow(name, &err)) << err;
         w.frames(2);

@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "input/camera_controller.hpp"
-#include "input/game_manager.hpp"
-#include "input/item_mover.hpp"
 #include "objects/interactable.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/headless/session.hpp"
@@ -13,6 +10,9 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/sorting_layers.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "room/camera_controller.hpp"
+#include "room/game_manager.hpp"
+#include "room/item_mover.hpp"
 #include "shell/bg_sound_controller.hpp"
 #include "support/world.hpp"
 
@@ -22,9 +22,6 @@ namespace {
 
 struct ToyRoom : test::World {
     ToyRoom() : test::World(sized()) {
-        GameManager::Instance() = GameManager{};
-        CameraController::stop = false;
-        BgSoundController::instance.reset();
         EXPECT_TRUE(engine.loadNow("ToyandKitchenScene"));
         frames(2);
     }
@@ -71,8 +68,8 @@ TEST(RealToyRoom, AGlassFromTheTableLandsOnTheNearestFreePointOfTheMat) {
     r.carry(glass, r.screenOf(point0->position() + Vec3{0.1f, 0.3f, 0}));
     EXPECT_EQ(glass->parent(), point0);
     EXPECT_NEAR(glass->position().x, point0->position().x, 1e-3);
-    EXPECT_FALSE(ItemMover::stop) << "the press lock clears once it has come to rest";
-    EXPECT_FALSE(ItemMover::selectedItem);
+    EXPECT_FALSE(ItemMover::pressLock().held()) << "the press lock clears once it has come to rest";
+    EXPECT_FALSE(ItemMover::selectedItem());
     EXPECT_FALSE(ToyRoom::onDragLayer(glass));
     // The mat holds the glass: its own picture is what the glass must be drawn above.
     auto* sv = glass->getComponentInChildren<SpriteView>();
@@ -91,7 +88,7 @@ TEST(RealToyRoom, OverAFullCounterTheGlassFallsToWhatIsBelow) {
     for (auto& p : counter->children()) ASSERT_GT(p->childCount(), 0u) << "the counter starts full";
     r.carry(glass, r.centreOf(counter));
     EXPECT_FALSE(glass->isDescendantOf(*counter));
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
     EXPECT_FALSE(ToyRoom::onDragLayer(glass));
     EXPECT_LT(glass->position().y, counter->position().y) << "it went down, not up";
 }
@@ -107,9 +104,9 @@ TEST(RealToyRoom, APressWhileAToyStillSlidesPicksNothingUp) {
     for (int i = 1; i <= 10; ++i) r.drag(from + (to - from) * (static_cast<float>(i) / 10));
     r.release(to);
     r.frames(4);  // released, the slide under way
-    ASSERT_TRUE(ItemMover::stop);
+    ASSERT_TRUE(ItemMover::pressLock().held());
     r.press(r.centreOf(plate));
-    EXPECT_FALSE(ItemMover::selectedItem) << "the lock refuses a new pick-up";
+    EXPECT_FALSE(ItemMover::selectedItem()) << "the lock refuses a new pick-up";
     r.release(r.centreOf(plate));
     r.frames(45);
     EXPECT_EQ(glass->parent(), mat->child(0));
@@ -127,7 +124,7 @@ TEST(RealToyRoom, AResetPutsAToyBackWhereTheRoomStartedIt) {
     r.frames(45);
     EXPECT_EQ(glass->parent(), start);
     EXPECT_NEAR(glass->position().x, startPos.x, 1e-3);
-    EXPECT_FALSE(ItemMover::stop);
+    EXPECT_FALSE(ItemMover::pressLock().held());
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 #include <algorithm>
 
 #include "platform/services/rate_prompt.hpp"
+#include "room/settings_keys.hpp"
 #include "shell/back_button_script.hpp"
-#include "shell/settings_keys.hpp"
 #include "shell_world.hpp"
+#include "support/tune.hpp"
 
 using namespace boo;
 using boo::test::ShellWorld;
@@ -129,7 +130,7 @@ TEST(Adverts, AnInterstitialCoversTheGameUntilItsCloseButtonOrItsTimeIsUp) {
 }
 
 TEST(Adverts, WithNoProviderNothingIsDrawnAndNoTimeIsLostButTheGameStillAsksByItsRules) {
-    ShellWorld w(test::fixtureScenes(), test::testDataDir(), /*offline=*/false, /*fresh=*/true, /*demoAds=*/false);
+    ShellWorld w(test::fixtureScenes(), test::testDataDir(), /*offline=*/false, /*demoAds=*/false);
     EXPECT_EQ(ads().standIn(), nullptr);
     for (int visit = 1; visit <= 2; ++visit) {
         SCOPED_TRACE("visit " + std::to_string(visit));
@@ -156,7 +157,7 @@ TEST(Adverts, WithNoProviderNothingIsDrawnAndNoTimeIsLostButTheGameStillAsksByIt
 TEST(Adverts, TheBackKeyClosesAnInterstitialAndGoesNoFurther) {
     ShellWorld w(test::fixtureScenes(), test::testDataDir());
     auto& back = w.engine.activeScene().createNode("Back").addComponent<BackButtonScript>();
-    back.goToSceneName = "HallScene";
+    test::tune(back).goToSceneName = "HallScene";
     const std::string here = w.sceneName();
     ads().initialise();
     w.seconds(0.5f);
@@ -166,7 +167,7 @@ TEST(Adverts, TheBackKeyClosesAnInterstitialAndGoesNoFurther) {
     EXPECT_FALSE(ads().interstitialVisible());
     EXPECT_EQ(w.engine.timeScale(), 1) << "game time runs on";
     w.frames(2);
-    EXPECT_FALSE(back.stop) << "the press that closed the advert does not also leave the scene";
+    EXPECT_FALSE(back.spent()) << "the press that closed the advert does not also leave the scene";
     EXPECT_EQ(w.sceneName(), here);
     w.backKey();
     w.frames(2);

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/scene.hpp"
+#include "room/scene_leave.hpp"
+#include "room/settings_keys.hpp"
 #include "shell/grown_up_gate.hpp"
-#include "shell/scene_leave.hpp"
-#include "shell/settings_keys.hpp"
 #include "shell_world.hpp"
 
 using namespace boo;
@@ -17,15 +17,14 @@ namespace {
 const std::string kStore = "market://details?id=com.boohouse.toyhouse";
 
 struct Menu : ShellWorld {
-    Menu() : ShellWorld(test::gameScenes(), test::testDataDir(), false, true, false) {
-        SceneLeave::reset();
+    Menu() : ShellWorld(test::gameScenes(), test::testDataDir(), false, false) {
         settings().setInt(keys::Privacy, 1);
         settings().setInt(keys::IsFirstTime, 1);
         std::string err;
         EXPECT_TRUE(engine.loadNow("MainMenu", &err)) << err;
         frames();
     }
-    GrownUpGate& gate() { return *GrownUpGate::instance.get(); }
+    GrownUpGate& gate() { return *GrownUpGate::instance().get(); }
     void key(char d) { tap("GrownUpGate/Panel/Card/Key" + std::string(1, d)); }
     void type(const std::string& digits) {
         for (char d : digits) key(d);

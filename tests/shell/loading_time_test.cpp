@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/scene.hpp"
-#include "shell/scene_leave.hpp"
+#include "room/scene_leave.hpp"
 #include "shell_world.hpp"
 
 using namespace boo;
@@ -27,7 +27,7 @@ int framesUntil(ShellWorld& w, const std::string& target, int limit = 1200) {
 TEST(LoadingScreens, LastOnlyAsLongAsLoadingTakesWithoutAdverts) {
     for (bool demoAds : {false, true}) {
         SCOPED_TRACE(demoAds ? "--demo-ads" : "no advert network");
-        ShellWorld w(test::gameScenes(), test::testDataDir(), /*offline=*/false, /*fresh=*/true, demoAds);
+        ShellWorld w(test::gameScenes(), test::testDataDir(), /*offline=*/false, demoAds);
         // Four trips through the loading menu: the even ones are the advert turns.
         for (int visit = 1; visit <= 4; ++visit) {
             SCOPED_TRACE(visit);
@@ -69,7 +69,7 @@ TEST(LoadingScreens, LastOnlyAsLongAsLoadingTakesWithoutAdverts) {
 }
 
 TEST(LoadingScreens, SayNothingOfAdvertsWithoutAnAdvertNetwork) {
-    ShellWorld w(test::gameScenes(), test::testDataDir(), /*offline=*/false, /*fresh=*/true, /*demoAds=*/false);
+    ShellWorld w(test::gameScenes(), test::testDataDir(), /*offline=*/false, /*demoAds=*/false);
     for (int use = 1; use <= 4; ++use) {
         SCOPED_TRACE(use);
         Loading::LoadingScene(4);

@@ -8,10 +8,11 @@
 #include "platform/core/scene.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/rate_prompt.hpp"
+#include "room/settings_keys.hpp"
 #include "shell/first_main_menu.hpp"
 #include "shell/grown_up_gate.hpp"
-#include "shell/settings_keys.hpp"
 #include "shell_world.hpp"
+#include "support/tune.hpp"
 
 using namespace boo;
 using boo::test::ShellWorld;
@@ -42,7 +43,7 @@ struct Menu : ShellWorld {
 TEST(MainMenu, FirstLaunchAsksForThePrivacyPolicyBeforeTheBackKeyMayExit) {
     Menu m(test::testDataDir());
     EXPECT_TRUE(m.shown("Popups/PrivacyBox"));
-    EXPECT_FALSE(MainMenu::ExitIsOk);
+    EXPECT_FALSE(MainMenu::ExitIsOk());
     EXPECT_EQ(m.settings().getInt(keys::ConsentSet), 1);
     EXPECT_TRUE(m.device().screenAwake);
     EXPECT_TRUE(m.input().multiTouchEnabled());
@@ -55,7 +56,7 @@ TEST(MainMenu, FirstLaunchAsksForThePrivacyPolicyBeforeTheBackKeyMayExit) {
     m.tap("Popups/PrivacyBox/Card/Ok");
     EXPECT_EQ(m.settings().getInt(keys::Privacy), 1);
     EXPECT_FALSE(m.shown("Popups/PrivacyBox"));
-    EXPECT_TRUE(MainMenu::ExitIsOk);
+    EXPECT_TRUE(MainMenu::ExitIsOk());
 
     m.backKey();
     EXPECT_TRUE(m.shown("Popups/ExitPopup"));
@@ -105,12 +106,12 @@ TEST(MainMenu, OnceAcceptedThePrivacyBoxStaysAwayOnLaterLaunches) {
     }
     Menu again(data);
     EXPECT_FALSE(again.shown("Popups/PrivacyBox"));
-    EXPECT_TRUE(MainMenu::ExitIsOk);
+    EXPECT_TRUE(MainMenu::ExitIsOk());
     EXPECT_EQ(again.settings().getInt(keys::Privacy), 1);
 
     again.tap("Menu/Privacy");  // the privacy button shows it again, and the back key waits
     EXPECT_TRUE(again.shown("Popups/PrivacyBox"));
-    EXPECT_FALSE(MainMenu::ExitIsOk);
+    EXPECT_FALSE(MainMenu::ExitIsOk());
     again.backKey();
     EXPECT_FALSE(again.shown("Popups/ExitPopup"));
 }
@@ -129,7 +130,7 @@ TEST(MainMenu, PlayLocksTheOtherButtonsAndReachesTheLoadingMenuHalfASecondLater)
     EXPECT_EQ(m.sceneName(), "MainMenu");
     m.seconds(0.2f);
     EXPECT_EQ(m.sceneName(), "LoadingMenu");
-    EXPECT_EQ(LoadingMenuScene::sceneName, "HouseOutDoor");
+    EXPECT_EQ(LoadingMenuScene::sceneName(), "HouseOutDoor");
     m.seconds(6.1f);
     EXPECT_EQ(m.sceneName(), "HouseOutDoor");
 }
@@ -165,17 +166,17 @@ TEST(MainMenu, RateOpensTheStoreAndThePrivacyPolicyIsAPageOfTheGamesOwn) {
         });
         // Each link waits for the grown-up gate's answer.
         auto pass = [&m] {
-            ASSERT_TRUE(GrownUpGate::instance && GrownUpGate::instance->isOpen());
-            for (char d : std::to_string(GrownUpGate::instance->answer()))
+            ASSERT_TRUE(GrownUpGate::instance() && GrownUpGate::instance()->isOpen());
+            for (char d : std::to_string(GrownUpGate::instance()->answer()))
                 m.tap("GrownUpGate/Panel/Card/Key" + std::string(1, d));
             m.tap("GrownUpGate/Panel/Card/Enter");
-            EXPECT_FALSE(GrownUpGate::instance->isOpen());
+            EXPECT_FALSE(GrownUpGate::instance()->isOpen());
         };
         m.tap("Menu/Rate");
         pass();
         m.tap("Menu/Privacy");
         m.tap("Popups/PrivacyBox/Card/Read");
-        EXPECT_FALSE(GrownUpGate::instance->isOpen()) << "reading the policy leaves nothing";
+        EXPECT_FALSE(GrownUpGate::instance()->isOpen()) << "reading the policy leaves nothing";
         ASSERT_TRUE(m.shown("PrivacyPage/Page"));
         EXPECT_TRUE(GameManager::Instance().ForUI);
         EXPECT_EQ(m.shown("PrivacyPage/Page/Card/Web"), c.webButton);
@@ -240,18 +241,18 @@ struct VariantMenu : ShellWorld {
         yes = button(*exitPopup, "Yes", {-200, -300, 0});
         no = button(*exitPopup, "No", {200, -300, 0});
         menu = &scene->createNode("Menu").addComponent<_1MainMenu>();
-        menu->PlayBtn = play->getComponent<UiButton>();
-        menu->PolicyBtn = policy->getComponent<UiButton>();
-        menu->PolicyOkBtn = policyOk->getComponent<UiButton>();
-        menu->RateNow = rate->getComponent<UiButton>();
-        menu->YesBtn = yes->getComponent<UiButton>();
-        menu->NoBtn = no->getComponent<UiButton>();
-        menu->PrivacyPopup = privacyPopup;
-        menu->ExitPopup = exitPopup;
-        menu->GooglePackage = std::move(package);
+        test::tune(*menu).PlayBtn = play->getComponent<UiButton>();
+        test::tune(*menu).PolicyBtn = policy->getComponent<UiButton>();
+        test::tune(*menu).PolicyOkBtn = policyOk->getComponent<UiButton>();
+        test::tune(*menu).RateNow = rate->getComponent<UiButton>();
+        test::tune(*menu).YesBtn = yes->getComponent<UiButton>();
+        test::tune(*menu).NoBtn = no->getComponent<UiButton>();
+        test::tune(*menu).PrivacyPopup = privacyPopup;
+        test::tune(*menu).ExitPopup = exitPopup;
+        test::tune(*menu).GooglePackage = std::move(package);
         SceneNode& gateNode = canvas.createChild("Gate");
         gate = &gateNode.addComponent<GrownUpGate>();
-        gate->panel = &gateNode.createChild("Panel");
+        test::tune(*gate).panel = &gateNode.createChild("Panel");
         engine.replaceScene(std::move(scene));
         frames();
     }
@@ -313,7 +314,7 @@ TEST(VariantMenu, PlayGoesToTheFirstRoomThroughTheLoadingScreenOnce) {
     EXPECT_EQ(v.sceneName(), "Variant");
     v.seconds(0.2f);
     EXPECT_EQ(v.sceneName(), "Loading");
-    EXPECT_EQ(Loading::SceneToLoad, 1);
+    EXPECT_EQ(Loading::SceneToLoad(), 1);
     EXPECT_FALSE(GameManager::Instance().ForUI);
     EXPECT_EQ(v.engine.system<Tweens>().activeCount(), 0u) << "the pulses were stopped";
     v.seconds(5.1f);
@@ -343,7 +344,7 @@ TEST(VariantMenu, RateUsesItsPackageOrTheAppsOwnAndTheWebButtonsOpenTheMakersPag
                   (std::vector<std::string>{"https://maker.example/privacy", "https://maker.example/"}));
     }
     VariantMenu other("com.maker.other");
-    EXPECT_EQ(_1MainMenu::GooglePackageLoc, "com.maker.other");
+    EXPECT_EQ(_1MainMenu::GooglePackageLoc(), "com.maker.other");
     other.tap(*other.rate);
     other.pass();
     EXPECT_EQ(other.device().opened, (std::vector<std::string>{"market://details?id=com.maker.other"}));

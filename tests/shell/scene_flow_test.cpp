@@ -14,6 +14,7 @@
 #include "shell/door_unlock.hpp"
 #include "shell/load_next_scene.hpp"
 #include "shell_world.hpp"
+#include "support/tune.hpp"
 
 using namespace boo;
 using boo::test::ShellWorld;
@@ -36,7 +37,7 @@ TEST(LoadingMenu, EverySecondVisitShowsTheAdvertLabelAndAnInterstitialAtHalfTime
         LoadingMenuScene::GoTo("HallScene");
         w.frames(2);
         ASSERT_EQ(w.sceneName(), "LoadingMenu");
-        EXPECT_EQ(LoadingMenuScene::AdsCounter, n);
+        EXPECT_EQ(LoadingMenuScene::AdsCounter(), n);
         EXPECT_EQ(label(w)->text, v.label);
         EXPECT_TRUE(ads().bannerVisible() || ads().starting()) << "the banner is asked for";
         w.seconds(2.9f);
@@ -78,7 +79,7 @@ TEST(LoadingMenu, OfflineKeepsItsLabelButStillAsksForTheInterstitialOnEvenVisits
 
 TEST(LoadingMenu, TheBarStandsStillWhileGameTimeDoesAndAnEmptyTargetGoesHome) {
     ShellWorld w(test::fixtureScenes(), test::testDataDir());
-    LoadingMenuScene::sceneName.clear();
+    LoadingMenuScene::sceneName() = {};
     SceneLoader::load(LoadingMenuScene::kSceneName);
     w.frames(2);
     EXPECT_NEAR(fill(w)->fillAmount(), 0, 0.01f) << "the scene's own fill is reset";
@@ -117,9 +118,9 @@ TEST(LoadingScreen, EverySecondUseIsAnAdvertUseAndTheBarTakesFiveSeconds) {
         SCOPED_TRACE(u.lands);
         GameManager::Instance().ForUI = true;
         Loading::LoadingScene(u.index);
-        EXPECT_EQ(Loading::LoadingAd, u.advert);
-        EXPECT_EQ(Loading::CounterforDisplayAds, u.counter);
-        EXPECT_EQ(Loading::SceneToLoad, u.index);
+        EXPECT_EQ(Loading::LoadingAd(), u.advert);
+        EXPECT_EQ(Loading::CounterforDisplayAds(), u.counter);
+        EXPECT_EQ(Loading::SceneToLoad(), u.index);
         w.frames(2);
         ASSERT_EQ(w.sceneName(), "Loading");
         EXPECT_EQ(w.node("Screen/LoadingAdText")->activeSelf(), u.advert);
@@ -140,7 +141,7 @@ TEST(LoadingScreen, OfflineShowsThePlainLabelAndAnIndexOutsideTheListGoesHome) {
     ShellWorld w(test::fixtureScenes(), test::testDataDir(), /*offline=*/true);
     Loading::LoadingScene(2);
     Loading::LoadingScene(99);  // the second use: an advert use, but offline
-    EXPECT_TRUE(Loading::LoadingAd);
+    EXPECT_TRUE(Loading::LoadingAd());
     w.frames(2);
     EXPECT_TRUE(w.node("Screen/LoadingText")->activeSelf());
     EXPECT_FALSE(w.node("Screen/LoadingAdText")->activeSelf());
@@ -204,16 +205,16 @@ struct DoorRoom : ShellWorld {
         closedClip.length = 1;
         curtain->clips = {closedClip, opened};  // the opening is not the default state
         auto& sc = splash.addComponent<SplashController>();
-        sc.openingAnimation = opened;
-        sc.closingAnimation = closedClip;
+        test::tune(sc).openingAnimation = opened;
+        test::tune(sc).closingAnimation = closedClip;
 
         door = &d.addComponent<DoorScripts>();
-        door->openDoor = open;
-        door->closeDoor = closed;
-        door->nextButton = &button;
-        door->nextSceneName = "HallScene";
-        door->openingSound = opening;
-        door->closingSound = closing;
+        test::tune(*door).openDoor = open;
+        test::tune(*door).closeDoor = closed;
+        test::tune(*door).nextButton = &button;
+        test::tune(*door).nextSceneName = "HallScene";
+        test::tune(*door).openingSound = opening;
+        test::tune(*door).closingSound = closing;
         engine.replaceScene(std::move(scene));
         frames();
     }
@@ -257,7 +258,7 @@ TEST(Door, TheNextButtonLeavesOnceTwoSecondsAfterTheCurtainCloses) {
     r.audio().clearCalls();
     r.tap(*r.next);
     EXPECT_TRUE(r.open->activeSelf()) << "a press on the button is not a press on the door";
-    EXPECT_TRUE(r.door->stop);
+    EXPECT_TRUE(r.door->spent());
     EXPECT_EQ(r.curtain->currentState(), "CurtainClose");
     EXPECT_EQ(r.audio().started(), (std::vector<std::string>{"sounds/button_click"}));
     r.tap(*r.next);  // the second press while the first is on its way
@@ -274,11 +275,11 @@ TEST(BackKey, LeadsStraightAwayOnceWithoutASound) {
     {
         DoorRoom r;
         auto& back = r.engine.activeScene().createNode("Back").addComponent<BackButtonScript>();
-        back.goToSceneName = "NoSuchRoom";  // the load fails, so the scene stays to be pressed again
+        test::tune(back).goToSceneName = "NoSuchRoom";  // the load fails, so the scene stays to be pressed again
         r.frames();
         r.audio().clearCalls();
         r.backKey();
-        EXPECT_TRUE(back.stop);
+        EXPECT_TRUE(back.spent());
         EXPECT_EQ(r.loads, 1);
         r.backKey();
         r.backKey();
@@ -287,7 +288,7 @@ TEST(BackKey, LeadsStraightAwayOnceWithoutASound) {
     }
     DoorRoom r2;
     auto& home = r2.engine.activeScene().createNode("Back").addComponent<BackButtonScript>();
-    home.goToSceneName = "MainMenu";
+    test::tune(home).goToSceneName = "MainMenu";
     r2.frames();
     r2.input().backKey(true);
     r2.frames();
@@ -305,8 +306,8 @@ TEST(DoorUnLock, TheCorridorExitFollowsTheDoorsPicture) {
     auto& sv = d.addComponent<SpriteView>();
     sv.sprite = locked;
     auto& u = d.addComponent<DoorUnLock>();
-    u.unLOckDoor = unlocked;
-    u.nextForCooridoor = &exit;
+    test::tune(u).unLOckDoor = unlocked;
+    test::tune(u).nextForCooridoor = &exit;
     w.frames(2);
     EXPECT_FALSE(exit.activeSelf());
     sv.sprite = unlocked;
@@ -329,11 +330,11 @@ TEST(SceneButton, GoesToItsBuildIndexThroughTheLoadingScreen) {
     b.addComponent<UiRect>().size = {200, 200};
     b.addComponent<UiImage>();
     b.addComponent<UiButton>();
-    b.addComponent<LoadNextScene>().SceneToLoad = 4;
+    test::tune(b.addComponent<LoadNextScene>()).SceneToLoad = 4;
     w.frames();
     w.tap(b);
     EXPECT_EQ(w.audio().started(), (std::vector<std::string>{"sounds/select_click"}));
-    EXPECT_EQ(Loading::SceneToLoad, 4);
+    EXPECT_EQ(Loading::SceneToLoad(), 4);
     EXPECT_EQ(w.sceneName(), "Loading");
     w.seconds(5.2f);
     EXPECT_EQ(w.sceneName(), "HallScene");

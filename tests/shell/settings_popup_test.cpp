@@ -9,8 +9,8 @@
 #include "platform/audio/sound_channel.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/io/file_io.hpp"
+#include "room/settings_keys.hpp"
 #include "shell/setting_popup.hpp"
-#include "shell/settings_keys.hpp"
 #include "shell_world.hpp"
 
 using namespace boo;
@@ -34,7 +34,7 @@ struct SettingsRoom : ShellWorld {
             EXPECT_NE(loader().instantiatePrefab(p, nullptr, &errors), nullptr) << p;
         }
         popup = engine.findObjectOfType<SettingPopup>();
-        sm = SoundManager::instance.get();
+        sm = SoundManager::instance().get();
         music = engine.find("BgSound")->getComponent<SoundChannel>();
         // Navigation goes to the fixture list (the game's order, every scene present).
         loader().setSceneDir(test::fixtureScenes());
@@ -186,7 +186,7 @@ TEST(SettingsPopup, HomeRestoresTimeAtOnceAndGoesToTheMenuThroughTheLoadingMenu)
     EXPECT_NE(r.sceneName(), "LoadingMenu");
     r.seconds(0.1f);
     EXPECT_EQ(r.sceneName(), "LoadingMenu");
-    EXPECT_EQ(LoadingMenuScene::sceneName, "MainMenu");
+    EXPECT_EQ(LoadingMenuScene::sceneName(), "MainMenu");
     r.seconds(6.1f);
     EXPECT_EQ(r.sceneName(), "MainMenu");
 }

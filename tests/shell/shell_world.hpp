@@ -9,18 +9,18 @@
 #include <filesystem>
 #include <string>
 
-#include "input/game_manager.hpp"
-#include "input/main_script.hpp"
 #include "platform/io/scene_loader.hpp"
 #include "platform/io/settings_store.hpp"
 #include "platform/services/ads.hpp"
 #include "platform/services/device.hpp"
 #include "platform/ui/ui.hpp"
+#include "room/game_manager.hpp"
+#include "room/main_script.hpp"
+#include "room/sound_manager.hpp"
 #include "shell/bg_sound_controller.hpp"
 #include "shell/loading.hpp"
 #include "shell/loading_menu_scene.hpp"
 #include "shell/main_menu.hpp"
-#include "shell/sound_manager.hpp"
 #include "shell/splash_controller.hpp"
 #include "support/world.hpp"
 
@@ -43,16 +43,6 @@ inline std::filesystem::path testDataDir() {
     return dir;
 }
 
-/// The app-wide values outside the engine, as at the start of a process (the
-/// shell's own start afresh with every engine).
-inline void freshProcess() {
-    GameManager::Instance() = GameManager{};
-    BgSoundController::instance.reset();
-    SoundManager::instance.reset();
-    SplashController::instance.reset();
-    MainScript::instance.reset();
-}
-
 /// The shell's rules of when to ask for adverts are tested through the drawn stand-in.
 inline RuntimeOptions shellOptions(const std::filesystem::path& sceneDir, const std::filesystem::path& dataDir,
                                    bool offline = false, bool demoAds = true) {
@@ -67,15 +57,9 @@ inline RuntimeOptions shellOptions(const std::filesystem::path& sceneDir, const 
 }
 
 struct ShellWorld : World {
-    /// `fresh`: start as a new process would.
     explicit ShellWorld(const std::filesystem::path& sceneDir, const std::filesystem::path& dataDir,
-                        bool offline = false, bool fresh = true, bool demoAds = true)
-        : World(prepare(fresh, shellOptions(sceneDir, dataDir, offline, demoAds))) {}
-
-    static RuntimeOptions prepare(bool fresh, RuntimeOptions o) {
-        if (fresh) freshProcess();
-        return o;
-    }
+                        bool offline = false, bool demoAds = true)
+        : World(shellOptions(sceneDir, dataDir, offline, demoAds)) {}
 
     RecordingDevice& device() { return *engine.system<Services>().recorder(); }
     SettingsStore& settings() { return engine.system<SettingsStore>(); }

@@ -1,4 +1,4 @@
-#include "shell/sound_manager.hpp"
+#include "room/sound_manager.hpp"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ TEST(SoundManagerTest, ClipsExistAndTheInstanceIsTheLatest) {
     ASSERT_NE(s.tap, nullptr);
     ASSERT_NE(s.fire, nullptr);
     EXPECT_GT(s.tap->length, 0);
-    EXPECT_EQ(SoundManager::instance.get(), s.sm);
+    EXPECT_EQ(SoundManager::instance().get(), s.sm);
 }
 
 TEST(SoundManagerTest, EffectsOverlapAndLeaveTheChannelAlone) {
@@ -110,7 +110,6 @@ TEST(SoundManagerTest, CheerUpPlaysTheOnlyCheerThenTheHit) {
 
 TEST(MusicNode, ASecondSceneWithMusicKeepsTheFirstTunePlaying) {
     test::World w;
-    BgSoundController::instance.reset();
     const SoundClip* music = w.clip("sounds/music");
     auto build = [music](const std::string& name) {
         auto s = std::make_unique<Scene>(name);

@@ -6,10 +6,10 @@
 
 #include "platform/core/scene.hpp"
 #include "platform/input/input.hpp"
+#include "room/scene_leave.hpp"
+#include "room/settings_keys.hpp"
 #include "shell/grown_up_gate.hpp"
 #include "shell/privacy_page.hpp"
-#include "shell/scene_leave.hpp"
-#include "shell/settings_keys.hpp"
 #include "shell_world.hpp"
 #include "ways_back.hpp"
 
@@ -23,8 +23,7 @@ namespace {
 /// A game scene with the privacy policy already accepted (so the menu may offer its
 /// exit popup), no adverts drawn.
 struct Game : ShellWorld {
-    explicit Game(const std::string& scene) : ShellWorld(test::gameScenes(), test::testDataDir(), false, true, false) {
-        SceneLeave::reset();
+    explicit Game(const std::string& scene) : ShellWorld(test::gameScenes(), test::testDataDir(), false, false) {
         settings().setInt(keys::Privacy, 1);
         settings().setInt(keys::IsFirstTime, 1);
         std::string err;
@@ -125,7 +124,7 @@ TEST(MiniGames, ShowABigBackButtonFromTheFirstFrameThatLeadsToTheRoomThatOpenedT
         g.tap(c.button);
         g.seconds(0.6f);
         EXPECT_EQ(g.sceneName(), "LoadingMenu");
-        EXPECT_EQ(LoadingMenuScene::sceneName, c.room);
+        EXPECT_EQ(LoadingMenuScene::sceneName(), c.room);
         g.seconds(1.6f);
         EXPECT_EQ(g.sceneName(), c.room);
     }
@@ -139,9 +138,9 @@ TEST(BackKey, ClosesWhatIsOpenInTheMenuFirst) {
     g.tap("Popups/PrivacyBox/Card/Read");
     ASSERT_TRUE(g.shown("PrivacyPage/Page"));
     g.tap("PrivacyPage/Page/Card/Web");
-    ASSERT_TRUE(GrownUpGate::instance->isOpen());
+    ASSERT_TRUE(GrownUpGate::instance()->isOpen());
     g.backKey();
-    EXPECT_FALSE(GrownUpGate::instance->isOpen());
+    EXPECT_FALSE(GrownUpGate::instance()->isOpen());
     EXPECT_TRUE(g.shown("PrivacyPage/Page"));
     g.backKey();
     EXPECT_FALSE(g.shown("PrivacyPage/Page"));

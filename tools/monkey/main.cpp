@@ -40,7 +40,6 @@ int main(int argc, char** argv) {
     for (const std::string& scene : scenes)
         for (int n = 0; n < sessions; ++n) {
             std::uint64_t s = seed + static_cast<std::uint64_t>(count++);
-            BgSoundController::instance.reset();
             Engine engine;
             RuntimeOptions o = defaultOptions();
             o.seed = s;

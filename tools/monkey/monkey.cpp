@@ -6,8 +6,6 @@
 #include <random>
 #include <set>
 
-#include "input/game_manager.hpp"
-#include "input/item_mover.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
@@ -17,6 +15,8 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_view.hpp"
 #include "platform/ui/ui.hpp"
+#include "room/game_manager.hpp"
+#include "room/item_mover.hpp"
 
 namespace boo::monkey {
 
@@ -377,14 +377,14 @@ public:
     // drop has had time to land: a room that takes no toy looks broken to a child.
     // (With the settings panel open, game time stands still and drops wait with it.)
     void lockOutlivesCancel() {
-        if (!downs_.empty() || !ItemMover::instance) return;
+        if (!downs_.empty() || !ItemMover::instance()) return;
         if (GameManager::Instance().worldInputSuspended() || e_.timeScale() == 0) return;
         std::string scene = e_.activeScene().name();
         for (int i = 0; i < kLandFrames; ++i) {
             e_.frame(1.0f / 60);
             ++frames_;
         }
-        if (e_.activeScene().name() != scene || !ItemMover::stop || ItemMover::selectedItem) return;
+        if (e_.activeScene().name() != scene || !ItemMover::pressLock().held() || ItemMover::selectedItem()) return;
         if (GameManager::Instance().worldInputSuspended() || e_.timeScale() == 0) return;
         std::string line = scene + ": the press lock outlived a press the phone took away";
         if (std::find(breaks_.begin(), breaks_.end(), line) == breaks_.end()) breaks_.push_back(line);
@@ -403,9 +403,9 @@ private:
 }  // namespace
 
 std::string checkPressLock(Engine& e) {
-    if (!ItemMover::instance) return {};
-    if (ItemMover::selectedItem) return "a prop is still held: " + ItemMover::selectedItem->path();
-    if (ItemMover::stop) return "the press lock (ItemMover.stop) is still on";
+    if (!ItemMover::instance()) return {};
+    if (ItemMover::selectedItem()) return "a prop is still held: " + ItemMover::selectedItem()->path();
+    if (ItemMover::pressLock().held()) return "the press lock is still held by " + ItemMover::pressLock().describe();
     if (GameManager::Instance().worldInputSuspended()) return "world input is still suspended (GameManager.ForUI)";
     if (e.timeScale() == 0) return "game time still stands still";
     auto props = propsOnScreen(e);
@@ -417,7 +417,7 @@ std::string checkPressLock(Engine& e) {
         ++tried;
         in.fingerDown(0, t.px);
         e.frame(1.0f / 60);
-        bool picked = static_cast<bool>(ItemMover::selectedItem);
+        bool picked = static_cast<bool>(ItemMover::selectedItem());
         in.fingerUp(0, t.px);
         for (int i = 0; i < 90; ++i) e.frame(1.0f / 60);
         if (picked) return {};
@@ -430,7 +430,6 @@ std::string checkPressLock(Engine& e) {
 Result run(Engine& engine, const std::string& scene, const Options& options) {
     Result r;
     r.startScene = scene;
-    GameManager::Instance() = GameManager{};
     if (!engine.loadNow(scene)) {
         r.breaks.push_back("scene '" + scene + "' does not load");
         return r;

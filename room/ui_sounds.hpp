@@ -1,0 +1,13 @@
+#pragma once
+// The shell's buttons play their clicks through the scene's sound manager.
+
+#include "room/sound_manager.hpp"
+
+namespace boo {
+
+/// Plays one of the sound manager's named clips, when the scene has a manager.
+inline void playShellSound(const SoundClip* SoundManager::*clip) {
+    if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(sm->*clip);
+}
+
+}  // namespace boo
