@@ -10,7 +10,7 @@
 #include "objects/placing_object_data.hpp"
 #include "platform/anim/animation_player.hpp"
 #include "platform/anim/tween.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/collision_shape.hpp"
@@ -80,7 +80,7 @@ void CharacterBarController::start() {
     myBarRenderer = node().getComponent<SpriteView>();
     SetPanelRelatedSettings();
     CalculatePositionsData();
-    if (isAutoGetStandingPoints) {
+    if (def_.isAutoGetStandingPoints) {
         arrayOfStandingPoints.clear();
         for (auto& c : node().children()) arrayOfStandingPoints.emplace_back(c.get());
     }
@@ -88,12 +88,12 @@ void CharacterBarController::start() {
         CharacterManager* c = characterOn(i);
         if (!c) continue;
         c->isInCharacterBar = true;
-        if (MakeScalingUpFactor_CharacterScale)
+        if (def_.makeScalingUpFactorCharacterScale)
             c->originalScale = {CharacterScalingUpFactor, CharacterScalingUpFactor, 1};
     }
     for (SpriteView* sv : node().getComponentsInChildren<SpriteView>(false))
         sv->sortingLayer = std::string(CharacterManager::kBarLayer);
-    if (SceneNode* b = characterPanelTransform.get()) characterPanelButton = b->getComponent<UiButton>();
+    if (SceneNode* b = def_.characterPanelTransform.get()) characterPanelButton = b->getComponent<UiButton>();
     if (UiButton* b = characterPanelButton.get()) {
         Ref<CharacterBarController> self = this;
         b->addListener([self] {
@@ -108,9 +108,9 @@ void CharacterBarController::start() {
     stop = true;
     for (std::size_t i = 0; i < arrayOfStandingPoints.size(); ++i)
         if (CharacterManager* c = characterOn(i)) closeOn(*c, false);
-    if (SceneNode* b = characterPanelTransform.get()) {
+    if (SceneNode* b = def_.characterPanelTransform.get()) {
         Vec3 lp = b->localPosition();
-        b->setLocalPosition({lp.x, ButtonYPositionWithHiddenPanel, lp.z});
+        b->setLocalPosition({lp.x, def_.buttonYPositionWithHiddenPanel, lp.z});
     }
     isCharacterPanelOpen = false;
     showButtonFor(false);
@@ -119,7 +119,7 @@ void CharacterBarController::start() {
 
 void CharacterBarController::showButtonFor(bool open) {
     const Sprite* look = open ? ButtonSpriteWithShowingPanel : ButtonSpriteWithHiddenPanel;
-    SceneNode* b = characterPanelTransform.get();
+    SceneNode* b = def_.characterPanelTransform.get();
     if (!look || !b) return;
     if (auto* image = b->getComponent<UiImage>()) image->sprite = look;
 }
@@ -206,7 +206,8 @@ void CharacterBarController::OpenPanel() {
     CameraController::stop = true;
     node().setActive(true);
     ScaleUpCharacter();
-    slide(ButtonYPositionWithShowingPanel, originalPositionY + panelHeight, cameraInitPositionY - panelHeight, true);
+    slide(def_.buttonYPositionWithShowingPanel, originalPositionY + panelHeight, cameraInitPositionY - panelHeight,
+          true);
 }
 
 void CharacterBarController::ClosePanel() {
@@ -224,13 +225,13 @@ void CharacterBarController::ClosePanel() {
             setShape(c->node(), false);
         }
     ScaleDownCharacter();
-    slide(ButtonYPositionWithHiddenPanel, originalPositionY, cameraInitPositionY, false);
+    slide(def_.buttonYPositionWithHiddenPanel, originalPositionY, cameraInitPositionY, false);
 }
 
 void CharacterBarController::slide(float buttonY, float barY, float cameraY, bool opening) {
     moving_ = true;
     slidingOpen_ = opening;
-    if (SceneNode* b = characterPanelTransform.get()) tween::moveLocalY(*b, buttonY, kSlideTime);
+    if (SceneNode* b = def_.characterPanelTransform.get()) tween::moveLocalY(*b, buttonY, kSlideTime);
     tween::moveLocalY(node(), barY, kSlideTime);
     Camera* cam = camera();
     Ref<CharacterBarController> self = this;
@@ -449,11 +450,23 @@ int CharacterBarController::FindTheNearestChild_WithoutParent(SceneNode* objectD
     return best;
 }
 
-BOO_COMPONENT(CharacterBarController,
-              (isScrollingOff, isCharacterPanelOpen, isAutoGetStandingPoints, arrayOfStandingPoints,
-               CharacterScalingUpFactor, CharacterScalingDownFactor, MakeScalingUpFactor_CharacterScale,
-               characterPanelTransform, ButtonYPositionWithHiddenPanel, ButtonYPositionWithShowingPanel,
-               ButtonSpriteWithHiddenPanel, ButtonSpriteWithShowingPanel),
-              (OpenPanel, ClosePanel, PanelButtonFunction, CalculatePositionsData))
+BOO_SCRIPT(CharacterBarController, s) {
+    s.state("isScrollingOff", &CharacterBarController::isScrollingOff);
+    s.state("isCharacterPanelOpen", &CharacterBarController::isCharacterPanelOpen);
+    s.field("isAutoGetStandingPoints", &CharacterBarControllerDef::isAutoGetStandingPoints);
+    s.state("arrayOfStandingPoints", &CharacterBarController::arrayOfStandingPoints);
+    s.state("CharacterScalingUpFactor", &CharacterBarController::CharacterScalingUpFactor);
+    s.state("CharacterScalingDownFactor", &CharacterBarController::CharacterScalingDownFactor);
+    s.field("MakeScalingUpFactor_CharacterScale", &CharacterBarControllerDef::makeScalingUpFactorCharacterScale);
+    s.field("characterPanelTransform", &CharacterBarControllerDef::characterPanelTransform);
+    s.field("ButtonYPositionWithHiddenPanel", &CharacterBarControllerDef::buttonYPositionWithHiddenPanel);
+    s.field("ButtonYPositionWithShowingPanel", &CharacterBarControllerDef::buttonYPositionWithShowingPanel);
+    s.state("ButtonSpriteWithHiddenPanel", &CharacterBarController::ButtonSpriteWithHiddenPanel);
+    s.state("ButtonSpriteWithShowingPanel", &CharacterBarController::ButtonSpriteWithShowingPanel);
+    s.op("OpenPanel", &CharacterBarController::OpenPanel);
+    s.op("ClosePanel", &CharacterBarController::ClosePanel);
+    s.op("PanelButtonFunction", &CharacterBarController::PanelButtonFunction);
+    s.op("CalculatePositionsData", &CharacterBarController::CalculatePositionsData);
+}
 
 }  // namespace boo

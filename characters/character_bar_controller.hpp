@@ -24,8 +24,17 @@ class SpriteView;
 struct Sprite;
 class UiButton;
 
+struct CharacterBarControllerDef {
+    bool isAutoGetStandingPoints = false;
+    bool makeScalingUpFactorCharacterScale = false;
+    Ref<SceneNode> characterPanelTransform;
+    float buttonYPositionWithHiddenPanel = 0;
+    float buttonYPositionWithShowingPanel = 0;
+};
+
 class CharacterBarController : public Script {
 public:
+    const CharacterBarControllerDef& def() const { return def_; }
     static inline Ref<CharacterBarController> instance;
     static constexpr float kSlideTime = 0.8f;
     static constexpr float kMakeRoomTime = 0.25f;
@@ -35,14 +44,9 @@ public:
     // Scene data.
     bool isScrollingOff = false;
     bool isCharacterPanelOpen = false;
-    bool isAutoGetStandingPoints = false;
     std::vector<Ref<SceneNode>> arrayOfStandingPoints;
     float CharacterScalingUpFactor = 0.7f;
     float CharacterScalingDownFactor = 0.1f;
-    bool MakeScalingUpFactor_CharacterScale = false;
-    Ref<SceneNode> characterPanelTransform;
-    float ButtonYPositionWithHiddenPanel = 0;
-    float ButtonYPositionWithShowingPanel = 0;
     /// Optional pictures of the button for each state (its arrow points the way the
     /// bar will go); without them the button keeps its own picture.
     const Sprite* ButtonSpriteWithHiddenPanel = nullptr;
@@ -98,6 +102,8 @@ public:
     void SetPanelRelatedSettings();
 
 private:
+    friend struct DefAccess;
+    CharacterBarControllerDef def_;
     void ScaleUpCharacter();
     void ScaleDownCharacter();
     void slide(float buttonY, float barY, float cameraY, bool opening);

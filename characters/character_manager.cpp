@@ -5,9 +5,9 @@
 #include "characters/character_bar_controller.hpp"
 #include "objects/placing_object_data.hpp"
 #include "platform/anim/animation_player.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/physics/physics.hpp"
@@ -55,7 +55,7 @@ void CharacterManager::onEnable() {
 
 void CharacterManager::start() {
     Interactable::start();
-    if (AutoGetParts) {
+    if (def_.autoGetParts) {
         std::vector<SceneNode*> stack{&node()};
         while (!stack.empty()) {
             SceneNode* n = stack.back();
@@ -428,11 +428,30 @@ void CharacterManager::ChangeRightHandSorting(int /*orderNumber*/) {
 
 void CharacterManager::ResetMyAnimatorEventValues() { stopAnimationEvent = false; }
 
-BOO_COMPONENT_DERIVED(CharacterManager, Interactable,
-                      (CharacterVoices, isInCharacterBar, willChangeDress, arrayOfDress, arrayOfShoes, Smile, Sad,
-                       Surprize, Normal, AutoGetParts, arrayOfHands, currentDressNumber, currentShoesNumber,
-                       MyClipOnDisable),
-                      (InteractedWith, ResetMyCharacter, ChangeMyDressTo, ChangeMyShoesTo, GetActiveDressNumber,
-                       GetActiveShoesNumber, ChangeLeftHandSorting, ChangeRightHandSorting, ResetMyAnimatorEventValues))
+BOO_SCRIPT_DERIVED(CharacterManager, Interactable, s) {
+    s.state("CharacterVoices", &CharacterManager::CharacterVoices);
+    s.state("isInCharacterBar", &CharacterManager::isInCharacterBar);
+    s.state("willChangeDress", &CharacterManager::willChangeDress);
+    s.state("arrayOfDress", &CharacterManager::arrayOfDress);
+    s.state("arrayOfShoes", &CharacterManager::arrayOfShoes);
+    s.state("Smile", &CharacterManager::Smile);
+    s.state("Sad", &CharacterManager::Sad);
+    s.state("Surprize", &CharacterManager::Surprize);
+    s.state("Normal", &CharacterManager::Normal);
+    s.field("AutoGetParts", &CharacterManagerDef::autoGetParts);
+    s.state("arrayOfHands", &CharacterManager::arrayOfHands);
+    s.state("currentDressNumber", &CharacterManager::currentDressNumber);
+    s.state("currentShoesNumber", &CharacterManager::currentShoesNumber);
+    s.state("MyClipOnDisable", &CharacterManager::MyClipOnDisable);
+    s.op("InteractedWith", &CharacterManager::InteractedWith);
+    s.op("ResetMyCharacter", &CharacterManager::ResetMyCharacter);
+    s.op("ChangeMyDressTo", &CharacterManager::ChangeMyDressTo);
+    s.op("ChangeMyShoesTo", &CharacterManager::ChangeMyShoesTo);
+    s.op("GetActiveDressNumber", &CharacterManager::GetActiveDressNumber);
+    s.op("GetActiveShoesNumber", &CharacterManager::GetActiveShoesNumber);
+    s.op("ChangeLeftHandSorting", &CharacterManager::ChangeLeftHandSorting);
+    s.op("ChangeRightHandSorting", &CharacterManager::ChangeRightHandSorting);
+    s.op("ResetMyAnimatorEventValues", &CharacterManager::ResetMyAnimatorEventValues);
+}
 
 }  // namespace boo

@@ -19,8 +19,13 @@ class CollisionShape;
 class PlacingObjectData;
 class SceneNode;
 
+struct CharacterManagerDef {
+    bool autoGetParts = false;
+};
+
 class CharacterManager : public Interactable {
 public:
+    const CharacterManagerDef& def() const { return def_; }
     static constexpr std::string_view kTag = "Character";
     static constexpr std::string_view kBarLayer = "Character_Layer";
     /// The pose for two full hands, when the character has it.
@@ -34,7 +39,6 @@ public:
     std::vector<Ref<SceneNode>> arrayOfDress;
     std::vector<Ref<SceneNode>> arrayOfShoes;
     Ref<SceneNode> Smile, Sad, Surprize, Normal;
-    bool AutoGetParts = false;
     /// Slot 0 the left hand, slot 1 the right: placing-area nodes whose child 0 is the point.
     std::vector<Ref<SceneNode>> arrayOfHands{Ref<SceneNode>(), Ref<SceneNode>()};
 
@@ -83,6 +87,8 @@ public:
     void setAreaShapes(bool on, bool includeInactive = false);
 
 private:
+    friend struct DefAccess;
+    CharacterManagerDef def_;
     /// The own ground search down a ray, onto the nearest floor line. Only the
     /// character's drop calls it; the toy's floor search stays as it is.
     void standOnGround();

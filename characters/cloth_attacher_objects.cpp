@@ -5,8 +5,8 @@
 #include "characters/character_manager.hpp"
 #include "objects/placing_object_data.hpp"
 #include "platform/anim/animation_player.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/physics/physics.hpp"
@@ -65,7 +65,7 @@ void ClothAttacherObjects::refitShapeOnReset() {
 
 bool ClothAttacherObjects::isFoldedArea(const CollisionShape* shape) const {
     if (!shape) return false;
-    return std::any_of(myFoldedArea.begin(), myFoldedArea.end(),
+    return std::any_of(def_.myFoldedArea.begin(), def_.myFoldedArea.end(),
                        [&](const Ref<CollisionShape>& s) { return s.get() == shape; });
 }
 
@@ -129,7 +129,7 @@ void ClothAttacherObjects::InteractedWith() {
     for (CollisionShape* s : physics.overlapCircle(at, kDropRadiusOfWidth * width)) {
         SceneNode& other = s->node();
         if (within(other, n)) continue;
-        if (other.compareTag(targetObjectTag)) {
+        if (other.compareTag(def_.targetObjectTag)) {
             if (auto* c = other.getComponent<CharacterManager>(); c && dress(*c)) return;
             continue;  // a character who may not be dressed is passed over
         }
@@ -179,7 +179,7 @@ CharacterManager* ClothAttacherObjects::characterUnderOutline() const {
     float bestCover = 0;
     for (CollisionShape* s : Engine::current().system<Physics>().overlapShape(*own)) {
         SceneNode& other = s->node();
-        if (within(other, n) || !other.compareTag(targetObjectTag)) continue;
+        if (within(other, n) || !other.compareTag(def_.targetObjectTag)) continue;
         auto* c = other.getComponent<CharacterManager>();
         if (!c || !c->willChangeDress || c->isInCharacterBar) continue;
         // The child the garment covers most; the first of equals.
@@ -341,9 +341,17 @@ void ClothAttacherObjects::GoToGround() {
     fallTo(*best, true);
 }
 
-BOO_COMPONENT_DERIVED(ClothAttacherObjects, Interactable,
-                      (myFoldedArea, arrayOfFoldedTextures, arrayofUnFoldedTexture, currentIndexHolding,
-                       targetObjectTag),
-                      (InteractedWith, DetectNearestGround, GoToGround, Refold, Unfold))
+BOO_SCRIPT_DERIVED(ClothAttacherObjects, Interactable, s) {
+    s.field("myFoldedArea", &ClothAttacherObjectsDef::myFoldedArea);
+    s.state("arrayOfFoldedTextures", &ClothAttacherObjects::arrayOfFoldedTextures);
+    s.state("arrayofUnFoldedTexture", &ClothAttacherObjects::arrayofUnFoldedTexture);
+    s.state("currentIndexHolding", &ClothAttacherObjects::currentIndexHolding);
+    s.field("targetObjectTag", &ClothAttacherObjectsDef::targetObjectTag);
+    s.op("InteractedWith", &ClothAttacherObjects::InteractedWith);
+    s.op("DetectNearestGround", &ClothAttacherObjects::DetectNearestGround);
+    s.op("GoToGround", &ClothAttacherObjects::GoToGround);
+    s.op("Refold", &ClothAttacherObjects::Refold);
+    s.op("Unfold", &ClothAttacherObjects::Unfold);
+}
 
 }  // namespace boo

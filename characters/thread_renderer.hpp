@@ -12,13 +12,15 @@ namespace boo {
 class LineView;
 class SceneNode;
 
+struct ThreadRendererDef {
+    std::vector<Ref<SceneNode>> arrayOfThreadPoints;
+};
+
 class ThreadRenderer : public Script {
 public:
+    const ThreadRendererDef& def() const { return def_; }
     static constexpr const char* kTypeName = "ThreadRenderer";
     static constexpr std::string_view kTag = "Thread";
-
-    // Scene data.
-    std::vector<Ref<SceneNode>> arrayOfThreadPoints;
 
     // Working state.
     /// Run before the line is laid, so that it follows what moved earlier this frame.
@@ -41,6 +43,8 @@ public:
     void putDown();
 
 private:
+    friend struct DefAccess;
+    ThreadRendererDef def_;
     std::string restLayer_;
     bool lifted_ = false;
 };

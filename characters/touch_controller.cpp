@@ -4,8 +4,8 @@
 #include "input/item_mover.hpp"
 #include "input/press_rule.hpp"
 #include "objects/action_handler.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/physics.hpp"
@@ -114,6 +114,6 @@ void TouchController::letGo() {
     holdsCamera_ = false;
 }
 
-BOO_COMPONENT(TouchController, (), ())
+BOO_SCRIPT(TouchController, s) {}
 
 }  // namespace boo
