@@ -3,8 +3,8 @@
 #include "input/main_script.hpp"
 #include "input/press_rule.hpp"
 #include "objects/room_taps.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/collision_shape.hpp"
@@ -78,7 +78,7 @@ void LockerObject::OnTouchBegin(Vec3 screen) {
         auto* shape = node().getComponent<CollisionShape>();
         if (!shape || !shape->tapBoundsContain(w)) return;
         takePressLocks(false);
-        LockerObject* pair = pairedLocker.get();
+        LockerObject* pair = def_.pairedLocker.get();
         if (stop || (pair && pair->stop)) return;  // still turning: the door finishes first
         stop = true;
         next = currentState == lockerState::close ? lockerState::open : lockerState::close;
@@ -92,7 +92,7 @@ void LockerObject::OnTouchBegin(Vec3 screen) {
         next = lockerState::close;
     }
     setState(next, true);
-    if (LockerObject* pair = pairedLocker.get(); pair && pair != this && pair->currentState != next) {
+    if (LockerObject* pair = def_.pairedLocker.get(); pair && pair != this && pair->currentState != next) {
         if (pair->isAngleBased) pair->stop = true;
         pair->setState(next, false);  // one door sounds for both
     }
@@ -105,7 +105,7 @@ void LockerObject::OpenTheLocker() {
         if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(openingSound);
     ++serial_;
     if (isAngleBased) {
-        turnTo(rotationAngleY, true);
+        turnTo(def_.rotationAngleY, true);
         return;
     }
     if (SceneNode* c = CloseStateImage.get()) c->setActive(false);
@@ -177,10 +177,21 @@ Bounds LockerObject::regionOf(lockerState s) {
     return b;
 }
 
-BOO_COMPONENT(LockerObject,
-              (arrayOfAreaUnderConsidration, isToHideAlsoWhenClosed, isWorkingIndependently, isAngleBased,
-               rotationAngleY, OpenStateImage, CloseStateImage, isColliderBased, openingSound, closingSound,
-               pairedLocker),
-              (Open, Close, LockObjects))
+BOO_SCRIPT(LockerObject, s) {
+    s.state("arrayOfAreaUnderConsidration", &LockerObject::arrayOfAreaUnderConsidration);
+    s.state("isToHideAlsoWhenClosed", &LockerObject::isToHideAlsoWhenClosed);
+    s.state("isWorkingIndependently", &LockerObject::isWorkingIndependently);
+    s.state("isAngleBased", &LockerObject::isAngleBased);
+    s.field("rotationAngleY", &LockerObjectDef::rotationAngleY);
+    s.state("OpenStateImage", &LockerObject::OpenStateImage);
+    s.state("CloseStateImage", &LockerObject::CloseStateImage);
+    s.state("isColliderBased", &LockerObject::isColliderBased);
+    s.state("openingSound", &LockerObject::openingSound);
+    s.state("closingSound", &LockerObject::closingSound);
+    s.field("pairedLocker", &LockerObjectDef::pairedLocker);
+    s.op("Open", &LockerObject::Open);
+    s.op("Close", &LockerObject::Close);
+    s.op("LockObjects", &LockerObject::LockObjects);
+}
 
 }  // namespace boo

@@ -2,7 +2,7 @@
 
 #include "input/item_mover.hpp"
 #include "objects/container.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 
 namespace boo {
@@ -18,6 +18,6 @@ void ForHandlingLockerOnReset::update() {
     }
 }
 
-BOO_COMPONENT(ForHandlingLockerOnReset, (myLocker), ())
+BOO_SCRIPT(ForHandlingLockerOnReset, s) { s.state("myLocker", &ForHandlingLockerOnReset::myLocker); }
 
 }  // namespace boo
