@@ -1,7 +1,7 @@
 #include "minigames/card_flip_image.hpp"
 
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/render/sprite_view.hpp"
 
@@ -34,6 +34,10 @@ void FlipImage::pose() {
     node().setLocalRotation(tilt_ * Quat::axisAngle({0, 1, 0}, a));
 }
 
-BOO_COMPONENT(FlipImage, (faceSprite, backSprite, facedUp), ())
+BOO_SCRIPT(FlipImage, s) {
+    s.state("faceSprite", &FlipImage::faceSprite);
+    s.state("backSprite", &FlipImage::backSprite);
+    s.state("facedUp", &FlipImage::facedUp);
+}
 
 }  // namespace boo

@@ -5,8 +5,8 @@
 #include "input/game_manager.hpp"
 #include "input/press_rule.hpp"
 #include "platform/anim/animation_player.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/collision_shape.hpp"
@@ -43,13 +43,14 @@ int cardNumber(const std::string& name, std::size_t deck) {
 }  // namespace
 
 void CupCakeCardsMAtch::awake() {
-    if (Puzzles.sprites.empty()) {
+    if (def_.puzzles.sprites.empty()) {
         std::string err;
-        if (!Puzzles.load(CardPictures::kFolder, err)) logError("card game: {}", err);
+        if (!def_.puzzles.load(CardPictures::kFolder, err)) logError("card game: {}", err);
     }
     Btns.clear();
     pressB.clear();
-    for (std::size_t i = 0; i < CardPictures::kNeeded && i < Puzzles.size(); ++i) Btns.push_back(Puzzles.sprites[i]);
+    for (std::size_t i = 0; i < CardPictures::kNeeded && i < def_.puzzles.size(); ++i)
+        Btns.push_back(def_.puzzles.sprites[i]);
     for (std::size_t i = 0; i < CardPictures::kNeeded; ++i)
         pressB.emplace_back(Engine::current().find(std::to_string(i)));
 }
@@ -57,8 +58,8 @@ void CupCakeCardsMAtch::awake() {
 void CupCakeCardsMAtch::start() {
     ads().hideBanner();
     GameStart = GameComplete = FinalResult = false;
-    show(Target, false);
-    show(Final, false);
+    show(def_.target, false);
+    show(def_.finalNode, false);
     deal();
     if (!broken_) startTask(BoxShow());
     RatePrompt& prompt = Engine::current().system<RatePrompt>();
@@ -70,7 +71,7 @@ void CupCakeCardsMAtch::deal() {
     GamePuzzle.clear();
     std::size_t n = Btns.size();
     if (n < CardPictures::kNeeded) {
-        logError("card game: {} card pictures where {} are needed; the game cannot be dealt", Puzzles.size(),
+        logError("card game: {} card pictures where {} are needed; the game cannot be dealt", def_.puzzles.size(),
                  CardPictures::kNeeded);
         broken_ = true;
         return;
@@ -78,7 +79,7 @@ void CupCakeCardsMAtch::deal() {
     std::size_t k = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (k == n / 2) k = 0;
-        GamePuzzle.push_back(Puzzles.sprites[k]);
+        GamePuzzle.push_back(def_.puzzles.sprites[k]);
         Shuffle(GamePuzzle);
         gameGuesses = static_cast<int>(GamePuzzle.size() / 2);
         ++k;
@@ -106,13 +107,13 @@ void CupCakeCardsMAtch::Shuffle(std::vector<const Sprite*>& list) {
 
 DelayedTask CupCakeCardsMAtch::BoxShow() {
     co_await wait(0.5f);
-    show(Target, true);
+    show(def_.target, true);
 }
 
 void CupCakeCardsMAtch::OkBtn() {
     if (broken_) return;
     playShellSound(&SoundManager::NormalButtonSound);
-    show(Target, false);
+    show(def_.target, false);
     GameStart = true;
     GameComplete = false;
     FinalResult = true;
@@ -242,7 +243,7 @@ void CupCakeCardsMAtch::ChekIfTheGameIsFinished() {
 DelayedTask CupCakeCardsMAtch::FinalPopupDelay(const Sprite* finalText, float Time) {
     co_await wait(Time);
     vibrateIfWanted();
-    show(Final, true);
+    show(def_.finalNode, true);
     if (UiImage* img = FinalText.get()) img->sprite = finalText;
 }
 
@@ -264,9 +265,26 @@ DelayedTask CupCakeCardsMAtch::wait1() {
     LoadingMenuScene::GoTo("ToyandKitchenScene");
 }
 
-BOO_COMPONENT(CupCakeCardsMAtch,
-              (Target, Puzzles, FirstGuess, SecondGuess, CountCorrectGesses, gameGuesses, GameComplete, FinalResult,
-               GameStart, WinningParticle, filling, Final, AllButtons, FinalText, TryAgain, Congratulations),
-              (OkBtn, ReplayBtn, BackBtn))
+BOO_SCRIPT(CupCakeCardsMAtch, s) {
+    s.field("Target", &CupCakeCardsMAtchDef::target);
+    s.field("Puzzles", &CupCakeCardsMAtchDef::puzzles);
+    s.state("FirstGuess", &CupCakeCardsMAtch::FirstGuess);
+    s.state("SecondGuess", &CupCakeCardsMAtch::SecondGuess);
+    s.state("CountCorrectGesses", &CupCakeCardsMAtch::CountCorrectGesses);
+    s.state("gameGuesses", &CupCakeCardsMAtch::gameGuesses);
+    s.state("GameComplete", &CupCakeCardsMAtch::GameComplete);
+    s.state("FinalResult", &CupCakeCardsMAtch::FinalResult);
+    s.state("GameStart", &CupCakeCardsMAtch::GameStart);
+    s.state("WinningParticle", &CupCakeCardsMAtch::WinningParticle);
+    s.state("filling", &CupCakeCardsMAtch::filling);
+    s.field("Final", &CupCakeCardsMAtchDef::finalNode);
+    s.state("AllButtons", &CupCakeCardsMAtch::AllButtons);
+    s.state("FinalText", &CupCakeCardsMAtch::FinalText);
+    s.state("TryAgain", &CupCakeCardsMAtch::TryAgain);
+    s.state("Congratulations", &CupCakeCardsMAtch::Congratulations);
+    s.op("OkBtn", &CupCakeCardsMAtch::OkBtn);
+    s.op("ReplayBtn", &CupCakeCardsMAtch::ReplayBtn);
+    s.op("BackBtn", &CupCakeCardsMAtch::BackBtn);
+}
 
 }  // namespace boo

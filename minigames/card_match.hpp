@@ -20,10 +20,15 @@ namespace boo {
 class SceneNode;
 class CollisionShape;
 
+struct CupCakeCardsMAtchDef {
+    Ref<SceneNode> target;
+    CardPictures puzzles;
+    Ref<SceneNode> finalNode;
+};
+
 class CupCakeCardsMAtch : public Script {
 public:
-    Ref<SceneNode> Target;
-    CardPictures Puzzles;
+    const CupCakeCardsMAtchDef& def() const { return def_; }
     std::vector<const Sprite*> GamePuzzle;
     std::vector<const Sprite*> Btns;
     std::vector<Ref<SceneNode>> pressB;
@@ -41,7 +46,6 @@ public:
     bool GameStart = false;
     Ref<ParticleEffect> WinningParticle;
     Ref<UiImage> filling;
-    Ref<SceneNode> Final;
     std::vector<Ref<UiButton>> AllButtons;
     Ref<UiImage> FinalText;
     const Sprite* TryAgain = nullptr;
@@ -69,6 +73,8 @@ public:
     bool broken() const { return broken_; }
 
 private:
+    friend struct DefAccess;
+    CupCakeCardsMAtchDef def_;
     void deal();
     void tap();
     void open(int index, bool second);

@@ -15,17 +15,21 @@ namespace boo {
 
 struct Sprite;
 
+struct MiniGAme3Def {
+    /// The shadows still waiting for a piece (hidden hints, translucent).
+    std::vector<Ref<SceneNode>> shadowsPIece;
+    Ref<ParticleEffect> winingPArticle;
+    Ref<SceneNode> allShadowOffParent;
+    Ref<SceneNode> finalimage;
+    Ref<SceneNode> pop;
+};
+
 class MiniGAme3 : public Script {
 public:
+    const MiniGAme3Def& def() const { return def_; }
     static inline Ref<MiniGAme3> instance;
 
     Ref<SceneNode> BackBtn, RePlaybtn;
-    /// The shadows still waiting for a piece (hidden hints, translucent).
-    std::vector<Ref<SceneNode>> ShadowsPIece;
-    Ref<ParticleEffect> WiningPArticle;
-    Ref<SceneNode> AllShadowOffParent;
-    Ref<SceneNode> finalimage;
-    Ref<SceneNode> POP;
     std::vector<Ref<SceneNode>> ApplyDrags;
 
     static constexpr int kPieces = 12;
@@ -43,6 +47,8 @@ public:
     void Won();
 
 private:
+    friend struct DefAccess;
+    MiniGAme3Def def_;
     void applyDrags();
     bool leaving_ = false;
 };

@@ -18,29 +18,33 @@ namespace boo {
 
 class LaundryDrag;
 
+struct LaundryWorkingDef {
+    Ref<SceneNode> clothPinkBucket;
+    /// Shadows of the dirty clothes in the machine still waiting for a piece.
+    std::vector<Ref<SceneNode>> shadowsClothesPIece;
+    std::vector<Ref<SceneNode>> allClothesDrag;
+    Ref<SceneNode> bubbleObj;
+    Ref<SceneNode> detergent;
+    Ref<SceneNode> powder;
+    Ref<SceneNode> shadowParent;
+    Ref<SceneNode> cleanClothParent;
+    /// Places of the clean clothes still waiting, each named like its piece.
+    std::vector<Ref<SceneNode>> cleanClothesPIece;
+    Ref<SceneNode> yellowBucket;
+    std::vector<Ref<SceneNode>> cleanCloth;
+    Ref<SceneNode> pop;
+};
+
 class LaundryWorking : public Script {
 public:
+    const LaundryWorkingDef& def() const { return def_; }
     static inline Ref<LaundryWorking> instance;
 
-    Ref<SceneNode> ClothPinkBucket;
-    /// Shadows of the dirty clothes in the machine still waiting for a piece.
-    std::vector<Ref<SceneNode>> ShadowsClothesPIece;
-    std::vector<Ref<SceneNode>> AllClothesDrag;
     Ref<SceneNode> DoorClose, DoorOpen;
-    Ref<SceneNode> BubbleObj;
     /// Pressable only while they carry a box shape.
     Ref<SceneNode> GreenBtn, RedBtn;
-    Ref<SceneNode> Detergent;
-    Ref<SceneNode> Powder;
     Ref<SceneNode> BoxClose, BoxOPen;
-    Ref<SceneNode> ShadowParent;
-    Ref<SceneNode> CleanClothParent;
-    /// Places of the clean clothes still waiting, each named like its piece.
-    std::vector<Ref<SceneNode>> CleanClothesPIece;
-    Ref<SceneNode> YellowBucket;
-    std::vector<Ref<SceneNode>> CleanCloth;
     Ref<SceneNode> BackBtn, ReplayBtn;
-    Ref<SceneNode> POP;
     Ref<ParticleEffect> Win;
     /// Hint hands: the detergent, the green button, the red button.
     Ref<SceneNode> hand1, hand2, hand3;
@@ -73,6 +77,8 @@ public:
     bool won() const { return won_; }
 
 private:
+    friend struct DefAccess;
+    LaundryWorkingDef def_;
     void armDrags(const std::vector<Ref<SceneNode>>& pieces);
     DelayedTask pourDetergent();
     DelayedTask wash();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/render/sprite_view.hpp"
 
 namespace boo {
@@ -27,6 +27,11 @@ float FillingGlass::level() const {
     return layer ? layer->size.y : 0;
 }
 
-BOO_COMPONENT(FillingGlass, (MyFillingLayer, isFilled), (FillMe, ResetMe))
+BOO_SCRIPT(FillingGlass, s) {
+    s.state("MyFillingLayer", &FillingGlass::MyFillingLayer);
+    s.state("isFilled", &FillingGlass::isFilled);
+    s.op("FillMe", &FillingGlass::FillMe);
+    s.op("ResetMe", &FillingGlass::ResetMe);
+}
 
 }  // namespace boo

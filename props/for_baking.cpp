@@ -5,8 +5,8 @@
 #include "input/item_mover.hpp"
 #include "input/press_rule.hpp"
 #include "objects/interactable.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -24,14 +24,14 @@ void ForBaking::start() {
 }
 
 SceneNode* ForBaking::food() const {
-    SceneNode* point = OvenPlacingArea.get();
+    SceneNode* point = def_.ovenPlacingArea.get();
     SceneNode* f = point && point->childCount() > 0 ? point->child(0) : nullptr;
     return f && f->getComponent<Interactable>() ? f : nullptr;
 }
 
 void ForBaking::update() {
     CollisionShape* shape = myCollider.get();
-    LidState door = machine_lid::state(ovenDoor.get());
+    LidState door = machine_lid::state(def_.ovenDoor.get());
     if (!startBaking) {
         if (!hasChild && food() && door == LidState::close) {
             hasChild = true;
@@ -52,7 +52,7 @@ void ForBaking::update() {
                 locks_.take(true);
                 isTapped = true;
                 debugLog("Here");
-                machine_lid::setTapsEnabled(ovenDoor.get(), false);
+                machine_lid::setTapsEnabled(def_.ovenDoor.get(), false);
                 shape->setEnabled(false);
                 startBaking = true;
                 baking_ = f;
@@ -82,7 +82,7 @@ void ForBaking::onDisable() {
 
 void ForBaking::baked() {
     startBaking = false;
-    machine_lid::setTapsEnabled(ovenDoor.get(), true);
+    machine_lid::setTapsEnabled(def_.ovenDoor.get(), true);
     if (CollisionShape* s = myCollider.get()) s->setEnabled(true);
     if (SceneNode* f = baking_.get()) {
         if (auto* sv = f->getComponent<SpriteView>(); sv && RawChicken && sv->sprite == RawChicken && BakedChicken)
@@ -91,14 +91,22 @@ void ForBaking::baked() {
     }
     baking_.reset();
     if (SpriteView* glow = Chicken.get()) glow->color = {1, 1, 1, 0};
-    machine_lid::setState(ovenDoor.get(), LidState::open);
+    machine_lid::setState(def_.ovenDoor.get(), LidState::open);
     if (bakedSound)
         if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(bakedSound);
 }
 
-BOO_COMPONENT(ForBaking,
-              (OvenPlacingArea, BakedChicken, RawChicken, hasChild, ovenDoor, myCollider, isTapped, startBaking,
-               Chicken, bakedSound),
-              ())
+BOO_SCRIPT(ForBaking, s) {
+    s.field("OvenPlacingArea", &ForBakingDef::ovenPlacingArea);
+    s.state("BakedChicken", &ForBaking::BakedChicken);
+    s.state("RawChicken", &ForBaking::RawChicken);
+    s.state("hasChild", &ForBaking::hasChild);
+    s.field("ovenDoor", &ForBakingDef::ovenDoor);
+    s.state("myCollider", &ForBaking::myCollider);
+    s.state("isTapped", &ForBaking::isTapped);
+    s.state("startBaking", &ForBaking::startBaking);
+    s.state("Chicken", &ForBaking::Chicken);
+    s.state("bakedSound", &ForBaking::bakedSound);
+}
 
 }  // namespace boo

@@ -15,18 +15,22 @@ class CollisionShape;
 class SceneNode;
 class SpriteView;
 
+struct ForBakingDef {
+    /// The oven's placing point; its child 0 is the food.
+    Ref<SceneNode> ovenPlacingArea;
+    /// The door's node, with the locker that shuts it.
+    Ref<SceneNode> ovenDoor;
+};
+
 class ForBaking : public Script {
 public:
+    const ForBakingDef& def() const { return def_; }
     static constexpr float kGlowRate = 0.25f;  // alpha per second: 4 s
 
-    /// The oven's placing point; its child 0 is the food.
-    Ref<SceneNode> OvenPlacingArea;
     const Sprite* BakedChicken = nullptr;
     /// The look of the one food that roasts: food showing it becomes BakedChicken.
     const Sprite* RawChicken = nullptr;
     bool hasChild = false;
-    /// The door's node, with the locker that shuts it.
-    Ref<SceneNode> ovenDoor;
     Ref<CollisionShape> myCollider;
     bool isTapped = false;
     bool startBaking = false;
@@ -41,6 +45,8 @@ public:
     void onDisable() override;
 
 private:
+    friend struct DefAccess;
+    ForBakingDef def_;
     void baked();
     SceneNode* food() const;
     Ref<SceneNode> baking_;

@@ -1,6 +1,6 @@
 #include "props/for_bublle_machine.hpp"
 
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 
@@ -20,6 +20,12 @@ void ForBublleMachine::onTriggerEnter(CollisionShape& other) {
         bubbles->startColor = GreenColor;
 }
 
-BOO_COMPONENT(ForBublleMachine, (myBubbles, BlueColor, RedColor, PurpleColor, GreenColor), ())
+BOO_SCRIPT(ForBublleMachine, s) {
+    s.state("myBubbles", &ForBublleMachine::myBubbles);
+    s.state("BlueColor", &ForBublleMachine::BlueColor);
+    s.state("RedColor", &ForBublleMachine::RedColor);
+    s.state("PurpleColor", &ForBublleMachine::PurpleColor);
+    s.state("GreenColor", &ForBublleMachine::GreenColor);
+}
 
 }  // namespace boo

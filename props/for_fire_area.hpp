@@ -14,17 +14,21 @@ namespace boo {
 
 class SceneNode;
 
+struct ForFireAreaDef {
+    std::vector<Ref<SceneNode>> checkForChild;
+    /// The flame pictures, shown (scale 1) only while the fire burns, grown one after the other.
+    std::vector<Ref<SceneNode>> flames;
+};
+
 class ForFireArea : public Script {
 public:
+    const ForFireAreaDef& def() const { return def_; }
     static constexpr float kFlameTime = 0.5f;
 
-    std::vector<Ref<SceneNode>> checkForChild;
     bool HasWood = false;
     bool CanBurn = false;
     Ref<ParticleEffect> Fire;
     const SoundClip* FireSound = nullptr;
-    /// The flame pictures, shown (scale 1) only while the fire burns, grown one after the other.
-    std::vector<Ref<SceneNode>> flames;
     Ref<ParticleEffect> Smoke;
 
     ForFireArea() { wantsUpdate(); }
@@ -42,6 +46,8 @@ public:
     bool woodOnHearth() const;
 
 private:
+    friend struct DefAccess;
+    ForFireAreaDef def_;
     bool lit_ = false;
 };
 

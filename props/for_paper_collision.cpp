@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -44,7 +44,10 @@ void ForPaperCollision::onTriggerStay(CollisionShape& other) {
     }
 }
 
-BOO_COMPONENT(ForPaperCollision, (myChangingImages, myRenderer), ())
-BOO_DATA_CHECK(ForPaperCollision, dataFault)
+BOO_SCRIPT(ForPaperCollision, s) {
+    s.state("myChangingImages", &ForPaperCollision::myChangingImages);
+    s.state("myRenderer", &ForPaperCollision::myRenderer);
+    s.check(&ForPaperCollision::dataFault);
+}
 
 }  // namespace boo

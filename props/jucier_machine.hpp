@@ -23,8 +23,21 @@ class Interactable;
 class SceneNode;
 class SpriteView;
 
+struct JucierMachineDef {
+    /// The fruit slot; its child 0 is the fruit, whose tag names it.
+    Ref<SceneNode> jucierChild;
+    /// The lid's node, with the locker that shuts it.
+    Ref<SceneNode> cap;
+    Ref<SceneNode> juiceLayer;
+    Ref<SceneNode> jug;
+    Ref<SceneNode> jugCollider;
+    std::vector<const Sprite*> jucieLayeimages;
+    std::vector<Color> particleColor;
+};
+
 class JucierMachine : public Script {
 public:
+    const JucierMachineDef& def() const { return def_; }
     static constexpr float kFullJug = 0.54f;
     static constexpr float kJuiceTime = 2;
     static constexpr float kPourRate = 0.1f;  // jug level per second
@@ -35,17 +48,8 @@ public:
     Ref<CollisionShape> myCollider;
     /// The jug slot; its child 0 is the jug.
     Ref<SceneNode> myChild;
-    /// The fruit slot; its child 0 is the fruit, whose tag names it.
-    Ref<SceneNode> JucierChild;
     Ref<SpriteView> button;
-    /// The lid's node, with the locker that shuts it.
-    Ref<SceneNode> Cap;
-    Ref<SceneNode> juiceLayer;
-    Ref<SceneNode> JUG;
-    Ref<SceneNode> JUGCollider;
-    std::vector<const Sprite*> jucieLayeimages;
     std::vector<const Sprite*> jucieGlassLayerimages;
-    std::vector<Color> ParticleColor;
     int setLayer = 0;
     bool isEmpty = true;
     Ref<ParticleEffect> pouring;
@@ -75,6 +79,8 @@ public:
     const Sprite* kindSprite(const std::vector<const Sprite*>& list, const char* what) const;
 
 private:
+    friend struct DefAccess;
+    JucierMachineDef def_;
     void startJuicing();
     void juiced();
     void jugTaken();

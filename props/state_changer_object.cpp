@@ -4,8 +4,8 @@
 #include "input/game_manager.hpp"
 #include "input/item_mover.hpp"
 #include "input/press_rule.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "shell/setting_popup.hpp"
@@ -23,21 +23,22 @@ void StateChangerObject::start() {
 }
 
 int StateChangerObject::lookCount() const {
-    return static_cast<int>(isSpriteBased ? arrayOfSpritesToChangeWith.size() : arrayOfAnimatioinClips.size());
+    return static_cast<int>(def_.isSpriteBased ? arrayOfSpritesToChangeWith.size()
+                                               : def_.arrayOfAnimatioinClips.size());
 }
 
 std::string StateChangerObject::dataFault() const {
-    if (lookCount() == 0) return isSpriteBased ? "no sprites to change with" : "no animation clips to change with";
+    if (lookCount() == 0) return def_.isSpriteBased ? "no sprites to change with" : "no animation clips to change with";
     return {};
 }
 
 void StateChangerObject::show(int i) {
     if (i < 0 || i >= lookCount()) return;
-    if (isSpriteBased) {
+    if (def_.isSpriteBased) {
         if (SpriteView* sv = mySpriteRenderer.get())
             sv->sprite = arrayOfSpritesToChangeWith[static_cast<std::size_t>(i)];
     } else if (AnimationPlayer* a = myAnimator.get()) {
-        a->play(arrayOfAnimatioinClips[static_cast<std::size_t>(i)].name);
+        a->play(def_.arrayOfAnimatioinClips[static_cast<std::size_t>(i)].name);
     }
 }
 
@@ -49,7 +50,7 @@ void StateChangerObject::onPressBegan() {
     bool mine = ItemMover::selectedItem ? PressRule::worldInputOpen({px.x, px.y}) : PressRule::allowsAtPointer(node());
     if (!mine) return;
     CameraController::stop = true;
-    if (tappingSound && !isLopping) {
+    if (tappingSound && !def_.isLopping) {
         if (SoundManager* sm = SoundManager::instance.get())
             if (SoundChannel* fx = sm->effectSource.get()) fx->playOneShot(tappingSound);
     } else if (SoundChannel* ch = myAudio.get()) {
@@ -96,10 +97,19 @@ void StateChangerObject::onEnable() {
     show(touchCount - 1);
 }
 
-BOO_COMPONENT(StateChangerObject,
-              (isSpriteBased, arrayOfSpritesToChangeWith, mySpriteRenderer, arrayOfAnimatioinClips, myAnimator,
-               tappingSound, isLopping, myAudio, isPlaying, touchCount, isFirstTime),
-              ())
-BOO_DATA_CHECK(StateChangerObject, dataFault)
+BOO_SCRIPT(StateChangerObject, s) {
+    s.field("isSpriteBased", &StateChangerObjectDef::isSpriteBased);
+    s.state("arrayOfSpritesToChangeWith", &StateChangerObject::arrayOfSpritesToChangeWith);
+    s.state("mySpriteRenderer", &StateChangerObject::mySpriteRenderer);
+    s.field("arrayOfAnimatioinClips", &StateChangerObjectDef::arrayOfAnimatioinClips);
+    s.state("myAnimator", &StateChangerObject::myAnimator);
+    s.state("tappingSound", &StateChangerObject::tappingSound);
+    s.field("isLopping", &StateChangerObjectDef::isLopping);
+    s.state("myAudio", &StateChangerObject::myAudio);
+    s.state("isPlaying", &StateChangerObject::isPlaying);
+    s.state("touchCount", &StateChangerObject::touchCount);
+    s.state("isFirstTime", &StateChangerObject::isFirstTime);
+    s.check(&StateChangerObject::dataFault);
+}
 
 }  // namespace boo

@@ -17,15 +17,19 @@
 
 namespace boo {
 
+struct StateChangerObjectDef {
+    bool isSpriteBased = true;
+    std::vector<AnimationClip> arrayOfAnimatioinClips;
+    bool isLopping = false;
+};
+
 class StateChangerObject : public Script {
 public:
-    bool isSpriteBased = true;
+    const StateChangerObjectDef& def() const { return def_; }
     std::vector<const Sprite*> arrayOfSpritesToChangeWith;
     Ref<SpriteView> mySpriteRenderer;
-    std::vector<AnimationClip> arrayOfAnimatioinClips;
     Ref<AnimationPlayer> myAnimator;
     const SoundClip* tappingSound = nullptr;
-    bool isLopping = false;
     Ref<SoundChannel> myAudio;
     bool isPlaying = false;
     /// Index of the look the next press shows.
@@ -44,6 +48,8 @@ public:
     std::string dataFault() const;
 
 private:
+    friend struct DefAccess;
+    StateChangerObjectDef def_;
     void show(int i);
 };
 

@@ -20,11 +20,15 @@ namespace boo {
 
 class SceneNode;
 
-class SwitcherObject : public Script {
-public:
-    bool isParticleSystemBased = false;
+struct SwitcherObjectDef {
     std::vector<Ref<SceneNode>> arrayOfToTurnOn;
     bool isAlreadyOn = false;
+};
+
+class SwitcherObject : public Script {
+public:
+    const SwitcherObjectDef& def() const { return def_; }
+    bool isParticleSystemBased = false;
     std::vector<Ref<ParticleEffect>> arrayOfParticleSystems;
     bool isParticleLoopBased = true;
     const SoundClip* tappingSound = nullptr;
@@ -48,6 +52,8 @@ public:
     std::string dataFault() const;
 
 private:
+    friend struct DefAccess;
+    SwitcherObjectDef def_;
     void toggle();
     SoundChannel* channel();
     void stopSound();

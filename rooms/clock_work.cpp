@@ -2,7 +2,7 @@
 
 #include "input/press_rule.hpp"
 #include "platform/anim/animation_player.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "shell/scene_leave.hpp"
 #include "shell/ui_sounds.hpp"
@@ -34,6 +34,12 @@ void ClockWork::HallFunction() { SceneLeave::throughLoadingMenu(*this, "HallScen
 void ClockWork::WashroomFunction() { SceneLeave::throughLoadingMenu(*this, "WashroomScene"); }
 void ClockWork::CardsFunction() { SceneLeave::throughLoadingMenu(*this, "MiniGame2FlipCard"); }
 
-BOO_COMPONENT(ClockWork, (count), (Toggle, HallFunction, WashroomFunction, CardsFunction))
+BOO_SCRIPT(ClockWork, s) {
+    s.state("count", &ClockWork::count);
+    s.op("Toggle", &ClockWork::Toggle);
+    s.op("HallFunction", &ClockWork::HallFunction);
+    s.op("WashroomFunction", &ClockWork::WashroomFunction);
+    s.op("CardsFunction", &ClockWork::CardsFunction);
+}
 
 }  // namespace boo

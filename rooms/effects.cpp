@@ -150,10 +150,24 @@ void AnimationaHandler::RoundAnim() {
     });
 }
 
-BOO_COMPONENT(BlinkEffect, (time), ())
-BOO_COMPONENT(DacingLights, (ColorToChange), ())
-BOO_COMPONENT(BloomEffectHandler, (bloomVal, BloomOnCheck, BloomOffCheck, speed), (BloomValueSetToZero))
-BOO_COMPONENT(VFX, (Vfx, mouse), ())
-BOO_COMPONENT(AnimationaHandler, (roundSprite), (RoundAnim, truckParticlePlay, truckParticleStop))
+BOO_SCRIPT(BlinkEffect, s) { s.state("time", &BlinkEffect::time); }
+BOO_SCRIPT(DacingLights, s) { s.state("ColorToChange", &DacingLights::ColorToChange); }
+BOO_SCRIPT(BloomEffectHandler, s) {
+    s.field("bloomVal", &BloomEffectHandlerDef::bloomVal);
+    s.state("BloomOnCheck", &BloomEffectHandler::BloomOnCheck);
+    s.state("BloomOffCheck", &BloomEffectHandler::BloomOffCheck);
+    s.state("speed", &BloomEffectHandler::speed);
+    s.op("BloomValueSetToZero", &BloomEffectHandler::BloomValueSetToZero);
+}
+BOO_SCRIPT(VFX, s) {
+    s.state("Vfx", &VFX::Vfx);
+    s.state("mouse", &VFX::mouse);
+}
+BOO_SCRIPT(AnimationaHandler, s) {
+    s.state("roundSprite", &AnimationaHandler::roundSprite);
+    s.op("RoundAnim", &AnimationaHandler::RoundAnim);
+    s.op("truckParticlePlay", &AnimationaHandler::truckParticlePlay);
+    s.op("truckParticleStop", &AnimationaHandler::truckParticleStop);
+}
 
 }  // namespace boo

@@ -25,7 +25,7 @@ bool overlap2D(const Bounds& a, const Bounds& b) {
 }  // namespace
 
 void MudDigging::start() {
-    if (SceneNode* f = Flower.get())
+    if (SceneNode* f = def_.flower.get())
         if (auto* sv = f->getComponent<SpriteView>()) flowerOrder_ = sv->sortingOrder;
 }
 
@@ -36,7 +36,7 @@ void MudDigging::update() {
 void MudDigging::keepFlowerInFront() {
     // The grown flower is the prize: a tool or toy left lying over it is drawn
     // behind it. With nothing over it, it sits in the soil behind the bed's front.
-    SceneNode* f = Flower.get();
+    SceneNode* f = def_.flower.get();
     SpriteView* flower = f ? f->getComponent<SpriteView>() : nullptr;
     auto* bedShape = node().getComponent<CollisionShape>();
     if (!flower || !bedShape) return;
@@ -56,7 +56,7 @@ void MudDigging::keepFlowerInFront() {
 }
 
 void MudDigging::FlowerGrowing() {
-    SceneNode* f = Flower.get();
+    SceneNode* f = def_.flower.get();
     if (!isReady || !f) return;
     Vec3 s = f->localScale();
     if (s.x >= 1) return;
@@ -65,7 +65,7 @@ void MudDigging::FlowerGrowing() {
 }
 
 bool MudDigging::chooseFlower(int number) {
-    SceneNode* f = Flower.get();
+    SceneNode* f = def_.flower.get();
     if (!f || number < 0 || static_cast<std::size_t>(number) >= FlowerImage.size()) return false;
     if (auto* sv = f->getComponent<SpriteView>()) sv->sprite = FlowerImage.sprites[static_cast<std::size_t>(number)];
     return true;
@@ -136,6 +136,15 @@ bool FieldCodec<FlowerIndex>::read(FlowerIndex& v, const Value& j, LoadContext& 
     return flowerChoicesFit(ctx.self(), err);
 }
 
-BOO_COMPONENT(MudDigging, (isDigged, isReady, DigArea, SeedArea, AfterDigArea, Flower, FlowerImage), (FlowerGrowing))
+BOO_SCRIPT(MudDigging, s) {
+    s.state("isDigged", &MudDigging::isDigged);
+    s.state("isReady", &MudDigging::isReady);
+    s.field("DigArea", &MudDiggingDef::digArea);
+    s.field("SeedArea", &MudDiggingDef::seedArea);
+    s.field("AfterDigArea", &MudDiggingDef::afterDigArea);
+    s.field("Flower", &MudDiggingDef::flower);
+    s.state("FlowerImage", &MudDigging::FlowerImage);
+    s.op("FlowerGrowing", &MudDigging::FlowerGrowing);
+}
 
 }  // namespace boo

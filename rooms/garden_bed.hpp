@@ -32,17 +32,21 @@ struct FlowerIndex {
     operator int() const { return value; }
 };
 
+struct MudDiggingDef {
+    Ref<CollisionShape> digArea;
+    Ref<CollisionShape> seedArea;
+    Ref<CollisionShape> afterDigArea;
+    Ref<SceneNode> flower;
+};
+
 class MudDigging : public Script {
 public:
+    const MudDiggingDef& def() const { return def_; }
     static constexpr const char* kTag = "MudArea";
     static constexpr float kGrowthPerSecond = 0.1f;
 
     bool isDigged = false;
     bool isReady = false;
-    Ref<CollisionShape> DigArea;
-    Ref<CollisionShape> SeedArea;
-    Ref<CollisionShape> AfterDigArea;
-    Ref<SceneNode> Flower;
     FlowerPictures FlowerImage;
 
     MudDigging() { wantsUpdate(); }
@@ -64,6 +68,8 @@ public:
     static bool placedIn(const SceneNode& tool, const CollisionShape* area);
 
 private:
+    friend struct DefAccess;
+    MudDiggingDef def_;
     void keepFlowerInFront();
     int flowerOrder_ = 0;
 };

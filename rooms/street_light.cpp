@@ -1,7 +1,7 @@
 #include "rooms/street_light.hpp"
 
 #include "input/press_rule.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "shell/ui_sounds.hpp"
 
@@ -23,6 +23,9 @@ void StreetLight::Switch() {
     }
 }
 
-BOO_COMPONENT(StreetLight, (count), (Switch))
+BOO_SCRIPT(StreetLight, s) {
+    s.state("count", &StreetLight::count);
+    s.op("Switch", &StreetLight::Switch);
+}
 
 }  // namespace boo

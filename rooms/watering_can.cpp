@@ -6,7 +6,7 @@
 #include "objects/interactable.hpp"
 #include "platform/anim/particle_effect.hpp"
 #include "platform/anim/tween.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -59,11 +59,11 @@ void WaterCan::WaterPlant() {
     tween::rotate(*turn, {0, 0, kPourAngle}, kTilt).onComplete([self] {
         WaterCan* c = self.get();
         if (!c) return;
-        CollisionForWater* cfw = c->CFW.get();
+        CollisionForWater* cfw = c->def().cfw.get();
         if (!cfw || !cfw->isTriggered || !c->held()) return;
         c->IsEmpty = true;
         if (ParticleEffect* p = c->waterParticles.get()) p->play();
-        if (SoundManager* sm = SoundManager::instance.get()) sm->PlayLoop(c->WaterSound);
+        if (SoundManager* sm = SoundManager::instance.get()) sm->PlayLoop(c->def().waterSound);
     });
 }
 
@@ -89,7 +89,7 @@ DelayedTask WaterCan::delayForEnd(unsigned release) {
     if (release != grips_) co_return;  // picked up again meanwhile: it pours on
     StopWatering();
     // Put down, it no longer pours; held over the bed again, it starts anew.
-    if (CollisionForWater* cfw = CFW.get()) cfw->isTriggered = false;
+    if (CollisionForWater* cfw = def_.cfw.get()) cfw->isTriggered = false;
 }
 
 void WaterCan::update() {
@@ -126,13 +126,13 @@ void CollisionForWater::onTriggerEnter(CollisionShape& other) {
 void CollisionForWater::onTriggerStay(CollisionShape& other) {
     if (!other.node().compareTag(MudDigging::kTag)) return;
     overBed();  // a can picked up again over the bed tilts anew
-    WaterCan* wc = WC.get();
+    WaterCan* wc = def_.wc.get();
     if (wc && wc->IsEmpty && isTriggered)
         if (auto* bed = other.node().getComponent<MudDigging>()) bed->FlowerGrowing();
 }
 
 void CollisionForWater::overBed() {
-    WaterCan* wc = WC.get();
+    WaterCan* wc = def_.wc.get();
     if (isTriggered || !wc || !node().activeInHierarchy() || !wc->held()) return;
     isTriggered = true;
     wc->WaterPlant();
@@ -142,12 +142,27 @@ void CollisionForWater::onTriggerExit(CollisionShape& other) {
     // Only the bed's own shape ends the pouring: the floor, a prop or an area
     // passing through the trigger does not.
     if (!other.node().compareTag(MudDigging::kTag)) return;
-    if (WaterCan* wc = WC.get()) wc->StopWatering();
+    if (WaterCan* wc = def_.wc.get()) wc->StopWatering();
     isTriggered = false;
 }
 
-BOO_COMPONENT(WaterCan, (LowerLayer, UpperLayer, CanToRotate, IsFilling, IsEmpty, waterParticles, WaterSound, Can, CFW),
-              (WaterPlant, StopWatering, ForTapUp))
-BOO_COMPONENT(CollisionForWater, (isTriggered, WC), ())
+BOO_SCRIPT(WaterCan, s) {
+    s.state("LowerLayer", &WaterCan::LowerLayer);
+    s.state("UpperLayer", &WaterCan::UpperLayer);
+    s.state("CanToRotate", &WaterCan::CanToRotate);
+    s.state("IsFilling", &WaterCan::IsFilling);
+    s.state("IsEmpty", &WaterCan::IsEmpty);
+    s.state("waterParticles", &WaterCan::waterParticles);
+    s.field("WaterSound", &WaterCanDef::waterSound);
+    s.state("Can", &WaterCan::Can);
+    s.field("CFW", &WaterCanDef::cfw);
+    s.op("WaterPlant", &WaterCan::WaterPlant);
+    s.op("StopWatering", &WaterCan::StopWatering);
+    s.op("ForTapUp", &WaterCan::ForTapUp);
+}
+BOO_SCRIPT(CollisionForWater, s) {
+    s.state("isTriggered", &CollisionForWater::isTriggered);
+    s.field("WC", &CollisionForWaterDef::wc);
+}
 
 }  // namespace boo

@@ -17,8 +17,14 @@ class ParticleEffect;
 class SceneNode;
 class SpriteView;
 
+struct WaterCanDef {
+    const SoundClip* waterSound = nullptr;
+    Ref<CollisionForWater> cfw;
+};
+
 class WaterCan : public Script {
 public:
+    const WaterCanDef& def() const { return def_; }
     static constexpr float kLowerFull = 0.66f;
     static constexpr float kUpperFull = 0.07f;
     static constexpr float kFlowPerSecond = 0.1f;
@@ -32,9 +38,7 @@ public:
     bool IsFilling = false;
     bool IsEmpty = false;  // true while pouring
     Ref<ParticleEffect> waterParticles;
-    const SoundClip* WaterSound = nullptr;
     Ref<Interactable> Can;
-    Ref<CollisionForWater> CFW;
 
     WaterCan() { wantsUpdate(); }
     void start() override;
@@ -54,6 +58,8 @@ public:
     void setLevels(float lower, float upper);
 
 private:
+    friend struct DefAccess;
+    WaterCanDef def_;
     DelayedTask delayForEnd(unsigned release);
     void stopPouring();
     /// Counts pick-ups, so a stop pending from an earlier release is dropped.
@@ -62,16 +68,22 @@ private:
 
 /// The can's water trigger: pouring starts when it is held over the bed's shape and
 /// stops when that shape leaves it; other shapes coming and going change nothing.
+struct CollisionForWaterDef {
+    Ref<WaterCan> wc;
+};
+
 class CollisionForWater : public Script {
 public:
+    const CollisionForWaterDef& def() const { return def_; }
     bool isTriggered = false;
-    Ref<WaterCan> WC;
 
     void onTriggerEnter(CollisionShape& other) override;
     void onTriggerStay(CollisionShape& other) override;
     void onTriggerExit(CollisionShape& other) override;
 
 private:
+    friend struct DefAccess;
+    CollisionForWaterDef def_;
     void overBed();
 };
 
