@@ -63,7 +63,7 @@ void WaterCan::WaterPlant() {
         if (!cfw || !cfw->isTriggered || !c->held()) return;
         c->IsEmpty = true;
         if (ParticleEffect* p = c->waterParticles.get()) p->play();
-        if (SoundManager* sm = SoundManager::instance.get()) sm->PlayLoop(c->def().waterSound);
+        if (SoundManager* sm = SoundManager::instance.get()) sm->PlayLoop(c->WaterSound);
     });
 }
 
@@ -153,7 +153,7 @@ BOO_SCRIPT(WaterCan, s) {
     s.state("IsFilling", &WaterCan::IsFilling);
     s.state("IsEmpty", &WaterCan::IsEmpty);
     s.state("waterParticles", &WaterCan::waterParticles);
-    s.field("WaterSound", &WaterCanDef::waterSound);
+    s.state("WaterSound", &WaterCan::WaterSound);
     s.state("Can", &WaterCan::Can);
     s.field("CFW", &WaterCanDef::cfw);
     s.op("WaterPlant", &WaterCan::WaterPlant);

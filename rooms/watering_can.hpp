@@ -18,7 +18,6 @@ class SceneNode;
 class SpriteView;
 
 struct WaterCanDef {
-    const SoundClip* waterSound = nullptr;
     Ref<CollisionForWater> cfw;
 };
 
@@ -38,6 +37,7 @@ public:
     bool IsFilling = false;
     bool IsEmpty = false;  // true while pouring
     Ref<ParticleEffect> waterParticles;
+    const SoundClip* WaterSound = nullptr;
     Ref<Interactable> Can;
 
     WaterCan() { wantsUpdate(); }
