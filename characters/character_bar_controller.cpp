@@ -89,7 +89,7 @@ void CharacterBarController::start() {
         if (!c) continue;
         c->isInCharacterBar = true;
         if (def_.makeScalingUpFactorCharacterScale)
-            c->originalScale = {CharacterScalingUpFactor, CharacterScalingUpFactor, 1};
+            c->originalScale = {def_.characterScalingUpFactor, def_.characterScalingUpFactor, 1};
     }
     for (SpriteView* sv : node().getComponentsInChildren<SpriteView>(false))
         sv->sortingLayer = std::string(CharacterManager::kBarLayer);
@@ -118,7 +118,7 @@ void CharacterBarController::start() {
 }
 
 void CharacterBarController::showButtonFor(bool open) {
-    const Sprite* look = open ? ButtonSpriteWithShowingPanel : ButtonSpriteWithHiddenPanel;
+    const Sprite* look = open ? def_.buttonSpriteWithShowingPanel : def_.buttonSpriteWithHiddenPanel;
     SceneNode* b = def_.characterPanelTransform.get();
     if (!look || !b) return;
     if (auto* image = b->getComponent<UiImage>()) image->sprite = look;
@@ -266,7 +266,7 @@ void CharacterBarController::ScaleUpCharacter() {
     for (std::size_t i = 0; i < arrayOfStandingPoints.size(); ++i) {
         CharacterManager* c = characterOn(i);
         if (!c) continue;
-        tween::scaleXY(c->node(), CharacterScalingUpFactor, kSlideTime);
+        tween::scaleXY(c->node(), def_.characterScalingUpFactor, kSlideTime);
         if (PlacingObjectData* own = c->ownArea()) own->setEnabled(true);
         showHands(*c, true);
     }
@@ -281,9 +281,9 @@ void CharacterBarController::closeOn(CharacterManager& c, bool tweened) {
     c.isAllowToDrag = false;
     setShape(c.node(), false);
     if (tweened)
-        tween::scaleXY(c.node(), CharacterScalingDownFactor, kSlideTime);
+        tween::scaleXY(c.node(), def_.characterScalingDownFactor, kSlideTime);
     else
-        c.node().setLocalScale({CharacterScalingDownFactor, CharacterScalingDownFactor, 1});
+        c.node().setLocalScale({def_.characterScalingDownFactor, def_.characterScalingDownFactor, 1});
     if (PlacingObjectData* own = c.ownArea()) own->setEnabled(false);
     showHands(c, false);
 }
@@ -372,7 +372,7 @@ bool CharacterBarController::TakeIn(CharacterManager& c) {
     n.setParent(nullptr, true);
     n.setParent(pt, true);
     n.setLocalPosition({0, 0, 0});
-    n.setLocalScale({CharacterScalingUpFactor, CharacterScalingUpFactor, 1});
+    n.setLocalScale({def_.characterScalingUpFactor, def_.characterScalingUpFactor, 1});
     c.isInCharacterBar = true;
     c.ChildOfPAO = false;
     if (AnimationPlayer* player = n.getComponent<AnimationPlayer>(); player && !player->clips.empty())
@@ -455,14 +455,14 @@ BOO_SCRIPT(CharacterBarController, s) {
     s.state("isCharacterPanelOpen", &CharacterBarController::isCharacterPanelOpen);
     s.field("isAutoGetStandingPoints", &CharacterBarControllerDef::isAutoGetStandingPoints);
     s.state("arrayOfStandingPoints", &CharacterBarController::arrayOfStandingPoints);
-    s.state("CharacterScalingUpFactor", &CharacterBarController::CharacterScalingUpFactor);
-    s.state("CharacterScalingDownFactor", &CharacterBarController::CharacterScalingDownFactor);
+    s.field("CharacterScalingUpFactor", &CharacterBarControllerDef::characterScalingUpFactor);
+    s.field("CharacterScalingDownFactor", &CharacterBarControllerDef::characterScalingDownFactor);
     s.field("MakeScalingUpFactor_CharacterScale", &CharacterBarControllerDef::makeScalingUpFactorCharacterScale);
     s.field("characterPanelTransform", &CharacterBarControllerDef::characterPanelTransform);
     s.field("ButtonYPositionWithHiddenPanel", &CharacterBarControllerDef::buttonYPositionWithHiddenPanel);
     s.field("ButtonYPositionWithShowingPanel", &CharacterBarControllerDef::buttonYPositionWithShowingPanel);
-    s.state("ButtonSpriteWithHiddenPanel", &CharacterBarController::ButtonSpriteWithHiddenPanel);
-    s.state("ButtonSpriteWithShowingPanel", &CharacterBarController::ButtonSpriteWithShowingPanel);
+    s.field("ButtonSpriteWithHiddenPanel", &CharacterBarControllerDef::buttonSpriteWithHiddenPanel);
+    s.field("ButtonSpriteWithShowingPanel", &CharacterBarControllerDef::buttonSpriteWithShowingPanel);
     s.op("OpenPanel", &CharacterBarController::OpenPanel);
     s.op("ClosePanel", &CharacterBarController::ClosePanel);
     s.op("PanelButtonFunction", &CharacterBarController::PanelButtonFunction);

@@ -30,6 +30,12 @@ struct CharacterBarControllerDef {
     Ref<SceneNode> characterPanelTransform;
     float buttonYPositionWithHiddenPanel = 0;
     float buttonYPositionWithShowingPanel = 0;
+    float characterScalingUpFactor = 0.7f;
+    float characterScalingDownFactor = 0.1f;
+    /// Optional pictures of the button for each state (its arrow points the way the
+    /// bar will go); without them the button keeps its own picture.
+    const Sprite* buttonSpriteWithHiddenPanel = nullptr;
+    const Sprite* buttonSpriteWithShowingPanel = nullptr;
 };
 
 class CharacterBarController : public Script {
@@ -45,12 +51,6 @@ public:
     bool isScrollingOff = false;
     bool isCharacterPanelOpen = false;
     std::vector<Ref<SceneNode>> arrayOfStandingPoints;
-    float CharacterScalingUpFactor = 0.7f;
-    float CharacterScalingDownFactor = 0.1f;
-    /// Optional pictures of the button for each state (its arrow points the way the
-    /// bar will go); without them the button keeps its own picture.
-    const Sprite* ButtonSpriteWithHiddenPanel = nullptr;
-    const Sprite* ButtonSpriteWithShowingPanel = nullptr;
 
     // Working state.
     Ref<UiButton> characterPanelButton;

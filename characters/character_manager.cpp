@@ -319,7 +319,7 @@ void CharacterManager::ResetMyCharacter() {
     // every standing point is taken.
     if (bar && bar->inBarZone(ItemMover::previousPosition.y) && bar->TakeIn(*this)) return;
     backToPickUpPlace();
-    float u = bar ? bar->CharacterScalingUpFactor : originalScale.x;
+    float u = bar ? bar->def().characterScalingUpFactor : originalScale.x;
     node().setLocalScale({u, u, 1});
     if (!holdsPressLock()) ItemMover::stop = false;
 }
@@ -408,9 +408,9 @@ void CharacterManager::reconcileHands() {
 // --- clothes -----------------------------------------------------------------------
 
 void CharacterManager::ChangeMyDressTo(int index) { showOnly(arrayOfDress, index); }
-void CharacterManager::ChangeMyShoesTo(int index) { showOnly(arrayOfShoes, index); }
+void CharacterManager::ChangeMyShoesTo(int index) { showOnly(def_.arrayOfShoes, index); }
 void CharacterManager::GetActiveDressNumber() { currentDressNumber = lastShown(arrayOfDress, currentDressNumber); }
-void CharacterManager::GetActiveShoesNumber() { currentShoesNumber = lastShown(arrayOfShoes, currentShoesNumber); }
+void CharacterManager::GetActiveShoesNumber() { currentShoesNumber = lastShown(def_.arrayOfShoes, currentShoesNumber); }
 
 // --- animation ---------------------------------------------------------------------
 
@@ -429,11 +429,11 @@ void CharacterManager::ChangeRightHandSorting(int /*orderNumber*/) {
 void CharacterManager::ResetMyAnimatorEventValues() { stopAnimationEvent = false; }
 
 BOO_SCRIPT_DERIVED(CharacterManager, Interactable, s) {
-    s.state("CharacterVoices", &CharacterManager::CharacterVoices);
+    s.field("CharacterVoices", &CharacterManagerDef::characterVoices);
     s.state("isInCharacterBar", &CharacterManager::isInCharacterBar);
-    s.state("willChangeDress", &CharacterManager::willChangeDress);
+    s.field("willChangeDress", &CharacterManagerDef::willChangeDress);
     s.state("arrayOfDress", &CharacterManager::arrayOfDress);
-    s.state("arrayOfShoes", &CharacterManager::arrayOfShoes);
+    s.field("arrayOfShoes", &CharacterManagerDef::arrayOfShoes);
     s.state("Smile", &CharacterManager::Smile);
     s.state("Sad", &CharacterManager::Sad);
     s.state("Surprize", &CharacterManager::Surprize);

@@ -21,6 +21,9 @@ class SceneNode;
 
 struct CharacterManagerDef {
     bool autoGetParts = false;
+    std::vector<const SoundClip*> characterVoices;
+    bool willChangeDress = true;
+    std::vector<Ref<SceneNode>> arrayOfShoes;
 };
 
 class CharacterManager : public Interactable {
@@ -33,11 +36,8 @@ public:
     static constexpr float kSitSearchRadius = 0.15f;
 
     // Scene data.
-    std::vector<const SoundClip*> CharacterVoices;
     bool isInCharacterBar = true;
-    bool willChangeDress = true;
     std::vector<Ref<SceneNode>> arrayOfDress;
-    std::vector<Ref<SceneNode>> arrayOfShoes;
     Ref<SceneNode> Smile, Sad, Surprize, Normal;
     /// Slot 0 the left hand, slot 1 the right: placing-area nodes whose child 0 is the point.
     std::vector<Ref<SceneNode>> arrayOfHands{Ref<SceneNode>(), Ref<SceneNode>()};
@@ -74,7 +74,7 @@ public:
     // --- what the item mover, floor rule and bar ask ---------------------------------
     bool isCharacter() const override { return true; }
     bool inCharacterBar() const override { return isInCharacterBar; }
-    std::span<const SoundClip* const> pickUpVoices() const override { return CharacterVoices; }
+    std::span<const SoundClip* const> pickUpVoices() const override { return def_.characterVoices; }
 
     /// Hand `slot` (0 left, 1 right), its placing area and the item it holds.
     SceneNode* hand(std::size_t slot) const;

@@ -29,8 +29,8 @@ void ClothAttacherObjects::start() {
     mySpriteRenderer = node().getComponent<SpriteView>();
     // The look the room starts it with decides its state, so a reset can tell.
     if (SpriteView* sv = mySpriteRenderer.get())
-        folded_ = !(fits(currentIndexHolding, arrayofUnFoldedTexture.size()) &&
-                    sv->sprite == arrayofUnFoldedTexture[static_cast<std::size_t>(currentIndexHolding)]);
+        folded_ = !(fits(currentIndexHolding, def_.arrayofUnFoldedTexture.size()) &&
+                    sv->sprite == def_.arrayofUnFoldedTexture[static_cast<std::size_t>(currentIndexHolding)]);
 }
 
 // --- looks -----------------------------------------------------------------------
@@ -44,8 +44,8 @@ void ClothAttacherObjects::show(const std::vector<const Sprite*>& looks, bool fo
     replaceBoxShape();
 }
 
-void ClothAttacherObjects::Refold() { show(arrayOfFoldedTextures, true); }
-void ClothAttacherObjects::Unfold() { show(arrayofUnFoldedTexture, false); }
+void ClothAttacherObjects::Refold() { show(def_.arrayOfFoldedTextures, true); }
+void ClothAttacherObjects::Unfold() { show(def_.arrayofUnFoldedTexture, false); }
 
 void ClothAttacherObjects::leavePlace() {
     Interactable::leavePlace();
@@ -76,13 +76,13 @@ void ClothAttacherObjects::hideChild() {
 // --- dressing ----------------------------------------------------------------------
 
 bool ClothAttacherObjects::dress(CharacterManager& c) {
-    if (!c.willChangeDress || c.isInCharacterBar) return false;
+    if (!c.def().willChangeDress || c.isInCharacterBar) return false;
     bool isDress = node().compareTag(kDressTag);
     bool isShoes = node().compareTag(kShoesTag);
     if (isDress || isShoes) {
         // Both sides must name a variant the character has, or nothing is swapped.
         int& worn = isDress ? c.currentDressNumber : c.currentShoesNumber;
-        std::size_t count = isDress ? c.arrayOfDress.size() : c.arrayOfShoes.size();
+        std::size_t count = isDress ? c.arrayOfDress.size() : c.def().arrayOfShoes.size();
         if (!fits(worn, count) || !fits(currentIndexHolding, count)) return false;
         debugLog("Changing Clothes");
         if (isShoes) debugLog("changing shoes");
@@ -181,7 +181,7 @@ CharacterManager* ClothAttacherObjects::characterUnderOutline() const {
         SceneNode& other = s->node();
         if (within(other, n) || !other.compareTag(def_.targetObjectTag)) continue;
         auto* c = other.getComponent<CharacterManager>();
-        if (!c || !c->willChangeDress || c->isInCharacterBar) continue;
+        if (!c || !c->def().willChangeDress || c->isInCharacterBar) continue;
         // The child the garment covers most; the first of equals.
         Bounds body = s->worldBounds();
         float w = std::min(mine.max().x, body.max().x) - std::max(mine.min().x, body.min().x);
@@ -343,8 +343,8 @@ void ClothAttacherObjects::GoToGround() {
 
 BOO_SCRIPT_DERIVED(ClothAttacherObjects, Interactable, s) {
     s.field("myFoldedArea", &ClothAttacherObjectsDef::myFoldedArea);
-    s.state("arrayOfFoldedTextures", &ClothAttacherObjects::arrayOfFoldedTextures);
-    s.state("arrayofUnFoldedTexture", &ClothAttacherObjects::arrayofUnFoldedTexture);
+    s.field("arrayOfFoldedTextures", &ClothAttacherObjectsDef::arrayOfFoldedTextures);
+    s.field("arrayofUnFoldedTexture", &ClothAttacherObjectsDef::arrayofUnFoldedTexture);
     s.state("currentIndexHolding", &ClothAttacherObjects::currentIndexHolding);
     s.field("targetObjectTag", &ClothAttacherObjectsDef::targetObjectTag);
     s.op("InteractedWith", &ClothAttacherObjects::InteractedWith);

@@ -17,6 +17,8 @@ class CharacterManager;
 struct ClothAttacherObjectsDef {
     std::vector<Ref<CollisionShape>> myFoldedArea;
     std::string targetObjectTag = "Character";
+    std::vector<const Sprite*> arrayOfFoldedTextures;
+    std::vector<const Sprite*> arrayofUnFoldedTexture;
 };
 
 class ClothAttacherObjects : public Interactable {
@@ -30,8 +32,6 @@ public:
     static constexpr float kAsideGap = 0.1f;
 
     // Scene data.
-    std::vector<const Sprite*> arrayOfFoldedTextures;
-    std::vector<const Sprite*> arrayofUnFoldedTexture;
     int currentIndexHolding = 0;
 
     // Working state.

@@ -10,7 +10,7 @@ namespace boo {
 void FlipImage::start() {
     rend = node().getComponent<SpriteView>();
     tilt_ = node().localRotation();
-    if (rend) rend->sprite = backSprite;
+    if (rend) rend->sprite = def_.backSprite;
     facedUp = false;
     angle_ = 0;
     pose();
@@ -20,7 +20,7 @@ void FlipImage::update() {
     float before = angle_;
     angle_ += deltaTime() * (180 / kHalfTurnSeconds);
     // Edge-on: the other side comes round.
-    if (before < 90 && angle_ >= 90 && rend) rend->sprite = facedUp ? backSprite : faceSprite;
+    if (before < 90 && angle_ >= 90 && rend) rend->sprite = facedUp ? def_.backSprite : def_.faceSprite;
     if (angle_ >= 180) {
         angle_ = 0;
         facedUp = !facedUp;
@@ -35,8 +35,8 @@ void FlipImage::pose() {
 }
 
 BOO_SCRIPT(FlipImage, s) {
-    s.state("faceSprite", &FlipImage::faceSprite);
-    s.state("backSprite", &FlipImage::backSprite);
+    s.field("faceSprite", &FlipImageDef::faceSprite);
+    s.field("backSprite", &FlipImageDef::backSprite);
     s.state("facedUp", &FlipImage::facedUp);
 }
 

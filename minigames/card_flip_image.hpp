@@ -11,11 +11,15 @@ namespace boo {
 
 class SpriteView;
 
-class FlipImage : public Script {
-public:
-    SpriteView* rend = nullptr;
+struct FlipImageDef {
     const Sprite* faceSprite = nullptr;
     const Sprite* backSprite = nullptr;
+};
+
+class FlipImage : public Script {
+public:
+    const FlipImageDef& def() const { return def_; }
+    SpriteView* rend = nullptr;
     /// The card shows its face (it is turning down, or about to).
     bool facedUp = false;
 
@@ -29,6 +33,8 @@ public:
     float angle() const { return angle_; }
 
 private:
+    friend struct DefAccess;
+    FlipImageDef def_;
     void pose();
     Quat tilt_;
     float angle_ = 0;

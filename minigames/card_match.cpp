@@ -174,7 +174,7 @@ void CupCakeCardsMAtch::open(int index, bool second) {
 }
 
 void CupCakeCardsMAtch::fillTimeBar() {
-    UiImage* bar = filling.get();
+    UiImage* bar = def_.filling.get();
     if (!bar) return;
     if (bar->fillAmount() < 1) {
         if (!GameComplete) bar->setFillAmount(bar->fillAmount() + deltaTime() * kFillPerSecond);
@@ -185,12 +185,12 @@ void CupCakeCardsMAtch::fillTimeBar() {
     if (GameComplete) {
         debugLog("Mini Game Completed;");
         if (sm) sm->PlayEffect(sm->winSound);
-        if (ParticleEffect* p = WinningParticle.get()) p->play();
-        startTask(FinalPopupDelay(Congratulations, kWinPopupSeconds));
+        if (ParticleEffect* p = def_.winningParticle.get()) p->play();
+        startTask(FinalPopupDelay(def_.congratulations, kWinPopupSeconds));
     } else {
         debugLog("Game Over");
         if (sm) sm->PlayEffect(sm->lossSound);
-        startTask(FinalPopupDelay(TryAgain, kLossPopupSeconds));
+        startTask(FinalPopupDelay(def_.tryAgain, kLossPopupSeconds));
     }
     GameStart = GameComplete = FinalResult = false;
 }
@@ -236,15 +236,15 @@ void CupCakeCardsMAtch::ChekIfTheGameIsFinished() {
     GameComplete = true;
     SoundManager* sm = SoundManager::instance.get();
     if (sm) sm->PlayEffect(sm->winSound);
-    if (ParticleEffect* p = WinningParticle.get()) p->play();
-    startTask(FinalPopupDelay(Congratulations, kWinPopupSeconds));
+    if (ParticleEffect* p = def_.winningParticle.get()) p->play();
+    startTask(FinalPopupDelay(def_.congratulations, kWinPopupSeconds));
 }
 
 DelayedTask CupCakeCardsMAtch::FinalPopupDelay(const Sprite* finalText, float Time) {
     co_await wait(Time);
     vibrateIfWanted();
     show(def_.finalNode, true);
-    if (UiImage* img = FinalText.get()) img->sprite = finalText;
+    if (UiImage* img = def_.finalText.get()) img->sprite = finalText;
 }
 
 void CupCakeCardsMAtch::ReplayBtn() { SceneLeave::reload(*this, "MiniGame2FlipCard"); }
@@ -275,13 +275,13 @@ BOO_SCRIPT(CupCakeCardsMAtch, s) {
     s.state("GameComplete", &CupCakeCardsMAtch::GameComplete);
     s.state("FinalResult", &CupCakeCardsMAtch::FinalResult);
     s.state("GameStart", &CupCakeCardsMAtch::GameStart);
-    s.state("WinningParticle", &CupCakeCardsMAtch::WinningParticle);
-    s.state("filling", &CupCakeCardsMAtch::filling);
+    s.field("WinningParticle", &CupCakeCardsMAtchDef::winningParticle);
+    s.field("filling", &CupCakeCardsMAtchDef::filling);
     s.field("Final", &CupCakeCardsMAtchDef::finalNode);
     s.state("AllButtons", &CupCakeCardsMAtch::AllButtons);
-    s.state("FinalText", &CupCakeCardsMAtch::FinalText);
-    s.state("TryAgain", &CupCakeCardsMAtch::TryAgain);
-    s.state("Congratulations", &CupCakeCardsMAtch::Congratulations);
+    s.field("FinalText", &CupCakeCardsMAtchDef::finalText);
+    s.field("TryAgain", &CupCakeCardsMAtchDef::tryAgain);
+    s.field("Congratulations", &CupCakeCardsMAtchDef::congratulations);
     s.op("OkBtn", &CupCakeCardsMAtch::OkBtn);
     s.op("ReplayBtn", &CupCakeCardsMAtch::ReplayBtn);
     s.op("BackBtn", &CupCakeCardsMAtch::BackBtn);

@@ -24,6 +24,11 @@ struct CupCakeCardsMAtchDef {
     Ref<SceneNode> target;
     CardPictures puzzles;
     Ref<SceneNode> finalNode;
+    Ref<ParticleEffect> winningParticle;
+    Ref<UiImage> filling;
+    Ref<UiImage> finalText;
+    const Sprite* tryAgain = nullptr;
+    const Sprite* congratulations = nullptr;
 };
 
 class CupCakeCardsMAtch : public Script {
@@ -44,12 +49,7 @@ public:
     /// The time bar may still decide the game: set by OK, cleared once it is decided.
     bool FinalResult = false;
     bool GameStart = false;
-    Ref<ParticleEffect> WinningParticle;
-    Ref<UiImage> filling;
     std::vector<Ref<UiButton>> AllButtons;
-    Ref<UiImage> FinalText;
-    const Sprite* TryAgain = nullptr;
-    const Sprite* Congratulations = nullptr;
 
     /// The bar fills by this much per second of play (empty to full in 100 s).
     static constexpr float kFillPerSecond = 0.01f;

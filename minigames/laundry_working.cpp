@@ -211,7 +211,7 @@ void LaundryWorking::Won() {
     games::show(BackBtn.get(), true);
     games::show(ReplayBtn.get(), true);
     playShellSound(&SoundManager::winSound);
-    if (ParticleEffect* p = Win.get()) p->play();
+    if (ParticleEffect* p = def_.win.get()) p->play();
     GameManager::Instance().ClothMachine = 1;
     if (SceneNode* red = RedBtn.get())
         if (auto* shape = red->getComponent<CollisionShape>()) shape->setEnabled(false);
@@ -254,7 +254,7 @@ BOO_SCRIPT(LaundryWorking, s) {
     s.state("BackBtn", &LaundryWorking::BackBtn);
     s.state("ReplayBtn", &LaundryWorking::ReplayBtn);
     s.field("POP", &LaundryWorkingDef::pop);
-    s.state("Win", &LaundryWorking::Win);
+    s.field("Win", &LaundryWorkingDef::win);
     s.state("hand1", &LaundryWorking::hand1);
     s.state("hand2", &LaundryWorking::hand2);
     s.state("hand3", &LaundryWorking::hand3);

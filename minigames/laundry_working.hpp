@@ -33,6 +33,7 @@ struct LaundryWorkingDef {
     Ref<SceneNode> yellowBucket;
     std::vector<Ref<SceneNode>> cleanCloth;
     Ref<SceneNode> pop;
+    Ref<ParticleEffect> win;
 };
 
 class LaundryWorking : public Script {
@@ -45,7 +46,6 @@ public:
     Ref<SceneNode> GreenBtn, RedBtn;
     Ref<SceneNode> BoxClose, BoxOPen;
     Ref<SceneNode> BackBtn, ReplayBtn;
-    Ref<ParticleEffect> Win;
     /// Hint hands: the detergent, the green button, the red button.
     Ref<SceneNode> hand1, hand2, hand3;
 

@@ -90,7 +90,7 @@ void PuzzleSceneManager::finalShow() {
         f->setLocalScale({0, 0, 1});
         tween::scale(*f, Vec3{kFinalScale, kFinalScale, 1}, 2).setEase(Ease::OutElastic);
     }
-    if (ParticleEffect* p = Win.get()) p->play();
+    if (ParticleEffect* p = def_.win.get()) p->play();
     if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->winSound);
     RatePrompt& prompt = Engine::current().system<RatePrompt>();
     prompt.countEvent("tile puzzle");
@@ -116,7 +116,7 @@ BOO_SCRIPT(PuzzleSceneManager, s) {
     s.field("ReplayBtn", &PuzzleSceneManagerDef::replayBtn);
     s.state("completeCheck", &PuzzleSceneManager::completeCheck);
     s.field("POP", &PuzzleSceneManagerDef::pop);
-    s.state("Win", &PuzzleSceneManager::Win);
+    s.field("Win", &PuzzleSceneManagerDef::win);
     s.state("ApplyDrags", &PuzzleSceneManager::ApplyDrags);
     s.op("ReplYA", &PuzzleSceneManager::ReplYA);
     s.op("PlayGroundFunction", &PuzzleSceneManager::PlayGroundFunction);

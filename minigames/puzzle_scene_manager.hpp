@@ -20,6 +20,7 @@ struct PuzzleSceneManagerDef {
     Ref<SceneNode> backBtn;
     Ref<SceneNode> replayBtn;
     Ref<SceneNode> pop;
+    Ref<ParticleEffect> win;
 };
 
 class PuzzleSceneManager : public Script {
@@ -27,7 +28,6 @@ public:
     const PuzzleSceneManagerDef& def() const { return def_; }
     /// The picture is complete; the check has stopped.
     bool completeCheck = false;
-    Ref<ParticleEffect> Win;
     /// Nodes that become tappable (get a box shape) once the intro is over.
     std::vector<Ref<SceneNode>> ApplyDrags;
 

@@ -30,7 +30,7 @@ void LockerObject::start() {
 }
 
 void LockerObject::onEnable() {
-    if (!isWorkingIndependently) return;
+    if (!def_.isWorkingIndependently) return;
     MainScript::OnMouseDown.subscribe(this, &LockerObject::OnTouchBegin);
     hearPressEnds(this, &LockerObject::OnTouchEnded, true);
     listening_ = true;
@@ -166,7 +166,7 @@ Bounds LockerObject::regionOf(lockerState s) {
     // A picture that starts hidden has a shape that never woke (a zero box): read
     // its sprite instead until it has been shown.
     std::optional<Bounds> fromShape;
-    if (isColliderBased)
+    if (def_.isColliderBased)
         if (auto* shape = picture->getComponent<CollisionShape>()) fromShape = shape->tapBounds();
     if (fromShape) {
         b = *fromShape;
@@ -180,12 +180,12 @@ Bounds LockerObject::regionOf(lockerState s) {
 BOO_SCRIPT(LockerObject, s) {
     s.state("arrayOfAreaUnderConsidration", &LockerObject::arrayOfAreaUnderConsidration);
     s.state("isToHideAlsoWhenClosed", &LockerObject::isToHideAlsoWhenClosed);
-    s.state("isWorkingIndependently", &LockerObject::isWorkingIndependently);
+    s.field("isWorkingIndependently", &LockerObjectDef::isWorkingIndependently);
     s.state("isAngleBased", &LockerObject::isAngleBased);
     s.field("rotationAngleY", &LockerObjectDef::rotationAngleY);
     s.state("OpenStateImage", &LockerObject::OpenStateImage);
     s.state("CloseStateImage", &LockerObject::CloseStateImage);
-    s.state("isColliderBased", &LockerObject::isColliderBased);
+    s.field("isColliderBased", &LockerObjectDef::isColliderBased);
     s.state("openingSound", &LockerObject::openingSound);
     s.state("closingSound", &LockerObject::closingSound);
     s.field("pairedLocker", &LockerObjectDef::pairedLocker);

@@ -39,6 +39,8 @@ struct LockerObjectDef {
     float rotationAngleY = 150;
     /// The other door of a two-door cupboard; it follows every tap on this one.
     Ref<LockerObject> pairedLocker;
+    bool isWorkingIndependently = true;
+    bool isColliderBased = false;
 };
 
 class LockerObject : public ContentsContainer {
@@ -50,11 +52,9 @@ public:
     // Scene data.
     std::vector<Ref<CollisionShape>> arrayOfAreaUnderConsidration;
     bool isToHideAlsoWhenClosed = false;
-    bool isWorkingIndependently = true;
     bool isAngleBased = true;
     Ref<SceneNode> OpenStateImage;
     Ref<SceneNode> CloseStateImage;
-    bool isColliderBased = false;
     const SoundClip* openingSound = nullptr;
     const SoundClip* closingSound = nullptr;
 

@@ -21,8 +21,8 @@ void CollisionForJuiceMachine::onTriggerEnter(CollisionShape& other) {
     JucierMachine* jm = def_.jm.get();
     FillingGlass* glass = glassOf(other);
     if (!jm || !glass || !node().activeInHierarchy() || jm->isEmpty || glass->isFilled) return;
-    if (SpriteView* layer = glass->MyFillingLayer.get())
-        if (const Sprite* s = jm->kindSprite(jm->jucieGlassLayerimages, "glass picture")) layer->sprite = s;
+    if (SpriteView* layer = glass->def().myFillingLayer.get())
+        if (const Sprite* s = jm->kindSprite(jm->def().jucieGlassLayerimages, "glass picture")) layer->sprite = s;
     jm->StartFilling();
 }
 

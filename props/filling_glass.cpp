@@ -9,7 +9,7 @@
 namespace boo {
 
 void FillingGlass::FillMe() {
-    SpriteView* layer = MyFillingLayer.get();
+    SpriteView* layer = def_.myFillingLayer.get();
     if (isFilled || !layer) return;
     if (layer->size.y < kFull)
         layer->size.y = std::min(kFull, layer->size.y + kFillRate * deltaTime());
@@ -19,16 +19,16 @@ void FillingGlass::FillMe() {
 
 void FillingGlass::ResetMe() {
     isFilled = false;
-    if (SpriteView* layer = MyFillingLayer.get()) layer->size.y = 0;
+    if (SpriteView* layer = def_.myFillingLayer.get()) layer->size.y = 0;
 }
 
 float FillingGlass::level() const {
-    SpriteView* layer = MyFillingLayer.get();
+    SpriteView* layer = def_.myFillingLayer.get();
     return layer ? layer->size.y : 0;
 }
 
 BOO_SCRIPT(FillingGlass, s) {
-    s.state("MyFillingLayer", &FillingGlass::MyFillingLayer);
+    s.field("MyFillingLayer", &FillingGlassDef::myFillingLayer);
     s.state("isFilled", &FillingGlass::isFilled);
     s.op("FillMe", &FillingGlass::FillMe);
     s.op("ResetMe", &FillingGlass::ResetMe);

@@ -19,7 +19,7 @@ namespace boo {
 void ForBaking::start() {
     if (!myCollider) myCollider = node().getComponent<CollisionShape>();
     if (CollisionShape* s = myCollider.get()) s->setEnabled(false);
-    if (SpriteView* glow = Chicken.get()) glow->color = {1, 1, 1, 0};
+    if (SpriteView* glow = def_.chicken.get()) glow->color = {1, 1, 1, 0};
     hasChild = isTapped = startBaking = false;
 }
 
@@ -67,7 +67,7 @@ void ForBaking::update() {
     }
 
     if (startBaking) {
-        SpriteView* glow = Chicken.get();
+        SpriteView* glow = def_.chicken.get();
         if (glow && glow->color.a < 1)
             glow->color.a = std::min(1.0f, glow->color.a + kGlowRate * deltaTime());
         else
@@ -85,12 +85,13 @@ void ForBaking::baked() {
     machine_lid::setTapsEnabled(def_.ovenDoor.get(), true);
     if (CollisionShape* s = myCollider.get()) s->setEnabled(true);
     if (SceneNode* f = baking_.get()) {
-        if (auto* sv = f->getComponent<SpriteView>(); sv && RawChicken && sv->sprite == RawChicken && BakedChicken)
-            sv->sprite = BakedChicken;
+        if (auto* sv = f->getComponent<SpriteView>();
+            sv && def_.rawChicken && sv->sprite == def_.rawChicken && def_.bakedChicken)
+            sv->sprite = def_.bakedChicken;
         if (auto* toy = f->getComponent<Interactable>()) toy->isAllowToDrag = true;
     }
     baking_.reset();
-    if (SpriteView* glow = Chicken.get()) glow->color = {1, 1, 1, 0};
+    if (SpriteView* glow = def_.chicken.get()) glow->color = {1, 1, 1, 0};
     machine_lid::setState(def_.ovenDoor.get(), LidState::open);
     if (bakedSound)
         if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(bakedSound);
@@ -98,14 +99,14 @@ void ForBaking::baked() {
 
 BOO_SCRIPT(ForBaking, s) {
     s.field("OvenPlacingArea", &ForBakingDef::ovenPlacingArea);
-    s.state("BakedChicken", &ForBaking::BakedChicken);
-    s.state("RawChicken", &ForBaking::RawChicken);
+    s.field("BakedChicken", &ForBakingDef::bakedChicken);
+    s.field("RawChicken", &ForBakingDef::rawChicken);
     s.state("hasChild", &ForBaking::hasChild);
     s.field("ovenDoor", &ForBakingDef::ovenDoor);
     s.state("myCollider", &ForBaking::myCollider);
     s.state("isTapped", &ForBaking::isTapped);
     s.state("startBaking", &ForBaking::startBaking);
-    s.state("Chicken", &ForBaking::Chicken);
+    s.field("Chicken", &ForBakingDef::chicken);
     s.state("bakedSound", &ForBaking::bakedSound);
 }
 

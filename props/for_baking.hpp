@@ -20,6 +20,11 @@ struct ForBakingDef {
     Ref<SceneNode> ovenPlacingArea;
     /// The door's node, with the locker that shuts it.
     Ref<SceneNode> ovenDoor;
+    const Sprite* bakedChicken = nullptr;
+    /// The look of the one food that roasts: food showing it becomes def_.bakedChicken.
+    const Sprite* rawChicken = nullptr;
+    /// The baking glow, transparent while idle.
+    Ref<SpriteView> chicken;
 };
 
 class ForBaking : public Script {
@@ -27,15 +32,10 @@ public:
     const ForBakingDef& def() const { return def_; }
     static constexpr float kGlowRate = 0.25f;  // alpha per second: 4 s
 
-    const Sprite* BakedChicken = nullptr;
-    /// The look of the one food that roasts: food showing it becomes BakedChicken.
-    const Sprite* RawChicken = nullptr;
     bool hasChild = false;
     Ref<CollisionShape> myCollider;
     bool isTapped = false;
     bool startBaking = false;
-    /// The baking glow, transparent while idle.
-    Ref<SpriteView> Chicken;
     /// Played when the food is done; none by default.
     const SoundClip* bakedSound = nullptr;
 

@@ -7,7 +7,7 @@
 namespace boo {
 
 void ForBublleMachine::onTriggerEnter(CollisionShape& other) {
-    ParticleEffect* bubbles = myBubbles.get();
+    ParticleEffect* bubbles = def_.myBubbles.get();
     if (!bubbles) return;
     const SceneNode& n = other.node();
     if (n.compareTag("Blue"))
@@ -21,7 +21,7 @@ void ForBublleMachine::onTriggerEnter(CollisionShape& other) {
 }
 
 BOO_SCRIPT(ForBublleMachine, s) {
-    s.state("myBubbles", &ForBublleMachine::myBubbles);
+    s.field("myBubbles", &ForBublleMachineDef::myBubbles);
     s.state("BlueColor", &ForBublleMachine::BlueColor);
     s.state("RedColor", &ForBublleMachine::RedColor);
     s.state("PurpleColor", &ForBublleMachine::PurpleColor);

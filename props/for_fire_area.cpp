@@ -70,9 +70,9 @@ void ForFireArea::onTriggerEnter(CollisionShape& other) {
 bool ForFireArea::Light() {
     if (!woodOnHearth()) return false;
     lit_ = true;
-    if (ParticleEffect* f = Fire.get()) f->play();
+    if (ParticleEffect* f = def_.fire.get()) f->play();
     if (SoundManager* sm = SoundManager::instance.get()) sm->FireOtherLoop(FireSound);
-    Ref<ParticleEffect> smoke = Smoke;
+    Ref<ParticleEffect> smoke = def_.smoke;
     growInTurn(def_.flames, 1, kFlameTime, [smoke] {
         if (ParticleEffect* s = smoke.get()) s->play();
     });
@@ -81,9 +81,9 @@ bool ForFireArea::Light() {
 
 void ForFireArea::PutOut() {
     lit_ = false;
-    if (ParticleEffect* f = Fire.get()) f->stop();
+    if (ParticleEffect* f = def_.fire.get()) f->stop();
     if (SoundManager* sm = SoundManager::instance.get()) sm->FireStopOtherLoop();
-    if (ParticleEffect* s = Smoke.get()) s->stop();
+    if (ParticleEffect* s = def_.smoke.get()) s->stop();
     growInTurn(def_.flames, 0, kFlameTime, {});
 }
 
@@ -91,10 +91,10 @@ BOO_SCRIPT(ForFireArea, s) {
     s.field("checkForChild", &ForFireAreaDef::checkForChild);
     s.state("HasWood", &ForFireArea::HasWood);
     s.state("CanBurn", &ForFireArea::CanBurn);
-    s.state("Fire", &ForFireArea::Fire);
+    s.field("Fire", &ForFireAreaDef::fire);
     s.state("FireSound", &ForFireArea::FireSound);
     s.field("flames", &ForFireAreaDef::flames);
-    s.state("Smoke", &ForFireArea::Smoke);
+    s.field("Smoke", &ForFireAreaDef::smoke);
     s.op("LightFire", &ForFireArea::LightFire);
     s.op("PutOut", &ForFireArea::PutOut);
 }

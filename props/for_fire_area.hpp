@@ -18,6 +18,8 @@ struct ForFireAreaDef {
     std::vector<Ref<SceneNode>> checkForChild;
     /// The flame pictures, shown (scale 1) only while the fire burns, grown one after the other.
     std::vector<Ref<SceneNode>> flames;
+    Ref<ParticleEffect> fire;
+    Ref<ParticleEffect> smoke;
 };
 
 class ForFireArea : public Script {
@@ -27,9 +29,7 @@ public:
 
     bool HasWood = false;
     bool CanBurn = false;
-    Ref<ParticleEffect> Fire;
     const SoundClip* FireSound = nullptr;
-    Ref<ParticleEffect> Smoke;
 
     ForFireArea() { wantsUpdate(); }
     void start() override;

@@ -18,14 +18,14 @@ void ForPaperCollision::start() {
 }
 
 std::string ForPaperCollision::dataFault() const {
-    return myChangingImages.empty() ? "no pictures to draw" : std::string();
+    return def_.myChangingImages.empty() ? "no pictures to draw" : std::string();
 }
 
 void ForPaperCollision::newPicture() {
     SpriteView* sv = myRenderer.get();
-    if (!sv || myChangingImages.empty()) return;
-    int i = Engine::current().random().range(0, static_cast<int>(myChangingImages.size()));
-    sv->sprite = myChangingImages[static_cast<std::size_t>(i)];
+    if (!sv || def_.myChangingImages.empty()) return;
+    int i = Engine::current().random().range(0, static_cast<int>(def_.myChangingImages.size()));
+    sv->sprite = def_.myChangingImages[static_cast<std::size_t>(i)];
 }
 
 void ForPaperCollision::onTriggerStay(CollisionShape& other) {
@@ -45,7 +45,7 @@ void ForPaperCollision::onTriggerStay(CollisionShape& other) {
 }
 
 BOO_SCRIPT(ForPaperCollision, s) {
-    s.state("myChangingImages", &ForPaperCollision::myChangingImages);
+    s.field("myChangingImages", &ForPaperCollisionDef::myChangingImages);
     s.state("myRenderer", &ForPaperCollision::myRenderer);
     s.check(&ForPaperCollision::dataFault);
 }

@@ -44,7 +44,7 @@ void JucierMachine::onDestroy() {
 }
 
 std::string JucierMachine::dataFault() const {
-    if (def_.jucieLayeimages.size() < kFruitTags.size() || jucieGlassLayerimages.size() < kFruitTags.size() ||
+    if (def_.jucieLayeimages.size() < kFruitTags.size() || def_.jucieGlassLayerimages.size() < kFruitTags.size() ||
         def_.particleColor.size() < kFruitTags.size())
         return "needs a jug picture, a glass picture and a stream colour for each of the four juices";
     return {};
@@ -135,7 +135,7 @@ void JucierMachine::juiced() {
     if (SpriteView* b = button.get()) b->flipX = false;
     machine_lid::setTapsEnabled(def_.cap.get(), true);
     if (CollisionShape* shape = myCollider.get()) shape->setEnabled(true);
-    if (ParticleEffect* p = pouring.get())
+    if (ParticleEffect* p = def_.pouring.get())
         if (setLayer >= 0 && setLayer < static_cast<int>(def_.particleColor.size()))
             p->startColor = def_.particleColor[static_cast<std::size_t>(setLayer)];
 }
@@ -148,12 +148,12 @@ void JucierMachine::StartFilling() {
     tilt_.kill();
     tilt_ = tween::rotateLocal(*jug, {0, 0, kTiltAngle}, kTiltTime).onComplete([self = Ref<JucierMachine>(this)] {
         if (self && self->tilted_)
-            if (ParticleEffect* p = self->pouring.get()) p->play();
+            if (ParticleEffect* p = self->def().pouring.get()) p->play();
     });
 }
 
 void JucierMachine::StopFilling() {
-    if (ParticleEffect* p = pouring.get()) p->stop();
+    if (ParticleEffect* p = def_.pouring.get()) p->stop();
     if (!tilted_) return;
     tilted_ = false;
     tilt_.kill();
@@ -179,11 +179,11 @@ BOO_SCRIPT(JucierMachine, s) {
     s.field("JUG", &JucierMachineDef::jug);
     s.field("JUGCollider", &JucierMachineDef::jugCollider);
     s.field("jucieLayeimages", &JucierMachineDef::jucieLayeimages);
-    s.state("jucieGlassLayerimages", &JucierMachine::jucieGlassLayerimages);
+    s.field("jucieGlassLayerimages", &JucierMachineDef::jucieGlassLayerimages);
     s.field("ParticleColor", &JucierMachineDef::particleColor);
     s.state("setLayer", &JucierMachine::setLayer);
     s.state("isEmpty", &JucierMachine::isEmpty);
-    s.state("pouring", &JucierMachine::pouring);
+    s.field("pouring", &JucierMachineDef::pouring);
     s.state("JucierSound", &JucierMachine::JucierSound);
     s.op("StartFilling", &JucierMachine::StartFilling);
     s.op("StopFilling", &JucierMachine::StopFilling);

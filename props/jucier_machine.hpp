@@ -33,6 +33,8 @@ struct JucierMachineDef {
     Ref<SceneNode> jugCollider;
     std::vector<const Sprite*> jucieLayeimages;
     std::vector<Color> particleColor;
+    std::vector<const Sprite*> jucieGlassLayerimages;
+    Ref<ParticleEffect> pouring;
 };
 
 class JucierMachine : public Script {
@@ -49,10 +51,8 @@ public:
     /// The jug slot; its child 0 is the jug.
     Ref<SceneNode> myChild;
     Ref<SpriteView> button;
-    std::vector<const Sprite*> jucieGlassLayerimages;
     int setLayer = 0;
     bool isEmpty = true;
-    Ref<ParticleEffect> pouring;
     const SoundClip* JucierSound = nullptr;
 
     JucierMachine() { wantsUpdate(); }
@@ -62,7 +62,7 @@ public:
 
     void StartFilling();
     void StopFilling();
-    /// One pouring step: the jug's level sinks; at 0 the jug is empty.
+    /// One def_.pouring step: the jug's level sinks; at 0 the jug is empty.
     void EmptyMe();
 
     /// Juice kind of a fruit tag (0 to 3), or -1.

@@ -23,7 +23,7 @@ void StateChangerObject::start() {
 }
 
 int StateChangerObject::lookCount() const {
-    return static_cast<int>(def_.isSpriteBased ? arrayOfSpritesToChangeWith.size()
+    return static_cast<int>(def_.isSpriteBased ? def_.arrayOfSpritesToChangeWith.size()
                                                : def_.arrayOfAnimatioinClips.size());
 }
 
@@ -36,7 +36,7 @@ void StateChangerObject::show(int i) {
     if (i < 0 || i >= lookCount()) return;
     if (def_.isSpriteBased) {
         if (SpriteView* sv = mySpriteRenderer.get())
-            sv->sprite = arrayOfSpritesToChangeWith[static_cast<std::size_t>(i)];
+            sv->sprite = def_.arrayOfSpritesToChangeWith[static_cast<std::size_t>(i)];
     } else if (AnimationPlayer* a = myAnimator.get()) {
         a->play(def_.arrayOfAnimatioinClips[static_cast<std::size_t>(i)].name);
     }
@@ -99,7 +99,7 @@ void StateChangerObject::onEnable() {
 
 BOO_SCRIPT(StateChangerObject, s) {
     s.field("isSpriteBased", &StateChangerObjectDef::isSpriteBased);
-    s.state("arrayOfSpritesToChangeWith", &StateChangerObject::arrayOfSpritesToChangeWith);
+    s.field("arrayOfSpritesToChangeWith", &StateChangerObjectDef::arrayOfSpritesToChangeWith);
     s.state("mySpriteRenderer", &StateChangerObject::mySpriteRenderer);
     s.field("arrayOfAnimatioinClips", &StateChangerObjectDef::arrayOfAnimatioinClips);
     s.state("myAnimator", &StateChangerObject::myAnimator);

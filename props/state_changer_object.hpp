@@ -21,12 +21,12 @@ struct StateChangerObjectDef {
     bool isSpriteBased = true;
     std::vector<AnimationClip> arrayOfAnimatioinClips;
     bool isLopping = false;
+    std::vector<const Sprite*> arrayOfSpritesToChangeWith;
 };
 
 class StateChangerObject : public Script {
 public:
     const StateChangerObjectDef& def() const { return def_; }
-    std::vector<const Sprite*> arrayOfSpritesToChangeWith;
     Ref<SpriteView> mySpriteRenderer;
     Ref<AnimationPlayer> myAnimator;
     const SoundClip* tappingSound = nullptr;

@@ -31,7 +31,7 @@ void FireArtWork::grow(float to) {
     SceneNode* a = def_.fire1.get();
     SceneNode* b = def_.fire2.get();
     Ref<SceneNode> second = def_.fire2;
-    Ref<ParticleEffect> smoke = Smoke;
+    Ref<ParticleEffect> smoke = def_.smoke;
     auto last = [smoke, to] {
         if (ParticleEffect* s = smoke.get()) to > 0 ? s->play() : s->stop();
     };
@@ -56,7 +56,7 @@ void FireArtWork::grow(float to) {
 BOO_SCRIPT(FireArtWork, s) {
     s.field("fire1", &FireArtWorkDef::fire1);
     s.field("fire2", &FireArtWorkDef::fire2);
-    s.state("Smoke", &FireArtWork::Smoke);
+    s.field("Smoke", &FireArtWorkDef::smoke);
     s.field("fireArea", &FireArtWorkDef::fireArea);
 }
 

@@ -16,14 +16,13 @@ struct FireArtWorkDef {
     Ref<SceneNode> fire2;
     /// The fireplace script (its "LightFire" and "PutOut" operations), when there is one.
     Ref<Script> fireArea;
+    Ref<ParticleEffect> smoke;
 };
 
 class FireArtWork : public Script {
 public:
     const FireArtWorkDef& def() const { return def_; }
     static constexpr float kFlameTime = 0.5f;
-
-    Ref<ParticleEffect> Smoke;
 
     FireArtWork() { wantsPress(); }
     void onPressBegan() override;

@@ -66,8 +66,9 @@ void MudDigging::FlowerGrowing() {
 
 bool MudDigging::chooseFlower(int number) {
     SceneNode* f = def_.flower.get();
-    if (!f || number < 0 || static_cast<std::size_t>(number) >= FlowerImage.size()) return false;
-    if (auto* sv = f->getComponent<SpriteView>()) sv->sprite = FlowerImage.sprites[static_cast<std::size_t>(number)];
+    if (!f || number < 0 || static_cast<std::size_t>(number) >= def_.flowerImage.size()) return false;
+    if (auto* sv = f->getComponent<SpriteView>())
+        sv->sprite = def_.flowerImage.sprites[static_cast<std::size_t>(number)];
     return true;
 }
 
@@ -109,16 +110,16 @@ bool flowerChoicesFit(const SceneNode& anyNode, std::string& err) {
     for (auto& root : scene->roots())
         eachNode(*root, [&](const SceneNode& n) {
             for (auto* b : n.getComponents<MudDigging>())
-                if (b->FlowerImage.read) beds.push_back(b);
+                if (b->def().flowerImage.read) beds.push_back(b);
             for (auto* b : n.getComponents<SeedBag>())
-                if (b->numberOfBag.read) bags.push_back(b);
+                if (b->def().numberOfBag.read) bags.push_back(b);
         });
     for (const MudDigging* bed : beds)
         for (const SeedBag* bag : bags) {
-            int i = bag->numberOfBag.value;
-            if (i >= 0 && static_cast<std::size_t>(i) < bed->FlowerImage.size()) continue;
+            int i = bag->def().numberOfBag.value;
+            if (i >= 0 && static_cast<std::size_t>(i) < bed->def().flowerImage.size()) continue;
             err = "the seed bag " + bag->node().path() + " asks for flower " + std::to_string(i) + " but the bed " +
-                  bed->node().path() + " has " + std::to_string(bed->FlowerImage.size()) + " flower pictures";
+                  bed->node().path() + " has " + std::to_string(bed->def().flowerImage.size()) + " flower pictures";
             return false;
         }
     return true;
@@ -143,7 +144,7 @@ BOO_SCRIPT(MudDigging, s) {
     s.field("SeedArea", &MudDiggingDef::seedArea);
     s.field("AfterDigArea", &MudDiggingDef::afterDigArea);
     s.field("Flower", &MudDiggingDef::flower);
-    s.state("FlowerImage", &MudDigging::FlowerImage);
+    s.field("FlowerImage", &MudDiggingDef::flowerImage);
     s.op("FlowerGrowing", &MudDigging::FlowerGrowing);
 }
 

@@ -37,6 +37,7 @@ struct MudDiggingDef {
     Ref<CollisionShape> seedArea;
     Ref<CollisionShape> afterDigArea;
     Ref<SceneNode> flower;
+    FlowerPictures flowerImage;
 };
 
 class MudDigging : public Script {
@@ -47,7 +48,6 @@ public:
 
     bool isDigged = false;
     bool isReady = false;
-    FlowerPictures FlowerImage;
 
     MudDigging() { wantsUpdate(); }
     void start() override;

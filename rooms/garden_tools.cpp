@@ -159,7 +159,7 @@ DelayedTask SeedBag::StartSeeding() {
     co_await untilDone(back);
 
     if (MudDigging* m = bed.get()) {
-        m->chooseFlower(numberOfBag);
+        m->chooseFlower(def_.numberOfBag);
         // The seeds now lie in the hole.
         if (SceneNode* hole = m->part(3))
             if (SceneNode* inHole = hole->child(0)) inHole->setActive(true);
@@ -185,7 +185,7 @@ BOO_SCRIPT(ShovalCollision, s) {
 BOO_SCRIPT(SeedBag, s) {
     s.state("Bag", &SeedBag::Bag);
     s.state("Mud", &SeedBag::Mud);
-    s.state("numberOfBag", &SeedBag::numberOfBag);
+    s.field("numberOfBag", &SeedBagDef::numberOfBag);
     s.state("seedSound", &SeedBag::seedSound);
     s.op("OnActionEnd", &SeedBag::OnActionEnd);
 }

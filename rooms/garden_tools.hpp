@@ -40,15 +40,19 @@ private:
     void finish();
 };
 
+struct SeedBagDef {
+    FlowerIndex numberOfBag;
+};
+
 class SeedBag : public Script {
 public:
+    const SeedBagDef& def() const { return def_; }
     static constexpr float kSettle = 0.5f;
     static constexpr float kTilt = 0.5f;
     static constexpr float kSprinkle = 2.0f;
 
     Ref<Interactable> Bag;
     Ref<SceneNode> Mud;
-    FlowerIndex numberOfBag;
     /// Heard while the seeds fall (empty: silent).
     const SoundClip* seedSound = nullptr;
 
@@ -57,6 +61,8 @@ public:
     void OnActionEnd();
 
 private:
+    friend struct DefAccess;
+    SeedBagDef def_;
     DelayedTask StartSeeding();
     void finish();
 };

@@ -44,16 +44,16 @@ void WaterCan::onDestroy() {
 }
 
 bool WaterCan::held() const { return ItemMover::selectedItem.get() == &node(); }
-float WaterCan::lowerLevel() const { return heightOf(LowerLayer.get()); }
-float WaterCan::upperLevel() const { return heightOf(UpperLayer.get()); }
+float WaterCan::lowerLevel() const { return heightOf(def_.lowerLayer.get()); }
+float WaterCan::upperLevel() const { return heightOf(def_.upperLayer.get()); }
 
 void WaterCan::setLevels(float lower, float upper) {
-    setHeight(LowerLayer.get(), std::clamp(lower, 0.0f, kLowerFull));
-    setHeight(UpperLayer.get(), std::clamp(upper, 0.0f, kUpperFull));
+    setHeight(def_.lowerLayer.get(), std::clamp(lower, 0.0f, kLowerFull));
+    setHeight(def_.upperLayer.get(), std::clamp(upper, 0.0f, kUpperFull));
 }
 
 void WaterCan::WaterPlant() {
-    SceneNode* turn = CanToRotate.get();
+    SceneNode* turn = def_.canToRotate.get();
     if (!turn) return;
     Ref<WaterCan> self = this;
     tween::rotate(*turn, {0, 0, kPourAngle}, kTilt).onComplete([self] {
@@ -62,7 +62,7 @@ void WaterCan::WaterPlant() {
         CollisionForWater* cfw = c->def().cfw.get();
         if (!cfw || !cfw->isTriggered || !c->held()) return;
         c->IsEmpty = true;
-        if (ParticleEffect* p = c->waterParticles.get()) p->play();
+        if (ParticleEffect* p = c->def().waterParticles.get()) p->play();
         if (SoundManager* sm = SoundManager::instance.get()) sm->PlayLoop(c->WaterSound);
     });
 }
@@ -70,14 +70,14 @@ void WaterCan::WaterPlant() {
 void WaterCan::stopPouring() {
     bool was = IsEmpty;
     IsEmpty = false;
-    if (ParticleEffect* p = waterParticles.get()) p->stop();
+    if (ParticleEffect* p = def_.waterParticles.get()) p->stop();
     if (was)
         if (SoundManager* sm = SoundManager::instance.get()) sm->StopLoop();
 }
 
 void WaterCan::StopWatering() {
     stopPouring();
-    if (SceneNode* turn = CanToRotate.get()) tween::rotate(*turn, {0, 0, 0}, kTilt);
+    if (SceneNode* turn = def_.canToRotate.get()) tween::rotate(*turn, {0, 0, 0}, kTilt);
 }
 
 void WaterCan::ForTapUp() { startTask(delayForEnd(grips_)); }
@@ -147,12 +147,12 @@ void CollisionForWater::onTriggerExit(CollisionShape& other) {
 }
 
 BOO_SCRIPT(WaterCan, s) {
-    s.state("LowerLayer", &WaterCan::LowerLayer);
-    s.state("UpperLayer", &WaterCan::UpperLayer);
-    s.state("CanToRotate", &WaterCan::CanToRotate);
+    s.field("LowerLayer", &WaterCanDef::lowerLayer);
+    s.field("UpperLayer", &WaterCanDef::upperLayer);
+    s.field("CanToRotate", &WaterCanDef::canToRotate);
     s.state("IsFilling", &WaterCan::IsFilling);
     s.state("IsEmpty", &WaterCan::IsEmpty);
-    s.state("waterParticles", &WaterCan::waterParticles);
+    s.field("waterParticles", &WaterCanDef::waterParticles);
     s.state("WaterSound", &WaterCan::WaterSound);
     s.state("Can", &WaterCan::Can);
     s.field("CFW", &WaterCanDef::cfw);

@@ -19,6 +19,10 @@ class SpriteView;
 
 struct WaterCanDef {
     Ref<CollisionForWater> cfw;
+    Ref<SpriteView> lowerLayer;
+    Ref<SpriteView> upperLayer;
+    Ref<SceneNode> canToRotate;
+    Ref<ParticleEffect> waterParticles;
 };
 
 class WaterCan : public Script {
@@ -31,12 +35,8 @@ public:
     static constexpr float kStopAfterRelease = 0.5f;
     static constexpr float kPourAngle = 45;
 
-    Ref<SpriteView> LowerLayer;
-    Ref<SpriteView> UpperLayer;
-    Ref<SceneNode> CanToRotate;
     bool IsFilling = false;
     bool IsEmpty = false;  // true while pouring
-    Ref<ParticleEffect> waterParticles;
     const SoundClip* WaterSound = nullptr;
     Ref<Interactable> Can;
 
