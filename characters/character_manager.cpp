@@ -21,11 +21,11 @@ constexpr Vec2 kDown{0, -3};
 
 bool within(const SceneNode& n, const SceneNode& root) { return &n == &root || n.isDescendantOf(root); }
 
-void showOnly(std::vector<Ref<SceneNode>>& variants, int index) {
+void showOnly(const std::vector<Ref<SceneNode>>& variants, int index) {
     // An index the character has no variant for changes nothing: better the old
     // dress than none at all.
     if (index < 0 || index >= static_cast<int>(variants.size()) || !variants[static_cast<std::size_t>(index)]) return;
-    for (Ref<SceneNode>& v : variants)
+    for (const Ref<SceneNode>& v : variants)
         if (v) v->setActive(false);
     variants[static_cast<std::size_t>(index)]->setActive(true);
 }

@@ -34,14 +34,14 @@ void MiniGAme3::applyDrags() {
 }
 
 void MiniGAme3::showHintsFor(const Sprite* picture) {
-    std::erase_if(def_.shadowsPIece, games::filled);
+    std::erase_if(shadows_, games::filled);
     if (!picture) return;
-    for (const Ref<SceneNode>& shadow : def_.shadowsPIece)
+    for (const Ref<SceneNode>& shadow : shadows_)
         if (auto* sv = shadow->getComponent<SpriteView>(); sv && sv->sprite == picture) shadow->setActive(true);
 }
 
 void MiniGAme3::hideHints() {
-    for (const Ref<SceneNode>& shadow : def_.shadowsPIece) games::show(shadow.get(), false);
+    for (const Ref<SceneNode>& shadow : shadows_) games::show(shadow.get(), false);
 }
 
 void MiniGAme3::Won() {
@@ -114,7 +114,7 @@ void MiniGameDrag3::letGo() {
 BOO_SCRIPT(MiniGAme3, s) {
     s.state("BackBtn", &MiniGAme3::BackBtn);
     s.state("RePlaybtn", &MiniGAme3::RePlaybtn);
-    s.field("ShadowsPIece", &MiniGAme3Def::shadowsPIece);
+    s.state("ShadowsPIece", &MiniGAme3::shadows_);
     s.field("WiningPArticle", &MiniGAme3Def::winingPArticle);
     s.field("AllShadowOffParent", &MiniGAme3Def::allShadowOffParent);
     s.field("finalimage", &MiniGAme3Def::finalimage);

@@ -16,8 +16,6 @@ namespace boo {
 struct Sprite;
 
 struct MiniGAme3Def {
-    /// The shadows still waiting for a piece (hidden hints, translucent).
-    std::vector<Ref<SceneNode>> shadowsPIece;
     Ref<ParticleEffect> winingPArticle;
     Ref<SceneNode> allShadowOffParent;
     Ref<SceneNode> finalimage;
@@ -47,6 +45,8 @@ public:
     void Won();
 
 private:
+    /// The shadows still waiting for a piece (hidden hints, translucent).
+    std::vector<Ref<SceneNode>> shadows_;
     friend struct DefAccess;
     MiniGAme3Def def_;
     void applyDrags();

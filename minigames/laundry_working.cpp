@@ -88,20 +88,20 @@ void LaundryWorking::armDrags(const std::vector<Ref<SceneNode>>& pieces) {
 }
 
 void LaundryWorking::showHintsFor(const SceneNode& piece) {
-    std::erase_if(def_.shadowsClothesPIece, games::filled);
+    std::erase_if(shadows_, games::filled);
     auto* sv = piece.getComponent<SpriteView>();
     // The detergent box has no picture of its own: it lights no shadow.
     if (const Sprite* picture = sv ? sv->sprite : nullptr)
-        for (const Ref<SceneNode>& shadow : def_.shadowsClothesPIece)
+        for (const Ref<SceneNode>& shadow : shadows_)
             if (auto* ssv = shadow->getComponent<SpriteView>(); ssv && ssv->sprite == picture) shadow->setActive(true);
-    std::erase_if(def_.cleanClothesPIece, games::filled);
-    for (const Ref<SceneNode>& place : def_.cleanClothesPIece)
+    std::erase_if(cleanPlaces_, games::filled);
+    for (const Ref<SceneNode>& place : cleanPlaces_)
         if (place->name() == piece.name()) place->setActive(true);
 }
 
 void LaundryWorking::hideHints() {
-    for (const Ref<SceneNode>& shadow : def_.shadowsClothesPIece) games::show(shadow.get(), false);
-    for (const Ref<SceneNode>& place : def_.cleanClothesPIece) games::show(place.get(), false);
+    for (const Ref<SceneNode>& shadow : shadows_) games::show(shadow.get(), false);
+    for (const Ref<SceneNode>& place : cleanPlaces_) games::show(place.get(), false);
 }
 
 void LaundryWorking::dirtyClothesIn() {
@@ -235,7 +235,7 @@ void LaundryWorking::ReplayBtn1() {
 
 BOO_SCRIPT(LaundryWorking, s) {
     s.field("ClothPinkBucket", &LaundryWorkingDef::clothPinkBucket);
-    s.field("ShadowsClothesPIece", &LaundryWorkingDef::shadowsClothesPIece);
+    s.state("ShadowsClothesPIece", &LaundryWorking::shadows_);
     s.field("AllClothesDrag", &LaundryWorkingDef::allClothesDrag);
     s.state("DoorClose", &LaundryWorking::DoorClose);
     s.state("DoorOpen", &LaundryWorking::DoorOpen);
@@ -248,7 +248,7 @@ BOO_SCRIPT(LaundryWorking, s) {
     s.state("BoxOPen", &LaundryWorking::BoxOPen);
     s.field("ShadowParent", &LaundryWorkingDef::shadowParent);
     s.field("CleanClothParent", &LaundryWorkingDef::cleanClothParent);
-    s.field("CleanClothesPIece", &LaundryWorkingDef::cleanClothesPIece);
+    s.state("CleanClothesPIece", &LaundryWorking::cleanPlaces_);
     s.field("YellowBucket", &LaundryWorkingDef::yellowBucket);
     s.field("CleanCloth", &LaundryWorkingDef::cleanCloth);
     s.state("BackBtn", &LaundryWorking::BackBtn);

@@ -20,16 +20,12 @@ class LaundryDrag;
 
 struct LaundryWorkingDef {
     Ref<SceneNode> clothPinkBucket;
-    /// Shadows of the dirty clothes in the machine still waiting for a piece.
-    std::vector<Ref<SceneNode>> shadowsClothesPIece;
     std::vector<Ref<SceneNode>> allClothesDrag;
     Ref<SceneNode> bubbleObj;
     Ref<SceneNode> detergent;
     Ref<SceneNode> powder;
     Ref<SceneNode> shadowParent;
     Ref<SceneNode> cleanClothParent;
-    /// Places of the clean clothes still waiting, each named like its piece.
-    std::vector<Ref<SceneNode>> cleanClothesPIece;
     Ref<SceneNode> yellowBucket;
     std::vector<Ref<SceneNode>> cleanCloth;
     Ref<SceneNode> pop;
@@ -77,6 +73,10 @@ public:
     bool won() const { return won_; }
 
 private:
+    /// Shadows of the dirty clothes in the machine still waiting for a piece.
+    std::vector<Ref<SceneNode>> shadows_;
+    /// Places of the clean clothes still waiting, each named like its piece.
+    std::vector<Ref<SceneNode>> cleanPlaces_;
     friend struct DefAccess;
     LaundryWorkingDef def_;
     void armDrags(const std::vector<Ref<SceneNode>>& pieces);
