@@ -1,6 +1,7 @@
 #include "rooms/effects.hpp"
 
 #include "platform/anim/tween.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/codec.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/task.hpp"
 
 namespace boo {

@@ -5,6 +5,7 @@
 
 #include "input/item_mover.hpp"
 #include "objects/placing_object_data.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/core/scene.hpp"

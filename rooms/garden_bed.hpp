@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/codec.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/render/sprite.hpp"
 
 namespace boo {
