@@ -29,8 +29,8 @@ void ClothAttacherObjects::start() {
     mySpriteRenderer = node().getComponent<SpriteView>();
     // The look the room starts it with decides its state, so a reset can tell.
     if (SpriteView* sv = mySpriteRenderer.get())
-        folded_ = !(fits(currentIndexHolding, def_.arrayofUnFoldedTexture.size()) &&
-                    sv->sprite == def_.arrayofUnFoldedTexture[static_cast<std::size_t>(currentIndexHolding)]);
+        folded_ = !(fits(currentIndexHolding, def_.unfoldedTextures.size()) &&
+                    sv->sprite == def_.unfoldedTextures[static_cast<std::size_t>(currentIndexHolding)]);
 }
 
 // --- looks -----------------------------------------------------------------------
@@ -44,8 +44,8 @@ void ClothAttacherObjects::show(const std::vector<const Sprite*>& looks, bool fo
     replaceBoxShape();
 }
 
-void ClothAttacherObjects::Refold() { show(def_.arrayOfFoldedTextures, true); }
-void ClothAttacherObjects::Unfold() { show(def_.arrayofUnFoldedTexture, false); }
+void ClothAttacherObjects::Refold() { show(def_.foldedTextures, true); }
+void ClothAttacherObjects::Unfold() { show(def_.unfoldedTextures, false); }
 
 void ClothAttacherObjects::leavePlace() {
     Interactable::leavePlace();
@@ -343,8 +343,8 @@ void ClothAttacherObjects::GoToGround() {
 
 BOO_SCRIPT_DERIVED(ClothAttacherObjects, Interactable, s) {
     s.field("myFoldedArea", &ClothAttacherObjectsDef::myFoldedArea);
-    s.field("arrayOfFoldedTextures", &ClothAttacherObjectsDef::arrayOfFoldedTextures);
-    s.field("arrayofUnFoldedTexture", &ClothAttacherObjectsDef::arrayofUnFoldedTexture);
+    s.field("arrayOfFoldedTextures", &ClothAttacherObjectsDef::foldedTextures);
+    s.field("arrayofUnFoldedTexture", &ClothAttacherObjectsDef::unfoldedTextures);
     s.state("currentIndexHolding", &ClothAttacherObjects::currentIndexHolding);
     s.field("targetObjectTag", &ClothAttacherObjectsDef::targetObjectTag);
     s.op("InteractedWith", &ClothAttacherObjects::InteractedWith);

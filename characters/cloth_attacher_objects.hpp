@@ -17,8 +17,8 @@ class CharacterManager;
 struct ClothAttacherObjectsDef {
     std::vector<Ref<CollisionShape>> myFoldedArea;
     std::string targetObjectTag = "Character";
-    std::vector<const Sprite*> arrayOfFoldedTextures;
-    std::vector<const Sprite*> arrayofUnFoldedTexture;
+    std::vector<const Sprite*> foldedTextures;
+    std::vector<const Sprite*> unfoldedTextures;
 };
 
 class ClothAttacherObjects : public Interactable {

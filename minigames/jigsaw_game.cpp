@@ -50,7 +50,7 @@ void MiniGAme3::Won() {
     games::show(def_.allShadowOffParent.get(), false);
     games::show(def_.finalimage.get(), true);
     debugLog("CheckBtn");
-    if (ParticleEffect* p = def_.winingPArticle.get()) p->play();
+    if (ParticleEffect* p = def_.winningParticle.get()) p->play();
     playShellSound(&SoundManager::winSound);
     games::vibrateForWin();
     games::countWinForRatePrompt("MiniGameScene3.1");
@@ -115,7 +115,7 @@ BOO_SCRIPT(MiniGAme3, s) {
     s.state("BackBtn", &MiniGAme3::BackBtn);
     s.state("RePlaybtn", &MiniGAme3::RePlaybtn);
     s.state("ShadowsPIece", &MiniGAme3::shadows_);
-    s.field("WiningPArticle", &MiniGAme3Def::winingPArticle);
+    s.field("WiningPArticle", &MiniGAme3Def::winningParticle);
     s.field("AllShadowOffParent", &MiniGAme3Def::allShadowOffParent);
     s.field("finalimage", &MiniGAme3Def::finalimage);
     s.field("POP", &MiniGAme3Def::pop);

@@ -16,7 +16,7 @@ namespace boo {
 struct Sprite;
 
 struct MiniGAme3Def {
-    Ref<ParticleEffect> winingPArticle;
+    Ref<ParticleEffect> winningParticle;
     Ref<SceneNode> allShadowOffParent;
     Ref<SceneNode> finalimage;
     Ref<SceneNode> pop;

@@ -17,7 +17,7 @@ void MiniGameScript::start() {
     debugLog("Check Drag Applied");
     toWin_ = piecesToWin();
     ads().hideBanner();
-    if (SceneNode* pop = def_.pOP1.get()) {
+    if (SceneNode* pop = def_.pop1.get()) {
         Ref<MiniGameScript> self(this);
         games::playIntro(*pop, 0.5f, 1.0f, [self] {
             if (self) self->applyDrags();
@@ -79,7 +79,7 @@ void MiniGameScript::ButtonCall() {
 void MiniGameScript::showButtons() {
     games::show(BackButton.get(), true);
     games::show(RePlayBtn.get(), true);
-    games::show(def_.bAr.get(), false);
+    games::show(def_.bar.get(), false);
     games::countWinForRatePrompt("MiniGame1");
     if (ParticleEffect* p = def_.winParticle.get()) {
         p->stop();
@@ -148,10 +148,10 @@ BOO_SCRIPT(MiniGameScript, s) {
     s.state("Ghost", &MiniGameScript::Ghost);
     s.state("RePlayBtn", &MiniGameScript::RePlayBtn);
     s.state("BackButton", &MiniGameScript::BackButton);
-    s.field("BAr", &MiniGameScriptDef::bAr);
+    s.field("BAr", &MiniGameScriptDef::bar);
     s.state("buttonCounter", &MiniGameScript::buttonCounter);
     s.field("winParticle", &MiniGameScriptDef::winParticle);
-    s.field("POP1", &MiniGameScriptDef::pOP1);
+    s.field("POP1", &MiniGameScriptDef::pop1);
     s.op("ButtonCall", &MiniGameScript::ButtonCall);
     s.op("HallFunction", &MiniGameScript::HallFunction);
     s.op("ReplYA", &MiniGameScript::ReplYA);

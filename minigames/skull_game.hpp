@@ -15,9 +15,9 @@
 namespace boo {
 
 struct MiniGameScriptDef {
-    Ref<SceneNode> bAr;
+    Ref<SceneNode> bar;
     Ref<ParticleEffect> winParticle;
-    Ref<SceneNode> pOP1;
+    Ref<SceneNode> pop1;
 };
 
 class MiniGameScript : public Script {

@@ -22,7 +22,7 @@ void CollisionForJuiceMachine::onTriggerEnter(CollisionShape& other) {
     FillingGlass* glass = glassOf(other);
     if (!jm || !glass || !node().activeInHierarchy() || jm->isEmpty || glass->isFilled) return;
     if (SpriteView* layer = glass->def().myFillingLayer.get())
-        if (const Sprite* s = jm->kindSprite(jm->def().jucieGlassLayerimages, "glass picture")) layer->sprite = s;
+        if (const Sprite* s = jm->kindSprite(jm->def().glassLayerImages, "glass picture")) layer->sprite = s;
     jm->StartFilling();
 }
 

@@ -44,7 +44,7 @@ void JucierMachine::onDestroy() {
 }
 
 std::string JucierMachine::dataFault() const {
-    if (def_.jucieLayeimages.size() < kFruitTags.size() || def_.jucieGlassLayerimages.size() < kFruitTags.size() ||
+    if (def_.juiceLayerImages.size() < kFruitTags.size() || def_.glassLayerImages.size() < kFruitTags.size() ||
         def_.particleColor.size() < kFruitTags.size())
         return "needs a jug picture, a glass picture and a stream colour for each of the four juices";
     return {};
@@ -76,7 +76,7 @@ bool JucierMachine::jugInPlace() const {
 void JucierMachine::update() {
     if (auto p = prop_input::pressedOn(node())) {
         CollisionShape* shape = myCollider.get();
-        SceneNode* fruitSlot = def_.jucierChild.get();
+        SceneNode* fruitSlot = def_.juicerChild.get();
         bool hasFruit = fruitSlot && fruitSlot->childCount() > 0 && fruitSlot->child(0)->getComponent<Interactable>();
         if (shape && shape->tapBoundsContain({p->x, p->y}) && hasFruit && jugInPlace() && isEmpty && !juicing_)
             startJuicing();
@@ -97,7 +97,7 @@ void JucierMachine::jugTaken() { setJugTrigger(true); }
 void JucierMachine::jugLetGo() { setJugTrigger(false); }
 
 void JucierMachine::startJuicing() {
-    SceneNode* fruitNode = def_.jucierChild->child(0);
+    SceneNode* fruitNode = def_.juicerChild->child(0);
     fruit_ = fruitNode->getComponent<Interactable>();
     juicing_ = true;
     if (CollisionShape* shape = myCollider.get()) shape->setEnabled(false);
@@ -110,7 +110,7 @@ void JucierMachine::startJuicing() {
     }
     if (int k = kindOf(*fruitNode); k >= 0) setLayer = k;
     if (juice)
-        if (const Sprite* s = kindSprite(def_.jucieLayeimages, "jug picture")) juice->sprite = s;
+        if (const Sprite* s = kindSprite(def_.juiceLayerImages, "jug picture")) juice->sprite = s;
     if (SpriteView* b = button.get()) b->flipX = true;
     if (Interactable* j = jug_.get()) j->isAllowToDrag = false;
     // Held where it is until it is juiced, whatever the lid does.
@@ -172,14 +172,14 @@ void JucierMachine::EmptyMe() {
 BOO_SCRIPT(JucierMachine, s) {
     s.state("myCollider", &JucierMachine::myCollider);
     s.state("myChild", &JucierMachine::myChild);
-    s.field("JucierChild", &JucierMachineDef::jucierChild);
+    s.field("JucierChild", &JucierMachineDef::juicerChild);
     s.state("button", &JucierMachine::button);
     s.field("Cap", &JucierMachineDef::cap);
     s.field("juiceLayer", &JucierMachineDef::juiceLayer);
     s.field("JUG", &JucierMachineDef::jug);
     s.field("JUGCollider", &JucierMachineDef::jugCollider);
-    s.field("jucieLayeimages", &JucierMachineDef::jucieLayeimages);
-    s.field("jucieGlassLayerimages", &JucierMachineDef::jucieGlassLayerimages);
+    s.field("jucieLayeimages", &JucierMachineDef::juiceLayerImages);
+    s.field("jucieGlassLayerimages", &JucierMachineDef::glassLayerImages);
     s.field("ParticleColor", &JucierMachineDef::particleColor);
     s.state("setLayer", &JucierMachine::setLayer);
     s.state("isEmpty", &JucierMachine::isEmpty);

@@ -25,15 +25,15 @@ class SpriteView;
 
 struct JucierMachineDef {
     /// The fruit slot; its child 0 is the fruit, whose tag names it.
-    Ref<SceneNode> jucierChild;
+    Ref<SceneNode> juicerChild;
     /// The lid's node, with the locker that shuts it.
     Ref<SceneNode> cap;
     Ref<SceneNode> juiceLayer;
     Ref<SceneNode> jug;
     Ref<SceneNode> jugCollider;
-    std::vector<const Sprite*> jucieLayeimages;
+    std::vector<const Sprite*> juiceLayerImages;
     std::vector<Color> particleColor;
-    std::vector<const Sprite*> jucieGlassLayerimages;
+    std::vector<const Sprite*> glassLayerImages;
     Ref<ParticleEffect> pouring;
 };
 

@@ -23,8 +23,7 @@ void StateChangerObject::start() {
 }
 
 int StateChangerObject::lookCount() const {
-    return static_cast<int>(def_.isSpriteBased ? def_.arrayOfSpritesToChangeWith.size()
-                                               : def_.arrayOfAnimatioinClips.size());
+    return static_cast<int>(def_.isSpriteBased ? def_.arrayOfSpritesToChangeWith.size() : def_.animationClips.size());
 }
 
 std::string StateChangerObject::dataFault() const {
@@ -38,7 +37,7 @@ void StateChangerObject::show(int i) {
         if (SpriteView* sv = mySpriteRenderer.get())
             sv->sprite = def_.arrayOfSpritesToChangeWith[static_cast<std::size_t>(i)];
     } else if (AnimationPlayer* a = myAnimator.get()) {
-        a->play(def_.arrayOfAnimatioinClips[static_cast<std::size_t>(i)].name);
+        a->play(def_.animationClips[static_cast<std::size_t>(i)].name);
     }
 }
 
@@ -50,7 +49,7 @@ void StateChangerObject::onPressBegan() {
     bool mine = ItemMover::selectedItem ? PressRule::worldInputOpen({px.x, px.y}) : PressRule::allowsAtPointer(node());
     if (!mine) return;
     CameraController::stop = true;
-    if (tappingSound && !def_.isLopping) {
+    if (tappingSound && !def_.isLooping) {
         if (SoundManager* sm = SoundManager::instance.get())
             if (SoundChannel* fx = sm->effectSource.get()) fx->playOneShot(tappingSound);
     } else if (SoundChannel* ch = myAudio.get()) {
@@ -101,10 +100,10 @@ BOO_SCRIPT(StateChangerObject, s) {
     s.field("isSpriteBased", &StateChangerObjectDef::isSpriteBased);
     s.field("arrayOfSpritesToChangeWith", &StateChangerObjectDef::arrayOfSpritesToChangeWith);
     s.state("mySpriteRenderer", &StateChangerObject::mySpriteRenderer);
-    s.field("arrayOfAnimatioinClips", &StateChangerObjectDef::arrayOfAnimatioinClips);
+    s.field("arrayOfAnimatioinClips", &StateChangerObjectDef::animationClips);
     s.state("myAnimator", &StateChangerObject::myAnimator);
     s.state("tappingSound", &StateChangerObject::tappingSound);
-    s.field("isLopping", &StateChangerObjectDef::isLopping);
+    s.field("isLopping", &StateChangerObjectDef::isLooping);
     s.state("myAudio", &StateChangerObject::myAudio);
     s.state("isPlaying", &StateChangerObject::isPlaying);
     s.state("touchCount", &StateChangerObject::touchCount);

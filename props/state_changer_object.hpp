@@ -19,8 +19,8 @@ namespace boo {
 
 struct StateChangerObjectDef {
     bool isSpriteBased = true;
-    std::vector<AnimationClip> arrayOfAnimatioinClips;
-    bool isLopping = false;
+    std::vector<AnimationClip> animationClips;
+    bool isLooping = false;
     std::vector<const Sprite*> arrayOfSpritesToChangeWith;
 };
 

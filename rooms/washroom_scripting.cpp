@@ -18,10 +18,11 @@ void WashrromSceipting::start() {
     HidesBanner::start();
     if (GameManager::Instance().ClothMachine != 1) return;
     if (SceneNode* m = def_.machine.get())
-        if (SpriteView* view = m->getComponent<SpriteView>(); view && def_.machineee) view->sprite = def_.machineee;
+        if (SpriteView* view = m->getComponent<SpriteView>(); view && def_.wonMachineLook)
+            view->sprite = def_.wonMachineLook;
     show(def_.pinkBasket, false);
     show(red, true);
-    show(def_.yelooe, true);
+    show(def_.yellow, true);
     show(green, true);
 }
 
@@ -30,10 +31,10 @@ void WashrromSceipting::LaundyFunction() { SceneLeave::throughLoadingMenu(*this,
 
 BOO_SCRIPT(WashrromSceipting, s) {
     s.field("Machine", &WashrromSceiptingDef::machine);
-    s.field("Machineee", &WashrromSceiptingDef::machineee);
+    s.field("Machineee", &WashrromSceiptingDef::wonMachineLook);
     s.field("PinkBasket", &WashrromSceiptingDef::pinkBasket);
     s.state("red", &WashrromSceipting::red);
-    s.field("yelooe", &WashrromSceiptingDef::yelooe);
+    s.field("yelooe", &WashrromSceiptingDef::yellow);
     s.state("green", &WashrromSceipting::green);
     s.op("ToyFunction", &WashrromSceipting::ToyFunction);
     s.op("LaundyFunction", &WashrromSceipting::LaundyFunction);

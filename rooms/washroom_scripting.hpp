@@ -14,9 +14,9 @@ class SceneNode;
 struct WashrromSceiptingDef {
     Ref<SceneNode> machine;
     /// The machine's look after the laundry game was won.
-    const Sprite* machineee = nullptr;
+    const Sprite* wonMachineLook = nullptr;
     Ref<SceneNode> pinkBasket;
-    Ref<SceneNode> yelooe;
+    Ref<SceneNode> yellow;
 };
 
 class WashrromSceipting : public HidesBanner {

@@ -196,7 +196,7 @@ TEST(HallClothes, AResetPutsAHangingDressBackUnfoldedAndAShelfDressBackFolded) {
     ASSERT_EQ(Hall::look(d), Hall::unfoldedLook(d));
     Hall::cloth(d).currentIndexHolding = 4;  // as if it had been swapped meanwhile
     Hall::cloth(d).ResetMe();
-    EXPECT_EQ(Hall::look(d), Hall::cloth(d).def().arrayOfFoldedTextures[4]) << "the variant it holds, folded";
+    EXPECT_EQ(Hall::look(d), Hall::cloth(d).def().foldedTextures[4]) << "the variant it holds, folded";
     EXPECT_TRUE(Hall::boxFitsLook(d));
     h.release(h.px(d.position()));
     h.seconds(0.7f);

@@ -107,7 +107,7 @@ TEST(Juicer, AppleJuiceFromTheBasketIntoAGlassThatStopsAtTheBrim) {
     k.seconds(0.3f);
     EXPECT_TRUE(k.jm.isPouring());
     EXPECT_TRUE(k.jm.def().pouring->isPlaying());
-    EXPECT_EQ(fg.def().myFillingLayer->sprite, k.jm.def().jucieGlassLayerimages[0]);
+    EXPECT_EQ(fg.def().myFillingLayer->sprite, k.jm.def().glassLayerImages[0]);
     k.seconds(3.6f);
     EXPECT_TRUE(fg.isFilled);
     EXPECT_FLOAT_EQ(fg.level(), FillingGlass::kFull) << "never above the brim";
