@@ -25,8 +25,6 @@ public:
 
     // Working state.
     Ref<ThreadRenderer> threadUsing;
-    Ref<SceneNode> endPoint;
-    Vec3 initialPosition;
 
     AttacherObjects() { wantsUpdate(); }
     void onEnable() override;
@@ -43,6 +41,8 @@ private:
     AttacherObjectsDef def_;
     void makeThread();
     void followAnchor();
+    Ref<SceneNode> endPoint;
+    Vec3 initialPosition;
 };
 
 }  // namespace boo

@@ -54,18 +54,11 @@ public:
 
     // Working state.
     Ref<UiButton> characterPanelButton;
-    Ref<Camera> myCamera;
     Ref<SpriteView> myBarRenderer;
     bool stop = true;
     Vec3 location;
-    bool onTouchMove = false;
     float panelHeight = 0;
-    float originalPositionY = 0;
-    float cameraInitPositionY = 0;
     float minimum_CameraX = 0, maximum_CameraX = 0;
-    Vec3 TouchStartingPosition;
-    Vec3 currentTouchPosition;
-    Vec3 PanelStartingPostion;
     bool isFirstTime = false;
 
     void awake() override;
@@ -118,6 +111,13 @@ private:
     bool moving_ = false;
     bool slidingOpen_ = false;
     bool settledOnce_ = false;
+    Ref<Camera> myCamera;
+    bool onTouchMove = false;
+    float originalPositionY = 0;
+    float cameraInitPositionY = 0;
+    Vec3 TouchStartingPosition;
+    Vec3 currentTouchPosition;
+    Vec3 PanelStartingPostion;
 };
 
 }  // namespace boo

@@ -44,7 +44,6 @@ public:
 
     // Working state.
     bool stopRecursion = false;
-    bool stopAnimationEvent = false;
     int currentDressNumber = -1;
     int currentShoesNumber = -1;
     std::string MyClipOnDisable;
@@ -108,6 +107,7 @@ private:
     /// The placing area whose point the character sits on, if it sits.
     PlacingObjectData* seat() const;
     AnimationPlayer* player() const;
+    bool stopAnimationEvent = false;
 };
 
 }  // namespace boo

@@ -35,7 +35,6 @@ public:
     int currentIndexHolding = 0;
 
     // Working state.
-    Ref<SpriteView> mySpriteRenderer;
 
     void start() override;
 
@@ -77,6 +76,7 @@ private:
     void fallTo(SceneNode& ground, bool thenLayer);
 
     bool folded_ = true;
+    Ref<SpriteView> mySpriteRenderer;
 };
 
 }  // namespace boo

@@ -25,7 +25,6 @@ public:
     // Working state.
     /// Run before the line is laid, so that it follows what moved earlier this frame.
     std::function<void()> follow;
-    Ref<LineView> myThreadRenderer;
     int length = 0;
 
     ThreadRenderer() { wantsUpdate(); }
@@ -47,6 +46,7 @@ private:
     ThreadRendererDef def_;
     std::string restLayer_;
     bool lifted_ = false;
+    Ref<LineView> myThreadRenderer;
 };
 
 /// On a draggable tied by threads: while a press on it lasts, every thread of the

@@ -31,7 +31,6 @@ public:
     /// Kept for per-finger records; the controller follows the first finger only.
     static inline std::vector<TouchLocation> touches;
 
-    Ref<Camera> myCamera;
     Ref<SceneNode> SelectedItem;
 
     TouchController() { wantsUpdate(); }
@@ -45,6 +44,8 @@ public:
     static SceneNode* pick(Vec2 w);
 
 private:
+    friend struct DefAccess;
+    Ref<Camera> myCamera;
     void select(SceneNode* n);
     void letGo();
     bool holdsCamera_ = false;

@@ -20,8 +20,6 @@ class FlipImage : public Script {
 public:
     const FlipImageDef& def() const { return def_; }
     SpriteView* rend = nullptr;
-    /// The card shows its face (it is turning down, or about to).
-    bool facedUp = false;
 
     /// One half turn (back to face, or face to back).
     static constexpr float kHalfTurnSeconds = 0.32f;
@@ -38,6 +36,8 @@ private:
     void pose();
     Quat tilt_;
     float angle_ = 0;
+    /// The card shows its face (it is turning down, or about to).
+    bool facedUp = false;
 };
 
 }  // namespace boo

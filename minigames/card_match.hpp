@@ -35,19 +35,11 @@ class CupCakeCardsMAtch : public Script {
 public:
     const CupCakeCardsMAtchDef& def() const { return def_; }
     std::vector<const Sprite*> GamePuzzle;
-    std::vector<const Sprite*> Btns;
-    std::vector<Ref<SceneNode>> pressB;
     bool FirstGuess = false;
     bool SecondGuess = false;
     int CountCorrectGesses = 0;
     int gameGuesses = 0;
-    int FirstGuessIndex = 0;
-    int SecondGuessIndex = 0;
-    std::string FirstGuessPuzzle;
-    std::string SecondGuessPuzzle;
     bool GameComplete = false;
-    /// The time bar may still decide the game: set by OK, cleared once it is decided.
-    bool FinalResult = false;
     bool GameStart = false;
     std::vector<Ref<UiButton>> AllButtons;
 
@@ -88,6 +80,14 @@ private:
     DelayedTask FinalPopupDelay(const Sprite* finalText, float Time);
     DelayedTask wait1();
     bool broken_ = false;
+    std::vector<const Sprite*> Btns;
+    std::vector<Ref<SceneNode>> pressB;
+    int FirstGuessIndex = 0;
+    int SecondGuessIndex = 0;
+    std::string FirstGuessPuzzle;
+    std::string SecondGuessPuzzle;
+    /// The time bar may still decide the game: set by OK, cleared once it is decided.
+    bool FinalResult = false;
 };
 
 }  // namespace boo

@@ -28,7 +28,6 @@ public:
     static inline Ref<MiniGAme3> instance;
 
     Ref<SceneNode> BackBtn, RePlaybtn;
-    std::vector<Ref<SceneNode>> ApplyDrags;
 
     static constexpr int kPieces = 12;
 
@@ -51,6 +50,7 @@ private:
     MiniGAme3Def def_;
     void applyDrags();
     bool leaving_ = false;
+    std::vector<Ref<SceneNode>> ApplyDrags;
 };
 
 /// Added to every jigsaw piece once the intro is over.

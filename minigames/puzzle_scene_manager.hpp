@@ -28,8 +28,6 @@ public:
     const PuzzleSceneManagerDef& def() const { return def_; }
     /// The picture is complete; the check has stopped.
     bool completeCheck = false;
-    /// Nodes that become tappable (get a box shape) once the intro is over.
-    std::vector<Ref<SceneNode>> ApplyDrags;
 
     static constexpr float kFinalScale = 0.8092f;
     static constexpr float kStepSeconds = 2;
@@ -54,6 +52,8 @@ private:
     void turnOneIfAllUpright();
     bool dealChecked_ = false;
     bool introOver_ = false;
+    /// Nodes that become tappable (get a box shape) once the intro is over.
+    std::vector<Ref<SceneNode>> ApplyDrags;
 };
 
 }  // namespace boo

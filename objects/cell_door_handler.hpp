@@ -40,8 +40,6 @@ public:
 
     // Working state.
     bool working = false;
-    Ref<Camera> myCamera;
-    bool isFirst = false;
 
     void start() override;
     void onEnable() override;
@@ -59,6 +57,8 @@ private:
     void finishSlide(bool opening);
     LockRules rules() const { return {.onlyPlacingAreas = true, .looseObjects = false}; }
     bool started_ = false;
+    Ref<Camera> myCamera;
+    bool isFirst = false;
 };
 
 }  // namespace boo

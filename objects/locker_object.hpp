@@ -60,11 +60,8 @@ public:
 
     // Working state.
     lockerState currentState = lockerState::close;
-    float defaultRotationY = 0;
     /// A door is turning: taps are ignored meanwhile.
     bool stop = false;
-    Bounds openStateBound;
-    Bounds closeStateBound;
 
     lockerState CurrentState() const { return currentState; }
     /// Stores the state and opens or closes the locker (mid only stores it).
@@ -99,6 +96,9 @@ private:
     bool quiet_ = false;  // a write that must not sound (a follower, the first frame)
     unsigned serial_ = 0;
     Tween turn_;
+    float defaultRotationY = 0;
+    Bounds openStateBound;
+    Bounds closeStateBound;
 };
 
 }  // namespace boo

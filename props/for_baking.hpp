@@ -33,11 +33,8 @@ public:
     static constexpr float kGlowRate = 0.25f;  // alpha per second: 4 s
 
     bool hasChild = false;
-    Ref<CollisionShape> myCollider;
     bool isTapped = false;
     bool startBaking = false;
-    /// Played when the food is done; none by default.
-    const SoundClip* bakedSound = nullptr;
 
     ForBaking() { wantsUpdate(); }
     void start() override;
@@ -51,6 +48,9 @@ private:
     SceneNode* food() const;
     Ref<SceneNode> baking_;
     PressLocks locks_;
+    Ref<CollisionShape> myCollider;
+    /// Played when the food is done; none by default.
+    const SoundClip* bakedSound = nullptr;
 };
 
 }  // namespace boo

@@ -27,8 +27,6 @@ public:
     const ForFireAreaDef& def() const { return def_; }
     static constexpr float kFlameTime = 0.5f;
 
-    bool HasWood = false;
-    bool CanBurn = false;
     const SoundClip* FireSound = nullptr;
 
     ForFireArea() { wantsUpdate(); }
@@ -49,6 +47,8 @@ private:
     friend struct DefAccess;
     ForFireAreaDef def_;
     bool lit_ = false;
+    bool HasWood = false;
+    bool CanBurn = false;
 };
 
 }  // namespace boo

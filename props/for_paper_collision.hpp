@@ -23,8 +23,6 @@ public:
     static constexpr float kDrawRate = 0.25f;  // alpha per second: 4 s to a full picture
     static constexpr float kEraseRate = 0.5f;  // 2 s to a blank sheet
 
-    Ref<SpriteView> myRenderer;
-
     void start() override;
     void onTriggerStay(CollisionShape& other) override;
 
@@ -34,6 +32,7 @@ private:
     friend struct DefAccess;
     ForPaperCollisionDef def_;
     void newPicture();
+    Ref<SpriteView> myRenderer;
 };
 
 }  // namespace boo

@@ -47,13 +47,11 @@ public:
     static constexpr float kTiltTime = 0.2f;
     static constexpr float kUntiltTime = 0.1f;
 
-    Ref<CollisionShape> myCollider;
     /// The jug slot; its child 0 is the jug.
     Ref<SceneNode> myChild;
     Ref<SpriteView> button;
     int setLayer = 0;
     bool isEmpty = true;
-    const SoundClip* JucierSound = nullptr;
 
     JucierMachine() { wantsUpdate(); }
     void start() override;
@@ -92,6 +90,8 @@ private:
     bool juicing_ = false;
     bool tilted_ = false;
     Tween tilt_;
+    Ref<CollisionShape> myCollider;
+    const SoundClip* JucierSound = nullptr;
 };
 
 }  // namespace boo

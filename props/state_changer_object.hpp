@@ -27,10 +27,7 @@ struct StateChangerObjectDef {
 class StateChangerObject : public Script {
 public:
     const StateChangerObjectDef& def() const { return def_; }
-    Ref<SpriteView> mySpriteRenderer;
-    Ref<AnimationPlayer> myAnimator;
     const SoundClip* tappingSound = nullptr;
-    Ref<SoundChannel> myAudio;
     bool isPlaying = false;
     /// Index of the look the next press shows.
     int touchCount = 0;
@@ -51,6 +48,9 @@ private:
     friend struct DefAccess;
     StateChangerObjectDef def_;
     void show(int i);
+    Ref<SpriteView> mySpriteRenderer;
+    Ref<AnimationPlayer> myAnimator;
+    Ref<SoundChannel> myAudio;
 };
 
 }  // namespace boo

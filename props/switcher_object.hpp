@@ -32,7 +32,6 @@ public:
     std::vector<Ref<ParticleEffect>> arrayOfParticleSystems;
     bool isParticleLoopBased = true;
     const SoundClip* tappingSound = nullptr;
-    Ref<SoundChannel> audioSourceObject;
     /// True while off: the next tap switches on.
     bool touchCount = true;
     bool isTapped = false;
@@ -58,6 +57,7 @@ private:
     SoundChannel* channel();
     void stopSound();
     DelayedTask endBurst(float seconds);
+    Ref<SoundChannel> audioSourceObject;
 };
 
 }  // namespace boo

@@ -83,11 +83,14 @@ private:
 class VFX : public Script {
 public:
     Ref<SceneNode> Vfx;
-    Vec2 mouse;
 
     VFX() { wantsUpdate(); }
     void start() override;
     void update() override;
+
+private:
+    friend struct DefAccess;
+    Vec2 mouse;
 };
 
 /// A pulse of a picture, called by animation events or scene data.

@@ -29,10 +29,7 @@ public:
     const WaterCanFillDef& def() const { return def_; }
     static constexpr float kPuddlePerSecond = 0.1f;
 
-    Ref<SceneNode> WaterCan;
     bool hasChild = false;
-    const SoundClip* TapClick = nullptr;
-    Ref<Camera> myCamera;
     bool isTurned = false;
 
     WaterCanFill() { wantsUpdate(); }
@@ -50,6 +47,9 @@ private:
     bool canUnderTap() const;
     bool tappedThisFrame() const;
     OwnLoop WaterRunning;
+    Ref<SceneNode> WaterCan;
+    const SoundClip* TapClick = nullptr;
+    Ref<Camera> myCamera;
 };
 
 }  // namespace boo

@@ -24,20 +24,20 @@ public:
     /// beside the flower, on the bed.
     static constexpr Vec3 kAside{1.9f, 0, 0};
 
-    Ref<Interactable> Shoval;
-    Ref<SceneNode> Mud;
-    /// Heard as the shovel goes into the soil (empty: silent).
-    const SoundClip* digSound = nullptr;
-
     void start() override;
     void onDestroy() override;
     void OnActionEnd();
 
 private:
+    friend struct DefAccess;
+    Ref<Interactable> Shoval;
     DelayedTask StartDigging();
     void layer(int shovel);
     void showSoil(bool on);
     void finish();
+    Ref<SceneNode> Mud;
+    /// Heard as the shovel goes into the soil (empty: silent).
+    const SoundClip* digSound = nullptr;
 };
 
 struct SeedBagDef {
@@ -51,11 +51,6 @@ public:
     static constexpr float kTilt = 0.5f;
     static constexpr float kSprinkle = 2.0f;
 
-    Ref<Interactable> Bag;
-    Ref<SceneNode> Mud;
-    /// Heard while the seeds fall (empty: silent).
-    const SoundClip* seedSound = nullptr;
-
     void start() override;
     void onDestroy() override;
     void OnActionEnd();
@@ -65,6 +60,10 @@ private:
     SeedBagDef def_;
     DelayedTask StartSeeding();
     void finish();
+    Ref<Interactable> Bag;
+    Ref<SceneNode> Mud;
+    /// Heard while the seeds fall (empty: silent).
+    const SoundClip* seedSound = nullptr;
 };
 
 }  // namespace boo

@@ -38,7 +38,6 @@ public:
     bool IsFilling = false;
     bool IsEmpty = false;  // true while pouring
     const SoundClip* WaterSound = nullptr;
-    Ref<Interactable> Can;
 
     WaterCan() { wantsUpdate(); }
     void start() override;
@@ -64,6 +63,7 @@ private:
     void stopPouring();
     /// Counts pick-ups, so a stop pending from an earlier release is dropped.
     unsigned grips_ = 0;
+    Ref<Interactable> Can;
 };
 
 /// The can's water trigger: pouring starts when it is held over the bed's shape and
