@@ -1,8 +1,8 @@
 #include "characters/attacher_objects.hpp"
 
 #include "objects/placing_object_data.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/physics/physics.hpp"
@@ -33,7 +33,7 @@ void AttacherObjects::onDestroy() {
 void AttacherObjects::makeThread() {
     // The thread is a root of its own: dragging the toy does not drag it along, and
     // it is laid out after the finger has moved the toy this frame.
-    SceneNode* made = ThreadPrefab.instantiate(nullptr);
+    SceneNode* made = def_.threadPrefab.instantiate(nullptr);
     if (!made) return;
     made->setName(node().name() + "Thread");
     made->setActive(true);
@@ -41,10 +41,10 @@ void AttacherObjects::makeThread() {
     ThreadRenderer* t = threadUsing.get();
     if (!t) return;
     if (LineView* l = t->line()) {
-        if (!threadMaterial.empty()) l->material = threadMaterial;
-        Color c{threadColor.r, threadColor.g, threadColor.b, 1};
+        if (!def_.threadMaterial.empty()) l->material = def_.threadMaterial;
+        Color c{def_.threadColor.r, def_.threadColor.g, def_.threadColor.b, 1};
         l->startColor = l->endColor = c;
-        l->startWidth = l->endWidth = threadWidth;
+        l->startWidth = l->endWidth = def_.threadWidth;
     }
     endPoint = t->lastPoint();
     Ref<AttacherObjects> self = this;
@@ -56,7 +56,7 @@ void AttacherObjects::makeThread() {
 void AttacherObjects::followAnchor() {
     ThreadRenderer* t = threadUsing.get();
     SceneNode* first = t ? t->firstPoint() : nullptr;
-    if (first && startingStaticPoint) first->setPosition(startingStaticPoint->position());
+    if (first && def_.startingStaticPoint) first->setPosition(def_.startingStaticPoint->position());
 }
 
 void AttacherObjects::start() {
@@ -66,7 +66,7 @@ void AttacherObjects::start() {
 
 void AttacherObjects::update() {
     SceneNode* end = endPoint.get();
-    SceneNode* at = endingMovingPoint.get();
+    SceneNode* at = def_.endingMovingPoint.get();
     if (end && at) end->setPosition(at->position());
 }
 
@@ -125,8 +125,15 @@ void AttacherObjects::ResetAttacherObject() {
     releaseLock();
 }
 
-BOO_COMPONENT_DERIVED(AttacherObjects, Interactable,
-                      (startingStaticPoint, endingMovingPoint, ThreadPrefab, threadMaterial, threadColor, threadWidth),
-                      (InteractedWith, ResetAttacherObject))
+BOO_SCRIPT_DERIVED(AttacherObjects, Interactable, s) {
+    s.field("startingStaticPoint", &AttacherObjectsDef::startingStaticPoint);
+    s.field("endingMovingPoint", &AttacherObjectsDef::endingMovingPoint);
+    s.field("ThreadPrefab", &AttacherObjectsDef::threadPrefab);
+    s.field("threadMaterial", &AttacherObjectsDef::threadMaterial);
+    s.field("threadColor", &AttacherObjectsDef::threadColor);
+    s.field("threadWidth", &AttacherObjectsDef::threadWidth);
+    s.op("InteractedWith", &AttacherObjects::InteractedWith);
+    s.op("ResetAttacherObject", &AttacherObjects::ResetAttacherObject);
+}
 
 }  // namespace boo

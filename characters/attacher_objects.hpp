@@ -9,22 +9,22 @@
 
 namespace boo {
 
-class AttacherObjects : public Interactable {
-public:
-    static constexpr float kDropRadiusOfWidth = 0.25f;
-
-    // Scene data.
+struct AttacherObjectsDef {
     Ref<SceneNode> startingStaticPoint;
     Ref<SceneNode> endingMovingPoint;
-    NodeTemplateOf<ThreadRenderer> ThreadPrefab;
+    NodeTemplateOf<ThreadRenderer> threadPrefab;
     std::string threadMaterial;
     Color threadColor{1, 1, 1, 1};
     float threadWidth = 0.03f;
+};
+
+class AttacherObjects : public Interactable {
+public:
+    const AttacherObjectsDef& def() const { return def_; }
+    static constexpr float kDropRadiusOfWidth = 0.25f;
 
     // Working state.
     Ref<ThreadRenderer> threadUsing;
-    Ref<SceneNode> endPoint;
-    Vec3 initialPosition;
 
     AttacherObjects() { wantsUpdate(); }
     void onEnable() override;
@@ -37,8 +37,12 @@ public:
     void ResetAttacherObject();
 
 private:
+    friend struct DefAccess;
+    AttacherObjectsDef def_;
     void makeThread();
     void followAnchor();
+    Ref<SceneNode> endPoint;
+    Vec3 initialPosition;
 };
 
 }  // namespace boo

@@ -6,7 +6,7 @@
 #include "objects/placing_object_data.hpp"
 #include "platform/anim/animation_player.hpp"
 #include "platform/anim/tween.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/collision_shape.hpp"
@@ -80,7 +80,7 @@ void CharacterBarController::start() {
     myBarRenderer = node().getComponent<SpriteView>();
     SetPanelRelatedSettings();
     CalculatePositionsData();
-    if (isAutoGetStandingPoints) {
+    if (def_.isAutoGetStandingPoints) {
         arrayOfStandingPoints.clear();
         for (auto& c : node().children()) arrayOfStandingPoints.emplace_back(c.get());
     }
@@ -88,12 +88,12 @@ void CharacterBarController::start() {
         CharacterManager* c = characterOn(i);
         if (!c) continue;
         c->isInCharacterBar = true;
-        if (MakeScalingUpFactor_CharacterScale)
-            c->originalScale = {CharacterScalingUpFactor, CharacterScalingUpFactor, 1};
+        if (def_.makeScalingUpFactorCharacterScale)
+            c->originalScale = {def_.characterScalingUpFactor, def_.characterScalingUpFactor, 1};
     }
     for (SpriteView* sv : node().getComponentsInChildren<SpriteView>(false))
         sv->sortingLayer = std::string(CharacterManager::kBarLayer);
-    if (SceneNode* b = characterPanelTransform.get()) characterPanelButton = b->getComponent<UiButton>();
+    if (SceneNode* b = def_.characterPanelTransform.get()) characterPanelButton = b->getComponent<UiButton>();
     if (UiButton* b = characterPanelButton.get()) {
         Ref<CharacterBarController> self = this;
         b->addListener([self] {
@@ -108,9 +108,9 @@ void CharacterBarController::start() {
     stop = true;
     for (std::size_t i = 0; i < arrayOfStandingPoints.size(); ++i)
         if (CharacterManager* c = characterOn(i)) closeOn(*c, false);
-    if (SceneNode* b = characterPanelTransform.get()) {
+    if (SceneNode* b = def_.characterPanelTransform.get()) {
         Vec3 lp = b->localPosition();
-        b->setLocalPosition({lp.x, ButtonYPositionWithHiddenPanel, lp.z});
+        b->setLocalPosition({lp.x, def_.buttonYPositionWithHiddenPanel, lp.z});
     }
     isCharacterPanelOpen = false;
     showButtonFor(false);
@@ -118,8 +118,8 @@ void CharacterBarController::start() {
 }
 
 void CharacterBarController::showButtonFor(bool open) {
-    const Sprite* look = open ? ButtonSpriteWithShowingPanel : ButtonSpriteWithHiddenPanel;
-    SceneNode* b = characterPanelTransform.get();
+    const Sprite* look = open ? def_.buttonSpriteWithShowingPanel : def_.buttonSpriteWithHiddenPanel;
+    SceneNode* b = def_.characterPanelTransform.get();
     if (!look || !b) return;
     if (auto* image = b->getComponent<UiImage>()) image->sprite = look;
 }
@@ -206,7 +206,8 @@ void CharacterBarController::OpenPanel() {
     CameraController::stop() = true;
     node().setActive(true);
     ScaleUpCharacter();
-    slide(ButtonYPositionWithShowingPanel, originalPositionY + panelHeight, cameraInitPositionY - panelHeight, true);
+    slide(def_.buttonYPositionWithShowingPanel, originalPositionY + panelHeight, cameraInitPositionY - panelHeight,
+          true);
 }
 
 void CharacterBarController::ClosePanel() {
@@ -224,13 +225,13 @@ void CharacterBarController::ClosePanel() {
             setShape(c->node(), false);
         }
     ScaleDownCharacter();
-    slide(ButtonYPositionWithHiddenPanel, originalPositionY, cameraInitPositionY, false);
+    slide(def_.buttonYPositionWithHiddenPanel, originalPositionY, cameraInitPositionY, false);
 }
 
 void CharacterBarController::slide(float buttonY, float barY, float cameraY, bool opening) {
     moving_ = true;
     slidingOpen_ = opening;
-    if (SceneNode* b = characterPanelTransform.get()) tween::moveLocalY(*b, buttonY, kSlideTime);
+    if (SceneNode* b = def_.characterPanelTransform.get()) tween::moveLocalY(*b, buttonY, kSlideTime);
     tween::moveLocalY(node(), barY, kSlideTime);
     Camera* cam = camera();
     Ref<CharacterBarController> self = this;
@@ -265,7 +266,7 @@ void CharacterBarController::ScaleUpCharacter() {
     for (std::size_t i = 0; i < arrayOfStandingPoints.size(); ++i) {
         CharacterManager* c = characterOn(i);
         if (!c) continue;
-        tween::scaleXY(c->node(), CharacterScalingUpFactor, kSlideTime);
+        tween::scaleXY(c->node(), def_.characterScalingUpFactor, kSlideTime);
         if (PlacingObjectData* own = c->ownArea()) own->setEnabled(true);
         showHands(*c, true);
     }
@@ -280,9 +281,9 @@ void CharacterBarController::closeOn(CharacterManager& c, bool tweened) {
     c.isAllowToDrag = false;
     setShape(c.node(), false);
     if (tweened)
-        tween::scaleXY(c.node(), CharacterScalingDownFactor, kSlideTime);
+        tween::scaleXY(c.node(), def_.characterScalingDownFactor, kSlideTime);
     else
-        c.node().setLocalScale({CharacterScalingDownFactor, CharacterScalingDownFactor, 1});
+        c.node().setLocalScale({def_.characterScalingDownFactor, def_.characterScalingDownFactor, 1});
     if (PlacingObjectData* own = c.ownArea()) own->setEnabled(false);
     showHands(c, false);
 }
@@ -371,7 +372,7 @@ bool CharacterBarController::TakeIn(CharacterManager& c) {
     n.setParent(nullptr, true);
     n.setParent(pt, true);
     n.setLocalPosition({0, 0, 0});
-    n.setLocalScale({CharacterScalingUpFactor, CharacterScalingUpFactor, 1});
+    n.setLocalScale({def_.characterScalingUpFactor, def_.characterScalingUpFactor, 1});
     c.isInCharacterBar = true;
     c.ChildOfPAO = false;
     if (AnimationPlayer* player = n.getComponent<AnimationPlayer>(); player && !player->clips.empty())
@@ -449,11 +450,23 @@ int CharacterBarController::FindTheNearestChild_WithoutParent(SceneNode* objectD
     return best;
 }
 
-BOO_COMPONENT(CharacterBarController,
-              (isScrollingOff, isCharacterPanelOpen, isAutoGetStandingPoints, arrayOfStandingPoints,
-               CharacterScalingUpFactor, CharacterScalingDownFactor, MakeScalingUpFactor_CharacterScale,
-               characterPanelTransform, ButtonYPositionWithHiddenPanel, ButtonYPositionWithShowingPanel,
-               ButtonSpriteWithHiddenPanel, ButtonSpriteWithShowingPanel),
-              (OpenPanel, ClosePanel, PanelButtonFunction, CalculatePositionsData))
+BOO_SCRIPT(CharacterBarController, s) {
+    s.state("isScrollingOff", &CharacterBarController::isScrollingOff);
+    s.state("isCharacterPanelOpen", &CharacterBarController::isCharacterPanelOpen);
+    s.field("isAutoGetStandingPoints", &CharacterBarControllerDef::isAutoGetStandingPoints);
+    s.state("arrayOfStandingPoints", &CharacterBarController::arrayOfStandingPoints);
+    s.field("CharacterScalingUpFactor", &CharacterBarControllerDef::characterScalingUpFactor);
+    s.field("CharacterScalingDownFactor", &CharacterBarControllerDef::characterScalingDownFactor);
+    s.field("MakeScalingUpFactor_CharacterScale", &CharacterBarControllerDef::makeScalingUpFactorCharacterScale);
+    s.field("characterPanelTransform", &CharacterBarControllerDef::characterPanelTransform);
+    s.field("ButtonYPositionWithHiddenPanel", &CharacterBarControllerDef::buttonYPositionWithHiddenPanel);
+    s.field("ButtonYPositionWithShowingPanel", &CharacterBarControllerDef::buttonYPositionWithShowingPanel);
+    s.field("ButtonSpriteWithHiddenPanel", &CharacterBarControllerDef::buttonSpriteWithHiddenPanel);
+    s.field("ButtonSpriteWithShowingPanel", &CharacterBarControllerDef::buttonSpriteWithShowingPanel);
+    s.op("OpenPanel", &CharacterBarController::OpenPanel);
+    s.op("ClosePanel", &CharacterBarController::ClosePanel);
+    s.op("PanelButtonFunction", &CharacterBarController::PanelButtonFunction);
+    s.op("CalculatePositionsData", &CharacterBarController::CalculatePositionsData);
+}
 
 }  // namespace boo

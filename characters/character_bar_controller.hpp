@@ -25,8 +25,23 @@ class SpriteView;
 struct Sprite;
 class UiButton;
 
+struct CharacterBarControllerDef {
+    bool isAutoGetStandingPoints = false;
+    bool makeScalingUpFactorCharacterScale = false;
+    Ref<SceneNode> characterPanelTransform;
+    float buttonYPositionWithHiddenPanel = 0;
+    float buttonYPositionWithShowingPanel = 0;
+    float characterScalingUpFactor = 0.7f;
+    float characterScalingDownFactor = 0.1f;
+    /// Optional pictures of the button for each state (its arrow points the way the
+    /// bar will go); without them the button keeps its own picture.
+    const Sprite* buttonSpriteWithHiddenPanel = nullptr;
+    const Sprite* buttonSpriteWithShowingPanel = nullptr;
+};
+
 class CharacterBarController : public Script {
 public:
+    const CharacterBarControllerDef& def() const { return def_; }
     static Ref<CharacterBarController>& instance() { return gameState().slot<Ref<CharacterBarController>>(); }
     static constexpr float kSlideTime = 0.8f;
     static constexpr float kMakeRoomTime = 0.25f;
@@ -36,33 +51,15 @@ public:
     // Scene data.
     bool isScrollingOff = false;
     bool isCharacterPanelOpen = false;
-    bool isAutoGetStandingPoints = false;
     std::vector<Ref<SceneNode>> arrayOfStandingPoints;
-    float CharacterScalingUpFactor = 0.7f;
-    float CharacterScalingDownFactor = 0.1f;
-    bool MakeScalingUpFactor_CharacterScale = false;
-    Ref<SceneNode> characterPanelTransform;
-    float ButtonYPositionWithHiddenPanel = 0;
-    float ButtonYPositionWithShowingPanel = 0;
-    /// Optional pictures of the button for each state (its arrow points the way the
-    /// bar will go); without them the button keeps its own picture.
-    const Sprite* ButtonSpriteWithHiddenPanel = nullptr;
-    const Sprite* ButtonSpriteWithShowingPanel = nullptr;
 
     // Working state.
     Ref<UiButton> characterPanelButton;
-    Ref<Camera> myCamera;
     Ref<SpriteView> myBarRenderer;
     bool stop = true;
     Vec3 location;
-    bool onTouchMove = false;
     float panelHeight = 0;
-    float originalPositionY = 0;
-    float cameraInitPositionY = 0;
     float minimum_CameraX = 0, maximum_CameraX = 0;
-    Vec3 TouchStartingPosition;
-    Vec3 currentTouchPosition;
-    Vec3 PanelStartingPostion;
     bool isFirstTime = false;
 
     void awake() override;
@@ -99,6 +96,8 @@ public:
     void SetPanelRelatedSettings();
 
 private:
+    friend struct DefAccess;
+    CharacterBarControllerDef def_;
     void ScaleUpCharacter();
     void ScaleDownCharacter();
     void slide(float buttonY, float barY, float cameraY, bool opening);
@@ -113,6 +112,13 @@ private:
     bool moving_ = false;
     bool slidingOpen_ = false;
     bool settledOnce_ = false;
+    Ref<Camera> myCamera;
+    bool onTouchMove = false;
+    float originalPositionY = 0;
+    float cameraInitPositionY = 0;
+    Vec3 TouchStartingPosition;
+    Vec3 currentTouchPosition;
+    Vec3 PanelStartingPostion;
 };
 
 }  // namespace boo

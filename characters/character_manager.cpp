@@ -5,9 +5,9 @@
 #include "characters/character_bar_controller.hpp"
 #include "objects/placing_object_data.hpp"
 #include "platform/anim/animation_player.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/physics/physics.hpp"
@@ -21,11 +21,11 @@ constexpr Vec2 kDown{0, -3};
 
 bool within(const SceneNode& n, const SceneNode& root) { return &n == &root || n.isDescendantOf(root); }
 
-void showOnly(std::vector<Ref<SceneNode>>& variants, int index) {
+void showOnly(const std::vector<Ref<SceneNode>>& variants, int index) {
     // An index the character has no variant for changes nothing: better the old
     // dress than none at all.
     if (index < 0 || index >= static_cast<int>(variants.size()) || !variants[static_cast<std::size_t>(index)]) return;
-    for (Ref<SceneNode>& v : variants)
+    for (const Ref<SceneNode>& v : variants)
         if (v) v->setActive(false);
     variants[static_cast<std::size_t>(index)]->setActive(true);
 }
@@ -55,7 +55,7 @@ void CharacterManager::onEnable() {
 
 void CharacterManager::start() {
     Interactable::start();
-    if (AutoGetParts) {
+    if (def_.autoGetParts) {
         std::vector<SceneNode*> stack{&node()};
         while (!stack.empty()) {
             SceneNode* n = stack.back();
@@ -319,7 +319,7 @@ void CharacterManager::ResetMyCharacter() {
     // every standing point is taken.
     if (bar && bar->inBarZone(ItemMover::previousPosition().y) && bar->TakeIn(*this)) return;
     backToPickUpPlace();
-    float u = bar ? bar->CharacterScalingUpFactor : originalScale.x;
+    float u = bar ? bar->def().characterScalingUpFactor : originalScale.x;
     node().setLocalScale({u, u, 1});
     if (!holdsPressLock()) ItemMover::pressLock().release(node());
 }
@@ -408,9 +408,9 @@ void CharacterManager::reconcileHands() {
 // --- clothes -----------------------------------------------------------------------
 
 void CharacterManager::ChangeMyDressTo(int index) { showOnly(arrayOfDress, index); }
-void CharacterManager::ChangeMyShoesTo(int index) { showOnly(arrayOfShoes, index); }
+void CharacterManager::ChangeMyShoesTo(int index) { showOnly(def_.arrayOfShoes, index); }
 void CharacterManager::GetActiveDressNumber() { currentDressNumber = lastShown(arrayOfDress, currentDressNumber); }
-void CharacterManager::GetActiveShoesNumber() { currentShoesNumber = lastShown(arrayOfShoes, currentShoesNumber); }
+void CharacterManager::GetActiveShoesNumber() { currentShoesNumber = lastShown(def_.arrayOfShoes, currentShoesNumber); }
 
 // --- animation ---------------------------------------------------------------------
 
@@ -428,11 +428,30 @@ void CharacterManager::ChangeRightHandSorting(int /*orderNumber*/) {
 
 void CharacterManager::ResetMyAnimatorEventValues() { stopAnimationEvent = false; }
 
-BOO_COMPONENT_DERIVED(CharacterManager, Interactable,
-                      (CharacterVoices, isInCharacterBar, willChangeDress, arrayOfDress, arrayOfShoes, Smile, Sad,
-                       Surprize, Normal, AutoGetParts, arrayOfHands, currentDressNumber, currentShoesNumber,
-                       MyClipOnDisable),
-                      (InteractedWith, ResetMyCharacter, ChangeMyDressTo, ChangeMyShoesTo, GetActiveDressNumber,
-                       GetActiveShoesNumber, ChangeLeftHandSorting, ChangeRightHandSorting, ResetMyAnimatorEventValues))
+BOO_SCRIPT_DERIVED(CharacterManager, Interactable, s) {
+    s.field("CharacterVoices", &CharacterManagerDef::characterVoices);
+    s.state("isInCharacterBar", &CharacterManager::isInCharacterBar);
+    s.field("willChangeDress", &CharacterManagerDef::willChangeDress);
+    s.state("arrayOfDress", &CharacterManager::arrayOfDress);
+    s.field("arrayOfShoes", &CharacterManagerDef::arrayOfShoes);
+    s.state("Smile", &CharacterManager::Smile);
+    s.state("Sad", &CharacterManager::Sad);
+    s.state("Surprize", &CharacterManager::Surprize);
+    s.state("Normal", &CharacterManager::Normal);
+    s.field("AutoGetParts", &CharacterManagerDef::autoGetParts);
+    s.state("arrayOfHands", &CharacterManager::arrayOfHands);
+    s.state("currentDressNumber", &CharacterManager::currentDressNumber);
+    s.state("currentShoesNumber", &CharacterManager::currentShoesNumber);
+    s.state("MyClipOnDisable", &CharacterManager::MyClipOnDisable);
+    s.op("InteractedWith", &CharacterManager::InteractedWith);
+    s.op("ResetMyCharacter", &CharacterManager::ResetMyCharacter);
+    s.op("ChangeMyDressTo", &CharacterManager::ChangeMyDressTo);
+    s.op("ChangeMyShoesTo", &CharacterManager::ChangeMyShoesTo);
+    s.op("GetActiveDressNumber", &CharacterManager::GetActiveDressNumber);
+    s.op("GetActiveShoesNumber", &CharacterManager::GetActiveShoesNumber);
+    s.op("ChangeLeftHandSorting", &CharacterManager::ChangeLeftHandSorting);
+    s.op("ChangeRightHandSorting", &CharacterManager::ChangeRightHandSorting);
+    s.op("ResetMyAnimatorEventValues", &CharacterManager::ResetMyAnimatorEventValues);
+}
 
 }  // namespace boo

@@ -19,8 +19,16 @@ class CollisionShape;
 class PlacingObjectData;
 class SceneNode;
 
+struct CharacterManagerDef {
+    bool autoGetParts = false;
+    std::vector<const SoundClip*> characterVoices;
+    bool willChangeDress = true;
+    std::vector<Ref<SceneNode>> arrayOfShoes;
+};
+
 class CharacterManager : public Interactable {
 public:
+    const CharacterManagerDef& def() const { return def_; }
     static constexpr std::string_view kTag = "Character";
     static constexpr std::string_view kBarLayer = "Character_Layer";
     /// The pose for two full hands, when the character has it.
@@ -28,19 +36,14 @@ public:
     static constexpr float kSitSearchRadius = 0.15f;
 
     // Scene data.
-    std::vector<const SoundClip*> CharacterVoices;
     bool isInCharacterBar = true;
-    bool willChangeDress = true;
     std::vector<Ref<SceneNode>> arrayOfDress;
-    std::vector<Ref<SceneNode>> arrayOfShoes;
     Ref<SceneNode> Smile, Sad, Surprize, Normal;
-    bool AutoGetParts = false;
     /// Slot 0 the left hand, slot 1 the right: placing-area nodes whose child 0 is the point.
     std::vector<Ref<SceneNode>> arrayOfHands{Ref<SceneNode>(), Ref<SceneNode>()};
 
     // Working state.
     bool stopRecursion = false;
-    bool stopAnimationEvent = false;
     int currentDressNumber = -1;
     int currentShoesNumber = -1;
     std::string MyClipOnDisable;
@@ -70,7 +73,7 @@ public:
     // --- what the item mover, floor rule and bar ask ---------------------------------
     bool isCharacter() const override { return true; }
     bool inCharacterBar() const override { return isInCharacterBar; }
-    std::span<const SoundClip* const> pickUpVoices() const override { return CharacterVoices; }
+    std::span<const SoundClip* const> pickUpVoices() const override { return def_.characterVoices; }
 
     /// Hand `slot` (0 left, 1 right), its placing area and the item it holds.
     SceneNode* hand(std::size_t slot) const;
@@ -83,6 +86,8 @@ public:
     void setAreaShapes(bool on, bool includeInactive = false);
 
 private:
+    friend struct DefAccess;
+    CharacterManagerDef def_;
     /// The own ground search down a ray, onto the nearest floor line. Only the
     /// character's drop calls it; the toy's floor search stays as it is.
     void standOnGround();
@@ -102,6 +107,7 @@ private:
     /// The placing area whose point the character sits on, if it sits.
     PlacingObjectData* seat() const;
     AnimationPlayer* player() const;
+    bool stopAnimationEvent = false;
 };
 
 }  // namespace boo

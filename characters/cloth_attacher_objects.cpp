@@ -5,8 +5,8 @@
 #include "characters/character_manager.hpp"
 #include "objects/placing_object_data.hpp"
 #include "platform/anim/animation_player.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/physics/physics.hpp"
@@ -29,8 +29,8 @@ void ClothAttacherObjects::start() {
     mySpriteRenderer = node().getComponent<SpriteView>();
     // The look the room starts it with decides its state, so a reset can tell.
     if (SpriteView* sv = mySpriteRenderer.get())
-        folded_ = !(fits(currentIndexHolding, arrayofUnFoldedTexture.size()) &&
-                    sv->sprite == arrayofUnFoldedTexture[static_cast<std::size_t>(currentIndexHolding)]);
+        folded_ = !(fits(currentIndexHolding, def_.unfoldedTextures.size()) &&
+                    sv->sprite == def_.unfoldedTextures[static_cast<std::size_t>(currentIndexHolding)]);
 }
 
 // --- looks -----------------------------------------------------------------------
@@ -44,8 +44,8 @@ void ClothAttacherObjects::show(const std::vector<const Sprite*>& looks, bool fo
     replaceBoxShape();
 }
 
-void ClothAttacherObjects::Refold() { show(arrayOfFoldedTextures, true); }
-void ClothAttacherObjects::Unfold() { show(arrayofUnFoldedTexture, false); }
+void ClothAttacherObjects::Refold() { show(def_.foldedTextures, true); }
+void ClothAttacherObjects::Unfold() { show(def_.unfoldedTextures, false); }
 
 void ClothAttacherObjects::leavePlace() {
     Interactable::leavePlace();
@@ -65,7 +65,7 @@ void ClothAttacherObjects::refitShapeOnReset() {
 
 bool ClothAttacherObjects::isFoldedArea(const CollisionShape* shape) const {
     if (!shape) return false;
-    return std::any_of(myFoldedArea.begin(), myFoldedArea.end(),
+    return std::any_of(def_.myFoldedArea.begin(), def_.myFoldedArea.end(),
                        [&](const Ref<CollisionShape>& s) { return s.get() == shape; });
 }
 
@@ -76,13 +76,13 @@ void ClothAttacherObjects::hideChild() {
 // --- dressing ----------------------------------------------------------------------
 
 bool ClothAttacherObjects::dress(CharacterManager& c) {
-    if (!c.willChangeDress || c.isInCharacterBar) return false;
+    if (!c.def().willChangeDress || c.isInCharacterBar) return false;
     bool isDress = node().compareTag(kDressTag);
     bool isShoes = node().compareTag(kShoesTag);
     if (isDress || isShoes) {
         // Both sides must name a variant the character has, or nothing is swapped.
         int& worn = isDress ? c.currentDressNumber : c.currentShoesNumber;
-        std::size_t count = isDress ? c.arrayOfDress.size() : c.arrayOfShoes.size();
+        std::size_t count = isDress ? c.arrayOfDress.size() : c.def().arrayOfShoes.size();
         if (!fits(worn, count) || !fits(currentIndexHolding, count)) return false;
         debugLog("Changing Clothes");
         if (isShoes) debugLog("changing shoes");
@@ -129,7 +129,7 @@ void ClothAttacherObjects::InteractedWith() {
     for (CollisionShape* s : physics.overlapCircle(at, kDropRadiusOfWidth * width)) {
         SceneNode& other = s->node();
         if (within(other, n)) continue;
-        if (other.compareTag(targetObjectTag)) {
+        if (other.compareTag(def_.targetObjectTag)) {
             if (auto* c = other.getComponent<CharacterManager>(); c && dress(*c)) return;
             continue;  // a character who may not be dressed is passed over
         }
@@ -179,9 +179,9 @@ CharacterManager* ClothAttacherObjects::characterUnderOutline() const {
     float bestCover = 0;
     for (CollisionShape* s : Engine::current().system<Physics>().overlapShape(*own)) {
         SceneNode& other = s->node();
-        if (within(other, n) || !other.compareTag(targetObjectTag)) continue;
+        if (within(other, n) || !other.compareTag(def_.targetObjectTag)) continue;
         auto* c = other.getComponent<CharacterManager>();
-        if (!c || !c->willChangeDress || c->isInCharacterBar) continue;
+        if (!c || !c->def().willChangeDress || c->isInCharacterBar) continue;
         // The child the garment covers most; the first of equals.
         Bounds body = s->worldBounds();
         float w = std::min(mine.max().x, body.max().x) - std::max(mine.min().x, body.min().x);
@@ -341,9 +341,17 @@ void ClothAttacherObjects::GoToGround() {
     fallTo(*best, true);
 }
 
-BOO_COMPONENT_DERIVED(ClothAttacherObjects, Interactable,
-                      (myFoldedArea, arrayOfFoldedTextures, arrayofUnFoldedTexture, currentIndexHolding,
-                       targetObjectTag),
-                      (InteractedWith, DetectNearestGround, GoToGround, Refold, Unfold))
+BOO_SCRIPT_DERIVED(ClothAttacherObjects, Interactable, s) {
+    s.field("myFoldedArea", &ClothAttacherObjectsDef::myFoldedArea);
+    s.field("arrayOfFoldedTextures", &ClothAttacherObjectsDef::foldedTextures);
+    s.field("arrayofUnFoldedTexture", &ClothAttacherObjectsDef::unfoldedTextures);
+    s.state("currentIndexHolding", &ClothAttacherObjects::currentIndexHolding);
+    s.field("targetObjectTag", &ClothAttacherObjectsDef::targetObjectTag);
+    s.op("InteractedWith", &ClothAttacherObjects::InteractedWith);
+    s.op("DetectNearestGround", &ClothAttacherObjects::DetectNearestGround);
+    s.op("GoToGround", &ClothAttacherObjects::GoToGround);
+    s.op("Refold", &ClothAttacherObjects::Refold);
+    s.op("Unfold", &ClothAttacherObjects::Unfold);
+}
 
 }  // namespace boo

@@ -14,8 +14,16 @@ namespace boo {
 
 class CharacterManager;
 
+struct ClothAttacherObjectsDef {
+    std::vector<Ref<CollisionShape>> myFoldedArea;
+    std::string targetObjectTag = "Character";
+    std::vector<const Sprite*> foldedTextures;
+    std::vector<const Sprite*> unfoldedTextures;
+};
+
 class ClothAttacherObjects : public Interactable {
 public:
+    const ClothAttacherObjectsDef& def() const { return def_; }
     static constexpr std::string_view kDressTag = "Dress";
     static constexpr std::string_view kShoesTag = "Shoes";
     /// The drop looks this far around the item, in widths of its sprite.
@@ -24,14 +32,9 @@ public:
     static constexpr float kAsideGap = 0.1f;
 
     // Scene data.
-    std::vector<Ref<CollisionShape>> myFoldedArea;
-    std::vector<const Sprite*> arrayOfFoldedTextures;
-    std::vector<const Sprite*> arrayofUnFoldedTexture;
     int currentIndexHolding = 0;
-    std::string targetObjectTag = "Character";
 
     // Working state.
-    Ref<SpriteView> mySpriteRenderer;
 
     void start() override;
 
@@ -53,6 +56,8 @@ protected:
     void refitShapeOnReset() override;
 
 private:
+    friend struct DefAccess;
+    ClothAttacherObjectsDef def_;
     void show(const std::vector<const Sprite*>& looks, bool folded);
     bool isFoldedArea(const CollisionShape* shape) const;
     /// Swaps clothes with the character; false when it may not be dressed in this item.
@@ -71,6 +76,7 @@ private:
     void fallTo(SceneNode& ground, bool thenLayer);
 
     bool folded_ = true;
+    Ref<SpriteView> mySpriteRenderer;
 };
 
 }  // namespace boo

@@ -1,6 +1,6 @@
 #include "characters/for_setting_clothes_in_center.hpp"
 
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 
 namespace boo {
@@ -9,6 +9,6 @@ void ForSettingClothesInCenter::update() {
     if (SceneNode* c = node().child(0)) c->setLocalPosition({0, 0, 0});
 }
 
-BOO_COMPONENT(ForSettingClothesInCenter, (), ())
+BOO_SCRIPT(ForSettingClothesInCenter, s) {}
 
 }  // namespace boo

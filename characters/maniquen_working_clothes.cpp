@@ -1,6 +1,6 @@
 #include "characters/maniquen_working_clothes.hpp"
 
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/render/sprite_view.hpp"
 #include "room/scene_leave.hpp"
@@ -115,11 +115,27 @@ void ManiquenWorkingClothes::PlayGroundFunction() { leaveFor("PlayGroundScene");
 void ManiquenWorkingClothes::ToyFunction() { leaveFor("ToyandKitchenScene"); }
 void ManiquenWorkingClothes::FishMiniGameFunction() { leaveFor("MiniGame1"); }
 
-BOO_COMPONENT_DERIVED(ManiquenWorkingClothes, HidesBanner,
-                      (allManequinKIdsDress, allManequinKIdsShoes, allManequinParentDress, allManequinParentShoes,
-                       DressCounter, ShoesCounter, DressCounter1, ShoesCounter1, KidArrowLeft, KidArrowRight,
-                       ParentArrowLeft, ParentArrowRight),
-                      (NewRight, NewLeft, NewRight1, NewLeft1, outdoorFunction, PlayGroundFunction, ToyFunction,
-                       FishMiniGameFunction))
+BOO_SCRIPT_DERIVED(ManiquenWorkingClothes, HidesBanner, s) {
+    s.state("allManequinKIdsDress", &ManiquenWorkingClothes::allManequinKIdsDress);
+    s.state("allManequinKIdsShoes", &ManiquenWorkingClothes::allManequinKIdsShoes);
+    s.state("allManequinParentDress", &ManiquenWorkingClothes::allManequinParentDress);
+    s.state("allManequinParentShoes", &ManiquenWorkingClothes::allManequinParentShoes);
+    s.state("DressCounter", &ManiquenWorkingClothes::DressCounter);
+    s.state("ShoesCounter", &ManiquenWorkingClothes::ShoesCounter);
+    s.state("DressCounter1", &ManiquenWorkingClothes::DressCounter1);
+    s.state("ShoesCounter1", &ManiquenWorkingClothes::ShoesCounter1);
+    s.state("KidArrowLeft", &ManiquenWorkingClothes::KidArrowLeft);
+    s.state("KidArrowRight", &ManiquenWorkingClothes::KidArrowRight);
+    s.state("ParentArrowLeft", &ManiquenWorkingClothes::ParentArrowLeft);
+    s.state("ParentArrowRight", &ManiquenWorkingClothes::ParentArrowRight);
+    s.op("NewRight", &ManiquenWorkingClothes::NewRight);
+    s.op("NewLeft", &ManiquenWorkingClothes::NewLeft);
+    s.op("NewRight1", &ManiquenWorkingClothes::NewRight1);
+    s.op("NewLeft1", &ManiquenWorkingClothes::NewLeft1);
+    s.op("outdoorFunction", &ManiquenWorkingClothes::outdoorFunction);
+    s.op("PlayGroundFunction", &ManiquenWorkingClothes::PlayGroundFunction);
+    s.op("ToyFunction", &ManiquenWorkingClothes::ToyFunction);
+    s.op("FishMiniGameFunction", &ManiquenWorkingClothes::FishMiniGameFunction);
+}
 
 }  // namespace boo

@@ -1,7 +1,7 @@
 #include "characters/thread_renderer.hpp"
 
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/render/line_view.hpp"
 #include "room/item_mover.hpp"
@@ -14,7 +14,7 @@ void ThreadRenderer::awake() {
 }
 
 void ThreadRenderer::start() {
-    length = static_cast<int>(arrayOfThreadPoints.size());
+    length = static_cast<int>(def_.arrayOfThreadPoints.size());
     if (LineView* l = line()) l->setPositionCount(static_cast<std::size_t>(length));
     update();
 }
@@ -25,16 +25,16 @@ void ThreadRenderer::update() {
     if (!l) return;
     if (l->positionCount() != static_cast<std::size_t>(length)) l->setPositionCount(static_cast<std::size_t>(length));
     for (int i = 0; i < length; ++i)
-        if (SceneNode* p = arrayOfThreadPoints[static_cast<std::size_t>(i)].get())
+        if (SceneNode* p = def_.arrayOfThreadPoints[static_cast<std::size_t>(i)].get())
             l->setPosition(static_cast<std::size_t>(i), p->position());
 }
 
 SceneNode* ThreadRenderer::firstPoint() const {
-    return arrayOfThreadPoints.empty() ? nullptr : arrayOfThreadPoints.front().get();
+    return def_.arrayOfThreadPoints.empty() ? nullptr : def_.arrayOfThreadPoints.front().get();
 }
 
 SceneNode* ThreadRenderer::lastPoint() const {
-    return arrayOfThreadPoints.empty() ? nullptr : arrayOfThreadPoints.back().get();
+    return def_.arrayOfThreadPoints.empty() ? nullptr : def_.arrayOfThreadPoints.back().get();
 }
 
 void ThreadRenderer::lift() {
@@ -94,8 +94,12 @@ void LineDraw::update() {
     l->setPosition(1, e->position());
 }
 
-BOO_COMPONENT(ThreadRenderer, (arrayOfThreadPoints), ())
-BOO_COMPONENT(ThreadHandler, (), ())
-BOO_COMPONENT(LineDraw, (line, StartingPoint, EndingPoint), ())
+BOO_SCRIPT(ThreadRenderer, s) { s.field("arrayOfThreadPoints", &ThreadRendererDef::arrayOfThreadPoints); }
+BOO_SCRIPT(ThreadHandler, s) {}
+BOO_SCRIPT(LineDraw, s) {
+    s.state("line", &LineDraw::line);
+    s.state("StartingPoint", &LineDraw::StartingPoint);
+    s.state("EndingPoint", &LineDraw::EndingPoint);
+}
 
 }  // namespace boo

@@ -12,18 +12,19 @@ namespace boo {
 class LineView;
 class SceneNode;
 
+struct ThreadRendererDef {
+    std::vector<Ref<SceneNode>> arrayOfThreadPoints;
+};
+
 class ThreadRenderer : public Script {
 public:
+    const ThreadRendererDef& def() const { return def_; }
     static constexpr const char* kTypeName = "ThreadRenderer";
     static constexpr std::string_view kTag = "Thread";
-
-    // Scene data.
-    std::vector<Ref<SceneNode>> arrayOfThreadPoints;
 
     // Working state.
     /// Run before the line is laid, so that it follows what moved earlier this frame.
     std::function<void()> follow;
-    Ref<LineView> myThreadRenderer;
     int length = 0;
 
     ThreadRenderer() { wantsUpdate(); }
@@ -41,8 +42,11 @@ public:
     void putDown();
 
 private:
+    friend struct DefAccess;
+    ThreadRendererDef def_;
     std::string restLayer_;
     bool lifted_ = false;
+    Ref<LineView> myThreadRenderer;
 };
 
 /// On a draggable tied by threads: while a press on it lasts, every thread of the

@@ -1,8 +1,8 @@
 #include "characters/touch_controller.hpp"
 
 #include "objects/action_handler.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/physics.hpp"
@@ -114,6 +114,6 @@ void TouchController::letGo() {
     holdsCamera_ = false;
 }
 
-BOO_COMPONENT(TouchController, (), ())
+BOO_SCRIPT(TouchController, s) {}
 
 }  // namespace boo

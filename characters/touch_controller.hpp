@@ -30,7 +30,6 @@ public:
     /// While true the controller does nothing.
     static bool& IsStop() { return gameState().touchesStopped; }
 
-    Ref<Camera> myCamera;
     Ref<SceneNode> SelectedItem;
 
     TouchController() { wantsUpdate(); }
@@ -44,6 +43,8 @@ public:
     static SceneNode* pick(Vec2 w);
 
 private:
+    friend struct DefAccess;
+    Ref<Camera> myCamera;
     void select(SceneNode* n);
     void letGo();
     bool holdsCamera_ = false;

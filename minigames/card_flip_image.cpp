@@ -1,7 +1,7 @@
 #include "minigames/card_flip_image.hpp"
 
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/render/sprite_view.hpp"
 
@@ -10,7 +10,7 @@ namespace boo {
 void FlipImage::start() {
     rend = node().getComponent<SpriteView>();
     tilt_ = node().localRotation();
-    if (rend) rend->sprite = backSprite;
+    if (rend) rend->sprite = def_.backSprite;
     facedUp = false;
     angle_ = 0;
     pose();
@@ -20,7 +20,7 @@ void FlipImage::update() {
     float before = angle_;
     angle_ += deltaTime() * (180 / kHalfTurnSeconds);
     // Edge-on: the other side comes round.
-    if (before < 90 && angle_ >= 90 && rend) rend->sprite = facedUp ? backSprite : faceSprite;
+    if (before < 90 && angle_ >= 90 && rend) rend->sprite = facedUp ? def_.backSprite : def_.faceSprite;
     if (angle_ >= 180) {
         angle_ = 0;
         facedUp = !facedUp;
@@ -34,6 +34,10 @@ void FlipImage::pose() {
     node().setLocalRotation(tilt_ * Quat::axisAngle({0, 1, 0}, a));
 }
 
-BOO_COMPONENT(FlipImage, (faceSprite, backSprite, facedUp), ())
+BOO_SCRIPT(FlipImage, s) {
+    s.field("faceSprite", &FlipImageDef::faceSprite);
+    s.field("backSprite", &FlipImageDef::backSprite);
+    s.state("facedUp", &FlipImage::facedUp);
+}
 
 }  // namespace boo

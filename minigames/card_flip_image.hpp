@@ -11,13 +11,15 @@ namespace boo {
 
 class SpriteView;
 
-class FlipImage : public Script {
-public:
-    SpriteView* rend = nullptr;
+struct FlipImageDef {
     const Sprite* faceSprite = nullptr;
     const Sprite* backSprite = nullptr;
-    /// The card shows its face (it is turning down, or about to).
-    bool facedUp = false;
+};
+
+class FlipImage : public Script {
+public:
+    const FlipImageDef& def() const { return def_; }
+    SpriteView* rend = nullptr;
 
     /// One half turn (back to face, or face to back).
     static constexpr float kHalfTurnSeconds = 0.32f;
@@ -29,9 +31,13 @@ public:
     float angle() const { return angle_; }
 
 private:
+    friend struct DefAccess;
+    FlipImageDef def_;
     void pose();
     Quat tilt_;
     float angle_ = 0;
+    /// The card shows its face (it is turning down, or about to).
+    bool facedUp = false;
 };
 
 }  // namespace boo

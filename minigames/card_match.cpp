@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "platform/anim/animation_player.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/collision_shape.hpp"
@@ -42,13 +42,14 @@ int cardNumber(const std::string& name, std::size_t deck) {
 }  // namespace
 
 void CupCakeCardsMAtch::awake() {
-    if (Puzzles.sprites.empty()) {
+    if (def_.puzzles.sprites.empty()) {
         std::string err;
-        if (!Puzzles.load(CardPictures::kFolder, err)) logError("card game: {}", err);
+        if (!def_.puzzles.load(CardPictures::kFolder, err)) logError("card game: {}", err);
     }
     Btns.clear();
     pressB.clear();
-    for (std::size_t i = 0; i < CardPictures::kNeeded && i < Puzzles.size(); ++i) Btns.push_back(Puzzles.sprites[i]);
+    for (std::size_t i = 0; i < CardPictures::kNeeded && i < def_.puzzles.size(); ++i)
+        Btns.push_back(def_.puzzles.sprites[i]);
     for (std::size_t i = 0; i < CardPictures::kNeeded; ++i)
         pressB.emplace_back(Engine::current().find(std::to_string(i)));
 }
@@ -56,8 +57,8 @@ void CupCakeCardsMAtch::awake() {
 void CupCakeCardsMAtch::start() {
     ads().hideBanner();
     GameStart = GameComplete = FinalResult = false;
-    show(Target, false);
-    show(Final, false);
+    show(def_.target, false);
+    show(def_.finalNode, false);
     deal();
     if (!broken_) startTask(BoxShow());
     RatePrompt& prompt = Engine::current().system<RatePrompt>();
@@ -69,7 +70,7 @@ void CupCakeCardsMAtch::deal() {
     GamePuzzle.clear();
     std::size_t n = Btns.size();
     if (n < CardPictures::kNeeded) {
-        logError("card game: {} card pictures where {} are needed; the game cannot be dealt", Puzzles.size(),
+        logError("card game: {} card pictures where {} are needed; the game cannot be dealt", def_.puzzles.size(),
                  CardPictures::kNeeded);
         broken_ = true;
         return;
@@ -77,7 +78,7 @@ void CupCakeCardsMAtch::deal() {
     std::size_t k = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (k == n / 2) k = 0;
-        GamePuzzle.push_back(Puzzles.sprites[k]);
+        GamePuzzle.push_back(def_.puzzles.sprites[k]);
         Shuffle(GamePuzzle);
         gameGuesses = static_cast<int>(GamePuzzle.size() / 2);
         ++k;
@@ -105,13 +106,13 @@ void CupCakeCardsMAtch::Shuffle(std::vector<const Sprite*>& list) {
 
 DelayedTask CupCakeCardsMAtch::BoxShow() {
     co_await wait(0.5f);
-    show(Target, true);
+    show(def_.target, true);
 }
 
 void CupCakeCardsMAtch::OkBtn() {
     if (broken_) return;
     playShellSound(&SoundManager::NormalButtonSound);
-    show(Target, false);
+    show(def_.target, false);
     GameStart = true;
     GameComplete = false;
     FinalResult = true;
@@ -172,7 +173,7 @@ void CupCakeCardsMAtch::open(int index, bool second) {
 }
 
 void CupCakeCardsMAtch::fillTimeBar() {
-    UiImage* bar = filling.get();
+    UiImage* bar = def_.filling.get();
     if (!bar) return;
     if (bar->fillAmount() < 1) {
         if (!GameComplete) bar->setFillAmount(bar->fillAmount() + deltaTime() * kFillPerSecond);
@@ -183,12 +184,12 @@ void CupCakeCardsMAtch::fillTimeBar() {
     if (GameComplete) {
         debugLog("Mini Game Completed;");
         if (sm) sm->PlayEffect(sm->winSound);
-        if (ParticleEffect* p = WinningParticle.get()) p->play();
-        startTask(FinalPopupDelay(Congratulations, kWinPopupSeconds));
+        if (ParticleEffect* p = def_.winningParticle.get()) p->play();
+        startTask(FinalPopupDelay(def_.congratulations, kWinPopupSeconds));
     } else {
         debugLog("Game Over");
         if (sm) sm->PlayEffect(sm->lossSound);
-        startTask(FinalPopupDelay(TryAgain, kLossPopupSeconds));
+        startTask(FinalPopupDelay(def_.tryAgain, kLossPopupSeconds));
     }
     GameStart = GameComplete = FinalResult = false;
 }
@@ -234,15 +235,15 @@ void CupCakeCardsMAtch::ChekIfTheGameIsFinished() {
     GameComplete = true;
     SoundManager* sm = SoundManager::instance().get();
     if (sm) sm->PlayEffect(sm->winSound);
-    if (ParticleEffect* p = WinningParticle.get()) p->play();
-    startTask(FinalPopupDelay(Congratulations, kWinPopupSeconds));
+    if (ParticleEffect* p = def_.winningParticle.get()) p->play();
+    startTask(FinalPopupDelay(def_.congratulations, kWinPopupSeconds));
 }
 
 DelayedTask CupCakeCardsMAtch::FinalPopupDelay(const Sprite* finalText, float Time) {
     co_await wait(Time);
     vibrateIfWanted();
-    show(Final, true);
-    if (UiImage* img = FinalText.get()) img->sprite = finalText;
+    show(def_.finalNode, true);
+    if (UiImage* img = def_.finalText.get()) img->sprite = finalText;
 }
 
 void CupCakeCardsMAtch::ReplayBtn() { SceneLeave::reload(*this, "MiniGame2FlipCard"); }
@@ -263,9 +264,26 @@ DelayedTask CupCakeCardsMAtch::wait1() {
     SceneLeave::goTo("ToyandKitchenScene");
 }
 
-BOO_COMPONENT(CupCakeCardsMAtch,
-              (Target, Puzzles, FirstGuess, SecondGuess, CountCorrectGesses, gameGuesses, GameComplete, FinalResult,
-               GameStart, WinningParticle, filling, Final, AllButtons, FinalText, TryAgain, Congratulations),
-              (OkBtn, ReplayBtn, BackBtn))
+BOO_SCRIPT(CupCakeCardsMAtch, s) {
+    s.field("Target", &CupCakeCardsMAtchDef::target);
+    s.field("Puzzles", &CupCakeCardsMAtchDef::puzzles);
+    s.state("FirstGuess", &CupCakeCardsMAtch::FirstGuess);
+    s.state("SecondGuess", &CupCakeCardsMAtch::SecondGuess);
+    s.state("CountCorrectGesses", &CupCakeCardsMAtch::CountCorrectGesses);
+    s.state("gameGuesses", &CupCakeCardsMAtch::gameGuesses);
+    s.state("GameComplete", &CupCakeCardsMAtch::GameComplete);
+    s.state("FinalResult", &CupCakeCardsMAtch::FinalResult);
+    s.state("GameStart", &CupCakeCardsMAtch::GameStart);
+    s.field("WinningParticle", &CupCakeCardsMAtchDef::winningParticle);
+    s.field("filling", &CupCakeCardsMAtchDef::filling);
+    s.field("Final", &CupCakeCardsMAtchDef::finalNode);
+    s.state("AllButtons", &CupCakeCardsMAtch::AllButtons);
+    s.field("FinalText", &CupCakeCardsMAtchDef::finalText);
+    s.field("TryAgain", &CupCakeCardsMAtchDef::tryAgain);
+    s.field("Congratulations", &CupCakeCardsMAtchDef::congratulations);
+    s.op("OkBtn", &CupCakeCardsMAtch::OkBtn);
+    s.op("ReplayBtn", &CupCakeCardsMAtch::ReplayBtn);
+    s.op("BackBtn", &CupCakeCardsMAtch::BackBtn);
+}
 
 }  // namespace boo

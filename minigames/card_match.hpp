@@ -20,32 +20,28 @@ namespace boo {
 class SceneNode;
 class CollisionShape;
 
+struct CupCakeCardsMAtchDef {
+    Ref<SceneNode> target;
+    CardPictures puzzles;
+    Ref<SceneNode> finalNode;
+    Ref<ParticleEffect> winningParticle;
+    Ref<UiImage> filling;
+    Ref<UiImage> finalText;
+    const Sprite* tryAgain = nullptr;
+    const Sprite* congratulations = nullptr;
+};
+
 class CupCakeCardsMAtch : public Script {
 public:
-    Ref<SceneNode> Target;
-    CardPictures Puzzles;
+    const CupCakeCardsMAtchDef& def() const { return def_; }
     std::vector<const Sprite*> GamePuzzle;
-    std::vector<const Sprite*> Btns;
-    std::vector<Ref<SceneNode>> pressB;
     bool FirstGuess = false;
     bool SecondGuess = false;
     int CountCorrectGesses = 0;
     int gameGuesses = 0;
-    int FirstGuessIndex = 0;
-    int SecondGuessIndex = 0;
-    std::string FirstGuessPuzzle;
-    std::string SecondGuessPuzzle;
     bool GameComplete = false;
-    /// The time bar may still decide the game: set by OK, cleared once it is decided.
-    bool FinalResult = false;
     bool GameStart = false;
-    Ref<ParticleEffect> WinningParticle;
-    Ref<UiImage> filling;
-    Ref<SceneNode> Final;
     std::vector<Ref<UiButton>> AllButtons;
-    Ref<UiImage> FinalText;
-    const Sprite* TryAgain = nullptr;
-    const Sprite* Congratulations = nullptr;
 
     /// The bar fills by this much per second of play (empty to full in 100 s).
     static constexpr float kFillPerSecond = 0.01f;
@@ -69,6 +65,8 @@ public:
     bool broken() const { return broken_; }
 
 private:
+    friend struct DefAccess;
+    CupCakeCardsMAtchDef def_;
     void deal();
     void tap();
     void open(int index, bool second);
@@ -82,6 +80,14 @@ private:
     DelayedTask FinalPopupDelay(const Sprite* finalText, float Time);
     DelayedTask wait1();
     bool broken_ = false;
+    std::vector<const Sprite*> Btns;
+    std::vector<Ref<SceneNode>> pressB;
+    int FirstGuessIndex = 0;
+    int SecondGuessIndex = 0;
+    std::string FirstGuessPuzzle;
+    std::string SecondGuessPuzzle;
+    /// The time bar may still decide the game: set by OK, cleared once it is decided.
+    bool FinalResult = false;
 };
 
 }  // namespace boo

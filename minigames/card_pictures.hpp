@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/registry.hpp"
+#include "platform/core/codec.hpp"
 #include "platform/render/sprite.hpp"
 
 namespace boo {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "minigames/game_steps.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/io/scene_loader.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -18,7 +18,7 @@ void MiniGAme3::awake() { instance() = this; }
 
 void MiniGAme3::start() {
     ads().hideBanner();
-    if (SceneNode* pop = POP.get()) {
+    if (SceneNode* pop = def_.pop.get()) {
         Ref<MiniGAme3> self(this);
         games::playIntro(*pop, 0.5f, 1.0f, [self] {
             if (self) self->applyDrags();
@@ -34,23 +34,23 @@ void MiniGAme3::applyDrags() {
 }
 
 void MiniGAme3::showHintsFor(const Sprite* picture) {
-    std::erase_if(ShadowsPIece, games::filled);
+    std::erase_if(shadows_, games::filled);
     if (!picture) return;
-    for (const Ref<SceneNode>& shadow : ShadowsPIece)
+    for (const Ref<SceneNode>& shadow : shadows_)
         if (auto* sv = shadow->getComponent<SpriteView>(); sv && sv->sprite == picture) shadow->setActive(true);
 }
 
 void MiniGAme3::hideHints() {
-    for (const Ref<SceneNode>& shadow : ShadowsPIece) games::show(shadow.get(), false);
+    for (const Ref<SceneNode>& shadow : shadows_) games::show(shadow.get(), false);
 }
 
 void MiniGAme3::Won() {
     games::show(BackBtn.get(), true);
     games::show(RePlaybtn.get(), true);
-    games::show(AllShadowOffParent.get(), false);
-    games::show(finalimage.get(), true);
+    games::show(def_.allShadowOffParent.get(), false);
+    games::show(def_.finalimage.get(), true);
     debugLog("CheckBtn");
-    if (ParticleEffect* p = WiningPArticle.get()) p->play();
+    if (ParticleEffect* p = def_.winningParticle.get()) p->play();
     playShellSound(&SoundManager::winSound);
     games::vibrateForWin();
     games::countWinForRatePrompt("MiniGameScene3.1");
@@ -111,9 +111,21 @@ void MiniGameDrag3::letGo() {
     setLook(5, true);
 }
 
-BOO_COMPONENT(MiniGAme3,
-              (BackBtn, RePlaybtn, ShadowsPIece, WiningPArticle, AllShadowOffParent, finalimage, POP, ApplyDrags),
-              (BackOutDoorFunction, ReplayBtn))
-BOO_COMPONENT(MiniGameDrag3, (offset, startPosition), ())
+BOO_SCRIPT(MiniGAme3, s) {
+    s.state("BackBtn", &MiniGAme3::BackBtn);
+    s.state("RePlaybtn", &MiniGAme3::RePlaybtn);
+    s.state("ShadowsPIece", &MiniGAme3::shadows_);
+    s.field("WiningPArticle", &MiniGAme3Def::winningParticle);
+    s.field("AllShadowOffParent", &MiniGAme3Def::allShadowOffParent);
+    s.field("finalimage", &MiniGAme3Def::finalimage);
+    s.field("POP", &MiniGAme3Def::pop);
+    s.state("ApplyDrags", &MiniGAme3::ApplyDrags);
+    s.op("BackOutDoorFunction", &MiniGAme3::BackOutDoorFunction);
+    s.op("ReplayBtn", &MiniGAme3::ReplayBtn);
+}
+BOO_SCRIPT(MiniGameDrag3, s) {
+    s.state("offset", &MiniGameDrag3::offset);
+    s.state("startPosition", &MiniGameDrag3::startPosition);
+}
 
 }  // namespace boo

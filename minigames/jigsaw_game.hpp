@@ -16,18 +16,19 @@ namespace boo {
 
 struct Sprite;
 
+struct MiniGAme3Def {
+    Ref<ParticleEffect> winningParticle;
+    Ref<SceneNode> allShadowOffParent;
+    Ref<SceneNode> finalimage;
+    Ref<SceneNode> pop;
+};
+
 class MiniGAme3 : public Script {
 public:
+    const MiniGAme3Def& def() const { return def_; }
     static Ref<MiniGAme3>& instance() { return gameState().slot<Ref<MiniGAme3>>(); }
 
     Ref<SceneNode> BackBtn, RePlaybtn;
-    /// The shadows still waiting for a piece (hidden hints, translucent).
-    std::vector<Ref<SceneNode>> ShadowsPIece;
-    Ref<ParticleEffect> WiningPArticle;
-    Ref<SceneNode> AllShadowOffParent;
-    Ref<SceneNode> finalimage;
-    Ref<SceneNode> POP;
-    std::vector<Ref<SceneNode>> ApplyDrags;
 
     static constexpr int kPieces = 12;
 
@@ -44,8 +45,13 @@ public:
     void Won();
 
 private:
+    /// The shadows still waiting for a piece (hidden hints, translucent).
+    std::vector<Ref<SceneNode>> shadows_;
+    friend struct DefAccess;
+    MiniGAme3Def def_;
     void applyDrags();
     bool leaving_ = false;
+    std::vector<Ref<SceneNode>> ApplyDrags;
 };
 
 /// Added to every jigsaw piece once the intro is over.

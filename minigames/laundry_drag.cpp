@@ -4,8 +4,8 @@
 
 #include "minigames/game_steps.hpp"
 #include "minigames/laundry_working.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -89,6 +89,10 @@ void LaundryDrag::letGo() {
     setLook(order, true);
 }
 
-BOO_COMPONENT(LaundryDrag, (offset, startPosition, order), ())
+BOO_SCRIPT(LaundryDrag, s) {
+    s.state("offset", &LaundryDrag::offset);
+    s.state("startPosition", &LaundryDrag::startPosition);
+    s.state("order", &LaundryDrag::order);
+}
 
 }  // namespace boo

@@ -7,8 +7,8 @@
 #include "minigames/laundry_drag.hpp"
 #include "platform/anim/animation_player.hpp"
 #include "platform/anim/tween.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/io/scene_loader.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -63,13 +63,13 @@ void LaundryWorking::start() {
     Ref<LaundryWorking> self(this);
     auto bucketIn = [self] {
         if (!self) return;
-        SceneNode* bucket = self->ClothPinkBucket.get();
-        if (!bucket) return self->armDrags(self->AllClothesDrag);
+        SceneNode* bucket = self->def_.clothPinkBucket.get();
+        if (!bucket) return self->armDrags(self->def_.allClothesDrag);
         slide(*bucket, kBasketIn).onComplete([self] {
-            if (self) self->armDrags(self->AllClothesDrag);
+            if (self) self->armDrags(self->def_.allClothesDrag);
         });
     };
-    if (SceneNode* pop = POP.get())
+    if (SceneNode* pop = def_.pop.get())
         games::playIntro(*pop, 1.0f, 0.0f, bucketIn);
     else
         bucketIn();
@@ -88,20 +88,20 @@ void LaundryWorking::armDrags(const std::vector<Ref<SceneNode>>& pieces) {
 }
 
 void LaundryWorking::showHintsFor(const SceneNode& piece) {
-    std::erase_if(ShadowsClothesPIece, games::filled);
+    std::erase_if(shadows_, games::filled);
     auto* sv = piece.getComponent<SpriteView>();
     // The detergent box has no picture of its own: it lights no shadow.
     if (const Sprite* picture = sv ? sv->sprite : nullptr)
-        for (const Ref<SceneNode>& shadow : ShadowsClothesPIece)
+        for (const Ref<SceneNode>& shadow : shadows_)
             if (auto* ssv = shadow->getComponent<SpriteView>(); ssv && ssv->sprite == picture) shadow->setActive(true);
-    std::erase_if(CleanClothesPIece, games::filled);
-    for (const Ref<SceneNode>& place : CleanClothesPIece)
+    std::erase_if(cleanPlaces_, games::filled);
+    for (const Ref<SceneNode>& place : cleanPlaces_)
         if (place->name() == piece.name()) place->setActive(true);
 }
 
 void LaundryWorking::hideHints() {
-    for (const Ref<SceneNode>& shadow : ShadowsClothesPIece) games::show(shadow.get(), false);
-    for (const Ref<SceneNode>& place : CleanClothesPIece) games::show(place.get(), false);
+    for (const Ref<SceneNode>& shadow : shadows_) games::show(shadow.get(), false);
+    for (const Ref<SceneNode>& place : cleanPlaces_) games::show(place.get(), false);
 }
 
 void LaundryWorking::dirtyClothesIn() {
@@ -109,42 +109,42 @@ void LaundryWorking::dirtyClothesIn() {
     Ref<LaundryWorking> self(this);
     auto detergentIn = [self] {
         if (!self) return;
-        SceneNode* box = self->Detergent.get();
+        SceneNode* box = self->def_.detergent.get();
         if (!box) return;
         slide(*box, kBasketIn).onComplete([self] {
             if (!self) return;
-            self->armDrags({self->Detergent});
+            self->armDrags({self->def_.detergent});
             games::show(self->hand1.get(), true);
         });
     };
-    if (SceneNode* bucket = ClothPinkBucket.get())
+    if (SceneNode* bucket = def_.clothPinkBucket.get())
         slide(*bucket, kBasketOut).onComplete(detergentIn);
     else
         detergentIn();
 }
 
 void LaundryWorking::DetergentWork() {
-    if (!Detergent || detergentStarted_) return;
+    if (!def_.detergent || detergentStarted_) return;
     detergentStarted_ = true;
     debugLog("Work");
     startTask(pourDetergent());
 }
 
 DelayedTask LaundryWorking::pourDetergent() {
-    co_await games::finished(slide(*Detergent, kOverDrawer));
-    if (!Detergent) co_return;
-    co_await games::finished(tween::rotate(*Detergent, {0, 0, 0}, 0.5f).setEase(Ease::Linear));
+    co_await games::finished(slide(*def_.detergent, kOverDrawer));
+    if (!def_.detergent) co_return;
+    co_await games::finished(tween::rotate(*def_.detergent, {0, 0, 0}, 0.5f).setEase(Ease::Linear));
     games::show(BoxClose.get(), false);
     games::show(BoxOPen.get(), true);
-    if (Powder) co_await games::finished(tween::scale(*Powder, Vec3{1, 1, 1}, 0.8f).setEase(Ease::Linear));
+    if (def_.powder) co_await games::finished(tween::scale(*def_.powder, Vec3{1, 1, 1}, 0.8f).setEase(Ease::Linear));
     co_await wait(1.0f);
-    if (Powder)
-        if (auto* sv = Powder->getComponent<SpriteView>()) sv->sprite = nullptr;
-    if (!Detergent) co_return;
-    tween::rotate(*Detergent, {0, 0, -67.22f}, 0.2f).setEase(Ease::Linear);
+    if (def_.powder)
+        if (auto* sv = def_.powder->getComponent<SpriteView>()) sv->sprite = nullptr;
+    if (!def_.detergent) co_return;
+    tween::rotate(*def_.detergent, {0, 0, -67.22f}, 0.2f).setEase(Ease::Linear);
     // The green button is armed once the box has left: the end of the longer tween.
     co_await games::finished(
-        tween::moveLocal(*Detergent, kBasketOut, 1.0f).setDelay(0.5f).setEase(Ease::InBounce, 0.5f, 0.5f));
+        tween::moveLocal(*def_.detergent, kBasketOut, 1.0f).setDelay(0.5f).setEase(Ease::InBounce, 0.5f, 0.5f));
     games::show(hand1.get(), false);
     games::show(hand2.get(), true);
     games::show(BoxClose.get(), true);
@@ -161,15 +161,15 @@ void LaundryWorking::GreenBtnWork() {
     disarm(GreenBtn);
     games::show(DoorClose.get(), true);
     games::show(DoorOpen.get(), false);
-    games::show(ShadowParent.get(), false);
-    games::show(BubbleObj.get(), true);
+    games::show(def_.shadowParent.get(), false);
+    games::show(def_.bubbleObj.get(), true);
     startTask(wash());
 }
 
 DelayedTask LaundryWorking::wash() {
     co_await wait(kWashSeconds);
     arm(RedBtn, GreenBtn);
-    if (SceneNode* bubbles = BubbleObj.get())
+    if (SceneNode* bubbles = def_.bubbleObj.get())
         if (auto* anim = bubbles->getComponent<AnimationPlayer>()) anim->setEnabled(false);
     games::show(hand3.get(), true);
 }
@@ -182,21 +182,21 @@ void LaundryWorking::REdBtnWork() {
     playShellSound(&SoundManager::NormalButtonSound);
     games::show(DoorClose.get(), false);
     games::show(DoorOpen.get(), true);
-    games::show(CleanClothParent.get(), true);
-    games::show(BubbleObj.get(), false);
+    games::show(def_.cleanClothParent.get(), true);
+    games::show(def_.bubbleObj.get(), false);
     disarm(RedBtn);
     Ref<LaundryWorking> self(this);
-    if (SceneNode* basket = YellowBucket.get())
+    if (SceneNode* basket = def_.yellowBucket.get())
         slide(*basket, kBasketIn).onComplete([self] {
-            if (self) self->armDrags(self->CleanCloth);
+            if (self) self->armDrags(self->def_.cleanCloth);
         });
     else
-        armDrags(CleanCloth);
+        armDrags(def_.cleanCloth);
 }
 
 void LaundryWorking::cleanClothesIn() {
     Ref<LaundryWorking> self(this);
-    if (SceneNode* basket = YellowBucket.get())
+    if (SceneNode* basket = def_.yellowBucket.get())
         slide(*basket, kBasketOut).onComplete([self] {
             if (self) self->Won();
         });
@@ -211,7 +211,7 @@ void LaundryWorking::Won() {
     games::show(BackBtn.get(), true);
     games::show(ReplayBtn.get(), true);
     playShellSound(&SoundManager::winSound);
-    if (ParticleEffect* p = Win.get()) p->play();
+    if (ParticleEffect* p = def_.win.get()) p->play();
     GameManager::Instance().ClothMachine = 1;
     if (SceneNode* red = RedBtn.get())
         if (auto* shape = red->getComponent<CollisionShape>()) shape->setEnabled(false);
@@ -233,10 +233,36 @@ void LaundryWorking::ReplayBtn1() {
     SceneLoader::load("LaundryMachineGame");
 }
 
-BOO_COMPONENT(LaundryWorking,
-              (ClothPinkBucket, ShadowsClothesPIece, AllClothesDrag, DoorClose, DoorOpen, BubbleObj, GreenBtn, RedBtn,
-               Detergent, Powder, BoxClose, BoxOPen, ShadowParent, CleanClothParent, CleanClothesPIece, YellowBucket,
-               CleanCloth, BackBtn, ReplayBtn, POP, Win, hand1, hand2, hand3),
-              (GreenBtnWork, REdBtnWork, WashroomFunction, ReplayBtn1, DetergentWork))
+BOO_SCRIPT(LaundryWorking, s) {
+    s.field("ClothPinkBucket", &LaundryWorkingDef::clothPinkBucket);
+    s.state("ShadowsClothesPIece", &LaundryWorking::shadows_);
+    s.field("AllClothesDrag", &LaundryWorkingDef::allClothesDrag);
+    s.state("DoorClose", &LaundryWorking::DoorClose);
+    s.state("DoorOpen", &LaundryWorking::DoorOpen);
+    s.field("BubbleObj", &LaundryWorkingDef::bubbleObj);
+    s.state("GreenBtn", &LaundryWorking::GreenBtn);
+    s.state("RedBtn", &LaundryWorking::RedBtn);
+    s.field("Detergent", &LaundryWorkingDef::detergent);
+    s.field("Powder", &LaundryWorkingDef::powder);
+    s.state("BoxClose", &LaundryWorking::BoxClose);
+    s.state("BoxOPen", &LaundryWorking::BoxOPen);
+    s.field("ShadowParent", &LaundryWorkingDef::shadowParent);
+    s.field("CleanClothParent", &LaundryWorkingDef::cleanClothParent);
+    s.state("CleanClothesPIece", &LaundryWorking::cleanPlaces_);
+    s.field("YellowBucket", &LaundryWorkingDef::yellowBucket);
+    s.field("CleanCloth", &LaundryWorkingDef::cleanCloth);
+    s.state("BackBtn", &LaundryWorking::BackBtn);
+    s.state("ReplayBtn", &LaundryWorking::ReplayBtn);
+    s.field("POP", &LaundryWorkingDef::pop);
+    s.field("Win", &LaundryWorkingDef::win);
+    s.state("hand1", &LaundryWorking::hand1);
+    s.state("hand2", &LaundryWorking::hand2);
+    s.state("hand3", &LaundryWorking::hand3);
+    s.op("GreenBtnWork", &LaundryWorking::GreenBtnWork);
+    s.op("REdBtnWork", &LaundryWorking::REdBtnWork);
+    s.op("WashroomFunction", &LaundryWorking::WashroomFunction);
+    s.op("ReplayBtn1", &LaundryWorking::ReplayBtn1);
+    s.op("DetergentWork", &LaundryWorking::DetergentWork);
+}
 
 }  // namespace boo

@@ -19,30 +19,30 @@ namespace boo {
 
 class LaundryDrag;
 
+struct LaundryWorkingDef {
+    Ref<SceneNode> clothPinkBucket;
+    std::vector<Ref<SceneNode>> allClothesDrag;
+    Ref<SceneNode> bubbleObj;
+    Ref<SceneNode> detergent;
+    Ref<SceneNode> powder;
+    Ref<SceneNode> shadowParent;
+    Ref<SceneNode> cleanClothParent;
+    Ref<SceneNode> yellowBucket;
+    std::vector<Ref<SceneNode>> cleanCloth;
+    Ref<SceneNode> pop;
+    Ref<ParticleEffect> win;
+};
+
 class LaundryWorking : public Script {
 public:
+    const LaundryWorkingDef& def() const { return def_; }
     static Ref<LaundryWorking>& instance() { return gameState().slot<Ref<LaundryWorking>>(); }
 
-    Ref<SceneNode> ClothPinkBucket;
-    /// Shadows of the dirty clothes in the machine still waiting for a piece.
-    std::vector<Ref<SceneNode>> ShadowsClothesPIece;
-    std::vector<Ref<SceneNode>> AllClothesDrag;
     Ref<SceneNode> DoorClose, DoorOpen;
-    Ref<SceneNode> BubbleObj;
     /// Pressable only while they carry a box shape.
     Ref<SceneNode> GreenBtn, RedBtn;
-    Ref<SceneNode> Detergent;
-    Ref<SceneNode> Powder;
     Ref<SceneNode> BoxClose, BoxOPen;
-    Ref<SceneNode> ShadowParent;
-    Ref<SceneNode> CleanClothParent;
-    /// Places of the clean clothes still waiting, each named like its piece.
-    std::vector<Ref<SceneNode>> CleanClothesPIece;
-    Ref<SceneNode> YellowBucket;
-    std::vector<Ref<SceneNode>> CleanCloth;
     Ref<SceneNode> BackBtn, ReplayBtn;
-    Ref<SceneNode> POP;
-    Ref<ParticleEffect> Win;
     /// Hint hands: the detergent, the green button, the red button.
     Ref<SceneNode> hand1, hand2, hand3;
 
@@ -74,6 +74,12 @@ public:
     bool won() const { return won_; }
 
 private:
+    /// Shadows of the dirty clothes in the machine still waiting for a piece.
+    std::vector<Ref<SceneNode>> shadows_;
+    /// Places of the clean clothes still waiting, each named like its piece.
+    std::vector<Ref<SceneNode>> cleanPlaces_;
+    friend struct DefAccess;
+    LaundryWorkingDef def_;
     void armDrags(const std::vector<Ref<SceneNode>>& pieces);
     DelayedTask pourDetergent();
     DelayedTask wash();

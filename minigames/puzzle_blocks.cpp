@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "minigames/puzzle_angles.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "room/press_rule.hpp"
@@ -55,7 +55,14 @@ void BlockRotate::Turn() {
     }
 }
 
-BOO_COMPONENT(RotateCheck, (Pictures, rotationBlocks, stop), ())
-BOO_COMPONENT(BlockRotate, (rotateCheck), (Turn))
+BOO_SCRIPT(RotateCheck, s) {
+    s.state("Pictures", &RotateCheck::Pictures);
+    s.state("rotationBlocks", &RotateCheck::rotationBlocks);
+    s.state("stop", &RotateCheck::stop);
+}
+BOO_SCRIPT(BlockRotate, s) {
+    s.state("rotateCheck", &BlockRotate::rotateCheck);
+    s.op("Turn", &BlockRotate::Turn);
+}
 
 }  // namespace boo

@@ -29,13 +29,15 @@ public:
 
 class BlockRotate : public Script {
 public:
-    Ref<RotateCheck> rotateCheck;
-
     BlockRotate() { wantsPress(); }
     void start() override;
     void onPressBegan() override;
     /// One quarter turn and the upright list brought up to date.
     void Turn();
+
+private:
+    friend struct DefAccess;
+    Ref<RotateCheck> rotateCheck;
 };
 
 }  // namespace boo

@@ -3,7 +3,7 @@
 #include "minigames/puzzle_angles.hpp"
 #include "minigames/puzzle_scene_manager.hpp"
 #include "platform/anim/tween.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -25,14 +25,14 @@ void PuzzleObjClick::start() {
 }
 
 void PuzzleObjClick::SetObjectRotation() {
-    const int angles[] = {angle1, angle2, angle3, angle4};
+    const int angles[] = {def_.angle1, def_.angle2, def_.angle3, def_.angle4};
     int pick = Engine::current().random().range(0, 4);
     node().setLocalEulerAngles({0, 0, static_cast<float>(angles[pick])});
 }
 
 void PuzzleObjClick::SetTurnedRotation() {
     std::vector<int> turned;
-    for (int a : {angle1, angle2, angle3, angle4})
+    for (int a : {def_.angle1, def_.angle2, def_.angle3, def_.angle4})
         if (!puzzle::upright(static_cast<float>(a))) turned.push_back(a);
     if (turned.empty()) turned.push_back(90);  // a scene that offers only upright angles
     int pick = Engine::current().random().range(0, static_cast<int>(turned.size()));
@@ -57,7 +57,7 @@ void PuzzleObjClick::onPressBegan() {
         PuzzleObjClick* t = self.get();
         if (!t) return;
         float z = t->node().localEulerAngles().z;
-        tween::rotateLocal(t->node(), {0, 0, z + t->rotAngle}, t->speed).onComplete([self] {
+        tween::rotateLocal(t->node(), {0, 0, z + t->def().rotAngle}, t->speed).onComplete([self] {
             PuzzleObjClick* t2 = self.get();
             if (!t2) return;
             tween::scaleXY(t2->node(), 1, t2->speed).onComplete([self] {
@@ -82,6 +82,15 @@ void PuzzleObjClick::ResetRotation() {
     node().setLocalEulerAngles({0, 0, puzzle::upright(z) ? 0.0f : puzzle::snappedToQuarter(z)});
 }
 
-BOO_COMPONENT(PuzzleObjClick, (angle1, angle2, angle3, angle4, rotAngle, speed), (SetObjectRotation, ResetRotation))
+BOO_SCRIPT(PuzzleObjClick, s) {
+    s.field("angle1", &PuzzleObjClickDef::angle1);
+    s.field("angle2", &PuzzleObjClickDef::angle2);
+    s.field("angle3", &PuzzleObjClickDef::angle3);
+    s.field("angle4", &PuzzleObjClickDef::angle4);
+    s.field("rotAngle", &PuzzleObjClickDef::rotAngle);
+    s.state("speed", &PuzzleObjClick::speed);
+    s.op("SetObjectRotation", &PuzzleObjClick::SetObjectRotation);
+    s.op("ResetRotation", &PuzzleObjClick::ResetRotation);
+}
 
 }  // namespace boo

@@ -10,14 +10,18 @@ namespace boo {
 
 class PuzzleSceneManager;
 
-class PuzzleObjClick : public Script {
-public:
+struct PuzzleObjClickDef {
     int angle1 = 0;
     int angle2 = 90;
     int angle3 = -90;
     int angle4 = -180;
     /// Degrees added by one tap.
     float rotAngle = 90;
+};
+
+class PuzzleObjClick : public Script {
+public:
+    const PuzzleObjClickDef& def() const { return def_; }
     /// Seconds of each of the three tweens of a tap.
     float speed = 0.5f;
 
@@ -37,6 +41,8 @@ public:
     bool turning() const { return turning_; }
 
 private:
+    friend struct DefAccess;
+    PuzzleObjClickDef def_;
     bool pressAllowed() const;
     void settle();
     bool turning_ = false;

@@ -3,8 +3,8 @@
 #include "minigames/puzzle_angles.hpp"
 #include "minigames/puzzle_obj_click.hpp"
 #include "platform/anim/tween.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/services/ads.hpp"
@@ -24,7 +24,7 @@ void show(const Ref<SceneNode>& n, bool on) {
 
 void PuzzleSceneManager::start() {
     ads().hideBanner();
-    SceneNode* pop = POP.get();
+    SceneNode* pop = def_.pop.get();
     if (!pop) {
         makeTappable();
         return;
@@ -53,7 +53,7 @@ void PuzzleSceneManager::makeTappable() {
 void PuzzleSceneManager::turnOneIfAllUpright() {
     // Nine tiles that all come out upright would finish the picture during the intro.
     if (!CheckAllObjectsAreEqule()) return;
-    SceneNode* parent = puzzleObjParent.get();
+    SceneNode* parent = def_.puzzleObjParent.get();
     if (!parent || parent->childCount() == 0) return;
     int pick = Engine::current().random().range(0, static_cast<int>(parent->childCount()));
     if (auto* tile = parent->child(static_cast<std::size_t>(pick))->getComponent<PuzzleObjClick>())
@@ -61,7 +61,7 @@ void PuzzleSceneManager::turnOneIfAllUpright() {
 }
 
 bool PuzzleSceneManager::CheckAllObjectsAreEqule() const {
-    SceneNode* parent = puzzleObjParent.get();
+    SceneNode* parent = def_.puzzleObjParent.get();
     if (!parent) return false;
     for (const auto& c : parent->children())
         if (!puzzle::upright(c->localEulerAngles().z)) return false;
@@ -78,19 +78,19 @@ void PuzzleSceneManager::update() {
     debugLog("Complete");
     completeCheck = true;
     invoke("finalShow", kStepSeconds);
-    if (SceneNode* parent = puzzleObjParent.get())
+    if (SceneNode* parent = def_.puzzleObjParent.get())
         for (const auto& c : parent->children())
             if (auto* shape = c->getComponent<CollisionShape>()) shape->setEnabled(false);
 }
 
 void PuzzleSceneManager::finalShow() {
-    show(puzzleObjParent, false);
-    if (SceneNode* f = FinalImage.get()) {
+    show(def_.puzzleObjParent, false);
+    if (SceneNode* f = def_.finalImage.get()) {
         f->setActive(true);
         f->setLocalScale({0, 0, 1});
         tween::scale(*f, Vec3{kFinalScale, kFinalScale, 1}, 2).setEase(Ease::OutElastic);
     }
-    if (ParticleEffect* p = Win.get()) p->play();
+    if (ParticleEffect* p = def_.win.get()) p->play();
     if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(sm->winSound);
     RatePrompt& prompt = Engine::current().system<RatePrompt>();
     prompt.countEvent("tile puzzle");
@@ -100,16 +100,28 @@ void PuzzleSceneManager::finalShow() {
 
 void PuzzleSceneManager::LevelComplete() {
     if (storedOn(keys::Vibration)) Engine::current().system<Services>().device().vibrate();
-    show(settingBtn, true);
-    show(backBtn, true);
-    show(ReplayBtn, true);
+    show(def_.settingBtn, true);
+    show(def_.backBtn, true);
+    show(def_.replayBtn, true);
 }
 
 void PuzzleSceneManager::ReplYA() { SceneLeave::reload(*this, "PuzzleGame"); }
 void PuzzleSceneManager::PlayGroundFunction() { SceneLeave::throughLoadingMenu(*this, "PlayGroundScene"); }
 
-BOO_COMPONENT(PuzzleSceneManager,
-              (puzzleObjParent, FinalImage, settingBtn, backBtn, ReplayBtn, completeCheck, POP, Win, ApplyDrags),
-              (ReplYA, PlayGroundFunction, finalShow, LevelComplete))
+BOO_SCRIPT(PuzzleSceneManager, s) {
+    s.field("puzzleObjParent", &PuzzleSceneManagerDef::puzzleObjParent);
+    s.field("FinalImage", &PuzzleSceneManagerDef::finalImage);
+    s.field("settingBtn", &PuzzleSceneManagerDef::settingBtn);
+    s.field("backBtn", &PuzzleSceneManagerDef::backBtn);
+    s.field("ReplayBtn", &PuzzleSceneManagerDef::replayBtn);
+    s.state("completeCheck", &PuzzleSceneManager::completeCheck);
+    s.field("POP", &PuzzleSceneManagerDef::pop);
+    s.field("Win", &PuzzleSceneManagerDef::win);
+    s.state("ApplyDrags", &PuzzleSceneManager::ApplyDrags);
+    s.op("ReplYA", &PuzzleSceneManager::ReplYA);
+    s.op("PlayGroundFunction", &PuzzleSceneManager::PlayGroundFunction);
+    s.op("finalShow", &PuzzleSceneManager::finalShow);
+    s.op("LevelComplete", &PuzzleSceneManager::LevelComplete);
+}
 
 }  // namespace boo

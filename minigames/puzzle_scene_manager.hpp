@@ -13,19 +13,21 @@ namespace boo {
 
 class SceneNode;
 
-class PuzzleSceneManager : public Script {
-public:
+struct PuzzleSceneManagerDef {
     Ref<SceneNode> puzzleObjParent;
-    Ref<SceneNode> FinalImage;
+    Ref<SceneNode> finalImage;
     Ref<SceneNode> settingBtn;
     Ref<SceneNode> backBtn;
-    Ref<SceneNode> ReplayBtn;
+    Ref<SceneNode> replayBtn;
+    Ref<SceneNode> pop;
+    Ref<ParticleEffect> win;
+};
+
+class PuzzleSceneManager : public Script {
+public:
+    const PuzzleSceneManagerDef& def() const { return def_; }
     /// The picture is complete; the check has stopped.
     bool completeCheck = false;
-    Ref<SceneNode> POP;
-    Ref<ParticleEffect> Win;
-    /// Nodes that become tappable (get a box shape) once the intro is over.
-    std::vector<Ref<SceneNode>> ApplyDrags;
 
     static constexpr float kFinalScale = 0.8092f;
     static constexpr float kStepSeconds = 2;
@@ -44,10 +46,14 @@ public:
     bool introOver() const { return introOver_; }
 
 private:
+    friend struct DefAccess;
+    PuzzleSceneManagerDef def_;
     void makeTappable();
     void turnOneIfAllUpright();
     bool dealChecked_ = false;
     bool introOver_ = false;
+    /// Nodes that become tappable (get a box shape) once the intro is over.
+    std::vector<Ref<SceneNode>> ApplyDrags;
 };
 
 }  // namespace boo

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "minigames/game_steps.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/io/scene_loader.hpp"
 #include "platform/render/sprite_view.hpp"
 #include "platform/services/ads.hpp"
@@ -17,7 +17,7 @@ void MiniGameScript::start() {
     debugLog("Check Drag Applied");
     toWin_ = piecesToWin();
     ads().hideBanner();
-    if (SceneNode* pop = POP1.get()) {
+    if (SceneNode* pop = def_.pop1.get()) {
         Ref<MiniGameScript> self(this);
         games::playIntro(*pop, 0.5f, 1.0f, [self] {
             if (self) self->applyDrags();
@@ -66,7 +66,7 @@ SceneNode* MiniGameScript::shadowFor(std::string_view pieceName) const {
 void MiniGameScript::ButtonCall() {
     if (buttonCounter < toWin_ || toWin_ == 0 || won_) return;
     won_ = true;
-    if (ParticleEffect* p = winParticle.get()) p->play();
+    if (ParticleEffect* p = def_.winParticle.get()) p->play();
     playShellSound(&SoundManager::winSound);
     games::vibrateForWin();
     Ref<MiniGameScript> self(this);
@@ -79,9 +79,9 @@ void MiniGameScript::ButtonCall() {
 void MiniGameScript::showButtons() {
     games::show(BackButton.get(), true);
     games::show(RePlayBtn.get(), true);
-    games::show(BAr.get(), false);
+    games::show(def_.bar.get(), false);
     games::countWinForRatePrompt("MiniGame1");
-    if (ParticleEffect* p = winParticle.get()) {
+    if (ParticleEffect* p = def_.winParticle.get()) {
         p->stop();
         p->play();
     }
@@ -127,11 +127,39 @@ void ObjectDragScript::letGo() {
     playShellSound(&SoundManager::CandleOf);
 }
 
-BOO_COMPONENT(MiniGameScript,
-              (Skull1Shadow, Skull2Shadow, Skull3Shadow, Skull4Shadow, Skull5Shadow, Skull6Shadow, Skull7Shadow,
-               Skull8Shadow, Skull9Shadow, SkullObj, EyesPatila, Hat, ColorEye, Spider, SkullObj6, SkullObj8, Pumpkin,
-               Ghost, RePlayBtn, BackButton, BAr, buttonCounter, winParticle, POP1),
-              (ButtonCall, HallFunction, ReplYA))
-BOO_COMPONENT(ObjectDragScript, (offset, startPosition, forMiniGame), ())
+BOO_SCRIPT(MiniGameScript, s) {
+    s.state("Skull1Shadow", &MiniGameScript::Skull1Shadow);
+    s.state("Skull2Shadow", &MiniGameScript::Skull2Shadow);
+    s.state("Skull3Shadow", &MiniGameScript::Skull3Shadow);
+    s.state("Skull4Shadow", &MiniGameScript::Skull4Shadow);
+    s.state("Skull5Shadow", &MiniGameScript::Skull5Shadow);
+    s.state("Skull6Shadow", &MiniGameScript::Skull6Shadow);
+    s.state("Skull7Shadow", &MiniGameScript::Skull7Shadow);
+    s.state("Skull8Shadow", &MiniGameScript::Skull8Shadow);
+    s.state("Skull9Shadow", &MiniGameScript::Skull9Shadow);
+    s.state("SkullObj", &MiniGameScript::SkullObj);
+    s.state("EyesPatila", &MiniGameScript::EyesPatila);
+    s.state("Hat", &MiniGameScript::Hat);
+    s.state("ColorEye", &MiniGameScript::ColorEye);
+    s.state("Spider", &MiniGameScript::Spider);
+    s.state("SkullObj6", &MiniGameScript::SkullObj6);
+    s.state("SkullObj8", &MiniGameScript::SkullObj8);
+    s.state("Pumpkin", &MiniGameScript::Pumpkin);
+    s.state("Ghost", &MiniGameScript::Ghost);
+    s.state("RePlayBtn", &MiniGameScript::RePlayBtn);
+    s.state("BackButton", &MiniGameScript::BackButton);
+    s.field("BAr", &MiniGameScriptDef::bar);
+    s.state("buttonCounter", &MiniGameScript::buttonCounter);
+    s.field("winParticle", &MiniGameScriptDef::winParticle);
+    s.field("POP1", &MiniGameScriptDef::pop1);
+    s.op("ButtonCall", &MiniGameScript::ButtonCall);
+    s.op("HallFunction", &MiniGameScript::HallFunction);
+    s.op("ReplYA", &MiniGameScript::ReplYA);
+}
+BOO_SCRIPT(ObjectDragScript, s) {
+    s.state("offset", &ObjectDragScript::offset);
+    s.state("startPosition", &ObjectDragScript::startPosition);
+    s.state("forMiniGame", &ObjectDragScript::forMiniGame);
+}
 
 }  // namespace boo

@@ -14,17 +14,21 @@
 
 namespace boo {
 
+struct MiniGameScriptDef {
+    Ref<SceneNode> bar;
+    Ref<ParticleEffect> winParticle;
+    Ref<SceneNode> pop1;
+};
+
 class MiniGameScript : public Script {
 public:
+    const MiniGameScriptDef& def() const { return def_; }
     Ref<SceneNode> Skull1Shadow, Skull2Shadow, Skull3Shadow, Skull4Shadow, Skull5Shadow, Skull6Shadow, Skull7Shadow,
         Skull8Shadow, Skull9Shadow;
     Ref<SceneNode> SkullObj, EyesPatila, Hat, ColorEye, Spider, SkullObj6, SkullObj8, Pumpkin, Ghost;
     Ref<SceneNode> RePlayBtn, BackButton;
-    Ref<SceneNode> BAr;
     /// Pieces placed so far.
     int buttonCounter = 0;
-    Ref<ParticleEffect> winParticle;
-    Ref<SceneNode> POP1;
 
     /// A piece this close to its shadow (world units, centre to centre) drops in.
     static constexpr float kMatchDistance = 0.9f;
@@ -43,6 +47,8 @@ public:
     int piecesToWin() const;
 
 private:
+    friend struct DefAccess;
+    MiniGameScriptDef def_;
     /// The nine pieces in the order of the fields (missing ones as nullptr).
     std::array<SceneNode*, 9> pieces() const;
     void applyDrags();

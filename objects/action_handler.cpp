@@ -1,6 +1,6 @@
 #include "objects/action_handler.hpp"
 
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 
 namespace boo {
 
@@ -13,6 +13,14 @@ void ActionHandler::run(const std::vector<BoundCall>& bound, const std::function
     if (fn) fn();
 }
 
-BOO_COMPONENT(ActionHandler, (isDragable, onMouseDown, onMouseDrag, onMouseUp), (Down, Drag, Up))
+BOO_SCRIPT(ActionHandler, s) {
+    s.state("isDragable", &ActionHandler::isDragable);
+    s.field("onMouseDown", &ActionHandlerDef::onMouseDown);
+    s.field("onMouseDrag", &ActionHandlerDef::onMouseDrag);
+    s.field("onMouseUp", &ActionHandlerDef::onMouseUp);
+    s.op("Down", &ActionHandler::Down);
+    s.op("Drag", &ActionHandler::Drag);
+    s.op("Up", &ActionHandler::Up);
+}
 
 }  // namespace boo

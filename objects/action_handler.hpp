@@ -11,22 +11,28 @@
 
 namespace boo {
 
-class ActionHandler : public Script {
-public:
-    bool isDragable = false;
+struct ActionHandlerDef {
     std::vector<BoundCall> onMouseDown;
     std::vector<BoundCall> onMouseDrag;
     std::vector<BoundCall> onMouseUp;
+};
+
+class ActionHandler : public Script {
+public:
+    const ActionHandlerDef& def() const { return def_; }
+    bool isDragable = false;
     std::function<void()> OnMouseDown;
     std::function<void()> OnMouseDrag;
     std::function<void()> OnMouseUp;
 
     /// What the touch controller calls: the bound operations, then the code's callback.
-    void Down() { run(onMouseDown, OnMouseDown); }
-    void Drag() { run(onMouseDrag, OnMouseDrag); }
-    void Up() { run(onMouseUp, OnMouseUp); }
+    void Down() { run(def_.onMouseDown, OnMouseDown); }
+    void Drag() { run(def_.onMouseDrag, OnMouseDrag); }
+    void Up() { run(def_.onMouseUp, OnMouseUp); }
 
 private:
+    friend struct DefAccess;
+    ActionHandlerDef def_;
     void run(const std::vector<BoundCall>& bound, const std::function<void()>& fn);
 };
 

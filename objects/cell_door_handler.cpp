@@ -1,7 +1,7 @@
 #include "objects/cell_door_handler.hpp"
 
 #include "platform/anim/tween.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/camera.hpp"
@@ -88,7 +88,7 @@ void CellDoorHandler::UnlockCell() {
     setActive(CloseState, false);
     setActive(Redight, false);
     play(OpenSound);
-    slideGate(gateOpenX, true);
+    slideGate(def_.gateOpenX, true);
 }
 
 void CellDoorHandler::slideGate(float x, bool opening) {
@@ -115,9 +115,20 @@ void CellDoorHandler::finishSlide(bool opening) {
     working = false;
 }
 
-BOO_COMPONENT(CellDoorHandler,
-              (OpenState, CloseState, AreaToEffect, Gate, GreenLight, Redight, isOpen, OpenSound, CloseSound,
-               gateClosedX, gateOpenX),
-              (LockCell, UnlockCell))
+BOO_SCRIPT(CellDoorHandler, s) {
+    s.state("OpenState", &CellDoorHandler::OpenState);
+    s.state("CloseState", &CellDoorHandler::CloseState);
+    s.state("AreaToEffect", &CellDoorHandler::AreaToEffect);
+    s.state("Gate", &CellDoorHandler::Gate);
+    s.state("GreenLight", &CellDoorHandler::GreenLight);
+    s.state("Redight", &CellDoorHandler::Redight);
+    s.state("isOpen", &CellDoorHandler::isOpen);
+    s.state("OpenSound", &CellDoorHandler::OpenSound);
+    s.state("CloseSound", &CellDoorHandler::CloseSound);
+    s.state("gateClosedX", &CellDoorHandler::gateClosedX);
+    s.field("gateOpenX", &CellDoorHandlerDef::gateOpenX);
+    s.op("LockCell", &CellDoorHandler::LockCell);
+    s.op("UnlockCell", &CellDoorHandler::UnlockCell);
+}
 
 }  // namespace boo

@@ -16,8 +16,13 @@ class Camera;
 class CollisionShape;
 class SceneNode;
 
+struct CellDoorHandlerDef {
+    float gateOpenX = -1.37f;
+};
+
 class CellDoorHandler : public ContentsContainer {
 public:
+    const CellDoorHandlerDef& def() const { return def_; }
     static constexpr float kSlideTime = 0.5f;
 
     // Scene data.
@@ -32,12 +37,9 @@ public:
     const SoundClip* CloseSound = nullptr;
     /// The gate's local x when shut and when open.
     float gateClosedX = 1.55f;
-    float gateOpenX = -1.37f;
 
     // Working state.
     bool working = false;
-    Ref<Camera> myCamera;
-    bool isFirst = false;
 
     void start() override;
     void onEnable() override;
@@ -49,10 +51,14 @@ public:
     void UnlockCell();
 
 private:
+    friend struct DefAccess;
+    CellDoorHandlerDef def_;
     void slideGate(float x, bool opening);
     void finishSlide(bool opening);
     LockRules rules() const { return {.onlyPlacingAreas = true, .looseObjects = false}; }
     bool started_ = false;
+    Ref<Camera> myCamera;
+    bool isFirst = false;
 };
 
 }  // namespace boo

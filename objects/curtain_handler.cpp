@@ -2,7 +2,7 @@
 
 #include "objects/room_taps.hpp"
 #include "platform/anim/animation_player.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/camera.hpp"
@@ -120,9 +120,19 @@ DelayedTask CurtainHandler::unlockSoon(unsigned serial) {
 void CurtainHandler::LockObjects() { setContentsLocked(arrayOfAreaUnderConsidration, true, rules()); }
 void CurtainHandler::UnlockObjects() { setContentsLocked(arrayOfAreaUnderConsidration, false, rules()); }
 
-BOO_COMPONENT(CurtainHandler,
-              (arrayOfAreaUnderConsidration, isToHideAlsoWhenClosed, isWorkingIndependently, CurtainObject,
-               isColliderBased, OpenClip, CloseClip, openingSound, closingSound),
-              (Open, Close, LockObjects))
+BOO_SCRIPT(CurtainHandler, s) {
+    s.state("arrayOfAreaUnderConsidration", &CurtainHandler::arrayOfAreaUnderConsidration);
+    s.state("isToHideAlsoWhenClosed", &CurtainHandler::isToHideAlsoWhenClosed);
+    s.state("isWorkingIndependently", &CurtainHandler::isWorkingIndependently);
+    s.state("CurtainObject", &CurtainHandler::CurtainObject);
+    s.state("isColliderBased", &CurtainHandler::isColliderBased);
+    s.state("OpenClip", &CurtainHandler::OpenClip);
+    s.state("CloseClip", &CurtainHandler::CloseClip);
+    s.state("openingSound", &CurtainHandler::openingSound);
+    s.state("closingSound", &CurtainHandler::closingSound);
+    s.op("Open", &CurtainHandler::Open);
+    s.op("Close", &CurtainHandler::Close);
+    s.op("LockObjects", &CurtainHandler::LockObjects);
+}
 
 }  // namespace boo

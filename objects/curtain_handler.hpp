@@ -41,8 +41,6 @@ public:
 
     // Working state.
     curtainState currentState = curtainState::close;
-    Bounds openStateBound;
-    Bounds closeStateBound;
     bool isfirst = false;
 
     curtainState CurrentState() const { return currentState; }
@@ -62,6 +60,8 @@ public:
     void OnTouchEnded();
 
 private:
+    friend struct DefAccess;
+    Bounds openStateBound;
     void UnlockObjects();
     DelayedTask unlockSoon(unsigned serial);
     bool hits(curtainState s, Vec2 w) const;
@@ -69,6 +69,7 @@ private:
 
     bool listening_ = false;
     unsigned serial_ = 0;
+    Bounds closeStateBound;
 };
 
 }  // namespace boo

@@ -1,6 +1,6 @@
 #include "objects/handling_bed_issue.hpp"
 
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 
@@ -16,6 +16,6 @@ void HandlingBedIssue::update() {
         if (!s->isTrigger) s->setEnabled(!occupied);
 }
 
-BOO_COMPONENT(HandlingBedIssue, (myChild), ())
+BOO_SCRIPT(HandlingBedIssue, s) { s.state("myChild", &HandlingBedIssue::myChild); }
 
 }  // namespace boo

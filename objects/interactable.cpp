@@ -4,8 +4,8 @@
 
 #include "objects/placing_object_data.hpp"
 #include "platform/anim/animation_player.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/layers.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -234,11 +234,29 @@ void Interactable::releaseLock() {
     ItemMover::pressLock().release(node());
 }
 
-BOO_COMPONENT(Interactable,
-              (arrayOfAreasToCollideWith, isAllowToDrag, isCheckDownwards, isAlreadyOnGround, isAllowToChangeAnimation,
-               animationToTrigger, tappingSound, arrayOfObjectPlacedSounds, isLoopType, ClipVolume, ChildOfPAO,
-               setMySpriteOnReset, deleteOnReset, ObjectToTurnOnTap),
-              (InteractedWith, DetectNearestGround, ResetMe, StartAction, EndAction, PlayLoopSound, StopLoopSound,
-               ChangeMySortingOrderAccordingToWorld))
+BOO_SCRIPT(Interactable, s) {
+    s.state("arrayOfAreasToCollideWith", &Interactable::arrayOfAreasToCollideWith);
+    s.state("isAllowToDrag", &Interactable::isAllowToDrag);
+    s.state("isCheckDownwards", &Interactable::isCheckDownwards);
+    s.state("isAlreadyOnGround", &Interactable::isAlreadyOnGround);
+    s.state("isAllowToChangeAnimation", &Interactable::isAllowToChangeAnimation);
+    s.state("animationToTrigger", &Interactable::animationToTrigger);
+    s.state("tappingSound", &Interactable::tappingSound);
+    s.state("arrayOfObjectPlacedSounds", &Interactable::arrayOfObjectPlacedSounds);
+    s.state("isLoopType", &Interactable::isLoopType);
+    s.state("ClipVolume", &Interactable::ClipVolume);
+    s.state("ChildOfPAO", &Interactable::ChildOfPAO);
+    s.state("setMySpriteOnReset", &Interactable::setMySpriteOnReset);
+    s.state("deleteOnReset", &Interactable::deleteOnReset);
+    s.state("ObjectToTurnOnTap", &Interactable::ObjectToTurnOnTap);
+    s.op("InteractedWith", &Interactable::InteractedWith);
+    s.op("DetectNearestGround", &Interactable::DetectNearestGround);
+    s.op("ResetMe", &Interactable::ResetMe);
+    s.op("StartAction", &Interactable::StartAction);
+    s.op("EndAction", &Interactable::EndAction);
+    s.op("PlayLoopSound", &Interactable::PlayLoopSound);
+    s.op("StopLoopSound", &Interactable::StopLoopSound);
+    s.op("ChangeMySortingOrderAccordingToWorld", &Interactable::ChangeMySortingOrderAccordingToWorld);
+}
 
 }  // namespace boo

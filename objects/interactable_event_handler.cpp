@@ -3,7 +3,7 @@
 #include "objects/interactable.hpp"
 #include "platform/anim/particle_effect.hpp"
 #include "platform/anim/tween.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "room/sound_manager.hpp"
 
@@ -41,6 +41,12 @@ void InteractableEventHandler::EndEffect() {
         if (SoundManager* sm = SoundManager::instance().get()) sm->StopLoop();
 }
 
-BOO_COMPONENT(InteractableEventHandler, (rotationAngle, grainPS, soundToPlay), (StartEffect, EndEffect))
+BOO_SCRIPT(InteractableEventHandler, s) {
+    s.state("rotationAngle", &InteractableEventHandler::rotationAngle);
+    s.state("grainPS", &InteractableEventHandler::grainPS);
+    s.state("soundToPlay", &InteractableEventHandler::soundToPlay);
+    s.op("StartEffect", &InteractableEventHandler::StartEffect);
+    s.op("EndEffect", &InteractableEventHandler::EndEffect);
+}
 
 }  // namespace boo

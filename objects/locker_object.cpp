@@ -1,8 +1,8 @@
 #include "objects/locker_object.hpp"
 
 #include "objects/room_taps.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/collision_shape.hpp"
@@ -30,7 +30,7 @@ void LockerObject::start() {
 }
 
 void LockerObject::onEnable() {
-    if (!isWorkingIndependently) return;
+    if (!def_.isWorkingIndependently) return;
     MainScript::OnMouseDown().subscribe(this, &LockerObject::OnTouchBegin);
     hearPressEnds(this, &LockerObject::OnTouchEnded, true);
     listening_ = true;
@@ -78,7 +78,7 @@ void LockerObject::OnTouchBegin(Vec3 screen) {
         auto* shape = node().getComponent<CollisionShape>();
         if (!shape || !shape->tapBoundsContain(w)) return;
         takePressLocks(false);
-        LockerObject* pair = pairedLocker.get();
+        LockerObject* pair = def_.pairedLocker.get();
         if (stop || (pair && pair->stop)) return;  // still turning: the door finishes first
         stop = true;
         next = currentState == lockerState::close ? lockerState::open : lockerState::close;
@@ -92,7 +92,7 @@ void LockerObject::OnTouchBegin(Vec3 screen) {
         next = lockerState::close;
     }
     setState(next, true);
-    if (LockerObject* pair = pairedLocker.get(); pair && pair != this && pair->currentState != next) {
+    if (LockerObject* pair = def_.pairedLocker.get(); pair && pair != this && pair->currentState != next) {
         if (pair->isAngleBased) pair->stop = true;
         pair->setState(next, false);  // one door sounds for both
     }
@@ -105,7 +105,7 @@ void LockerObject::OpenTheLocker() {
         if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(openingSound);
     ++serial_;
     if (isAngleBased) {
-        turnTo(rotationAngleY, true);
+        turnTo(def_.rotationAngleY, true);
         return;
     }
     if (SceneNode* c = CloseStateImage.get()) c->setActive(false);
@@ -166,7 +166,7 @@ Bounds LockerObject::regionOf(lockerState s) {
     // A picture that starts hidden has a shape that never woke (a zero box): read
     // its sprite instead until it has been shown.
     std::optional<Bounds> fromShape;
-    if (isColliderBased)
+    if (def_.isColliderBased)
         if (auto* shape = picture->getComponent<CollisionShape>()) fromShape = shape->tapBounds();
     if (fromShape) {
         b = *fromShape;
@@ -177,10 +177,21 @@ Bounds LockerObject::regionOf(lockerState s) {
     return b;
 }
 
-BOO_COMPONENT(LockerObject,
-              (arrayOfAreaUnderConsidration, isToHideAlsoWhenClosed, isWorkingIndependently, isAngleBased,
-               rotationAngleY, OpenStateImage, CloseStateImage, isColliderBased, openingSound, closingSound,
-               pairedLocker),
-              (Open, Close, LockObjects))
+BOO_SCRIPT(LockerObject, s) {
+    s.state("arrayOfAreaUnderConsidration", &LockerObject::arrayOfAreaUnderConsidration);
+    s.state("isToHideAlsoWhenClosed", &LockerObject::isToHideAlsoWhenClosed);
+    s.field("isWorkingIndependently", &LockerObjectDef::isWorkingIndependently);
+    s.state("isAngleBased", &LockerObject::isAngleBased);
+    s.field("rotationAngleY", &LockerObjectDef::rotationAngleY);
+    s.state("OpenStateImage", &LockerObject::OpenStateImage);
+    s.state("CloseStateImage", &LockerObject::CloseStateImage);
+    s.field("isColliderBased", &LockerObjectDef::isColliderBased);
+    s.state("openingSound", &LockerObject::openingSound);
+    s.state("closingSound", &LockerObject::closingSound);
+    s.field("pairedLocker", &LockerObjectDef::pairedLocker);
+    s.op("Open", &LockerObject::Open);
+    s.op("Close", &LockerObject::Close);
+    s.op("LockObjects", &LockerObject::LockObjects);
+}
 
 }  // namespace boo

@@ -31,34 +31,37 @@ class SceneNode;
 
 enum class lockerState { mid = 0, open = 1, close = 2 };
 
+class LockerObject;
+
+struct LockerObjectDef {
+    /// The door's y angle when open. Keep it well past 90 so an open door never turns
+    /// edge-on (a door seen edge-on cannot be tapped shut).
+    float rotationAngleY = 150;
+    /// The other door of a two-door cupboard; it follows every tap on this one.
+    Ref<LockerObject> pairedLocker;
+    bool isWorkingIndependently = true;
+    bool isColliderBased = false;
+};
+
 class LockerObject : public ContentsContainer {
 public:
+    const LockerObjectDef& def() const { return def_; }
     static constexpr float kTurnTime = 0.5f;
     static constexpr float kUnlockDelay = 0.1f;
 
     // Scene data.
     std::vector<Ref<CollisionShape>> arrayOfAreaUnderConsidration;
     bool isToHideAlsoWhenClosed = false;
-    bool isWorkingIndependently = true;
     bool isAngleBased = true;
-    /// The door's y angle when open. Keep it well past 90 so an open door never turns
-    /// edge-on (a door seen edge-on cannot be tapped shut).
-    float rotationAngleY = 150;
     Ref<SceneNode> OpenStateImage;
     Ref<SceneNode> CloseStateImage;
-    bool isColliderBased = false;
     const SoundClip* openingSound = nullptr;
     const SoundClip* closingSound = nullptr;
-    /// The other door of a two-door cupboard; it follows every tap on this one.
-    Ref<LockerObject> pairedLocker;
 
     // Working state.
     lockerState currentState = lockerState::close;
-    float defaultRotationY = 0;
     /// A door is turning: taps are ignored meanwhile.
     bool stop = false;
-    Bounds openStateBound;
-    Bounds closeStateBound;
 
     lockerState CurrentState() const { return currentState; }
     /// Stores the state and opens or closes the locker (mid only stores it).
@@ -78,6 +81,8 @@ public:
     void OnTouchEnded();
 
 private:
+    friend struct DefAccess;
+    LockerObjectDef def_;
     void UnlockObjects();
     void setState(lockerState s, bool withSound);
     void turnTo(float y, bool unlockAtEnd);
@@ -91,6 +96,9 @@ private:
     bool quiet_ = false;  // a write that must not sound (a follower, the first frame)
     unsigned serial_ = 0;
     Tween turn_;
+    float defaultRotationY = 0;
+    Bounds openStateBound;
+    Bounds closeStateBound;
 };
 
 }  // namespace boo

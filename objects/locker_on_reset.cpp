@@ -1,7 +1,7 @@
 #include "objects/locker_on_reset.hpp"
 
 #include "objects/container.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "room/item_mover.hpp"
 
@@ -18,6 +18,6 @@ void ForHandlingLockerOnReset::update() {
     }
 }
 
-BOO_COMPONENT(ForHandlingLockerOnReset, (myLocker), ())
+BOO_SCRIPT(ForHandlingLockerOnReset, s) { s.state("myLocker", &ForHandlingLockerOnReset::myLocker); }
 
 }  // namespace boo

@@ -4,8 +4,8 @@
 
 #include "objects/interactable.hpp"
 #include "platform/anim/animation_player.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -91,10 +91,22 @@ SceneNode* PlacingObjectData::point(std::size_t i) const {
     return i < arrayOfPoints.size() ? arrayOfPoints[i].get() : nullptr;
 }
 
-BOO_COMPONENT(PlacingObjectData,
-              (isTouchedObjectReset, isManualMode, objectForReference_SP, sortingOrderOfPlacingObject, isAutoGet,
-               arrayOfPoints, ResetHandItemsOnPlace, SetMeAfterPlacing, UseAnimattorOfParent, MyParent, clipToPlay,
-               arrayOfObjectPlacedSounds, isLoopType, ClipVolume),
-              (StopLoopSound))
+BOO_SCRIPT(PlacingObjectData, s) {
+    s.state("isTouchedObjectReset", &PlacingObjectData::isTouchedObjectReset);
+    s.state("isManualMode", &PlacingObjectData::isManualMode);
+    s.state("objectForReference_SP", &PlacingObjectData::objectForReference_SP);
+    s.state("sortingOrderOfPlacingObject", &PlacingObjectData::sortingOrderOfPlacingObject);
+    s.state("isAutoGet", &PlacingObjectData::isAutoGet);
+    s.state("arrayOfPoints", &PlacingObjectData::arrayOfPoints);
+    s.state("ResetHandItemsOnPlace", &PlacingObjectData::ResetHandItemsOnPlace);
+    s.state("SetMeAfterPlacing", &PlacingObjectData::SetMeAfterPlacing);
+    s.state("UseAnimattorOfParent", &PlacingObjectData::UseAnimattorOfParent);
+    s.state("MyParent", &PlacingObjectData::MyParent);
+    s.state("clipToPlay", &PlacingObjectData::clipToPlay);
+    s.state("arrayOfObjectPlacedSounds", &PlacingObjectData::arrayOfObjectPlacedSounds);
+    s.state("isLoopType", &PlacingObjectData::isLoopType);
+    s.state("ClipVolume", &PlacingObjectData::ClipVolume);
+    s.op("StopLoopSound", &PlacingObjectData::StopLoopSound);
+}
 
 }  // namespace boo

@@ -1,7 +1,7 @@
 #include "objects/placing_object_data_event_handler.hpp"
 
 #include "platform/anim/animation_player.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 
 namespace boo {
@@ -30,6 +30,9 @@ void PlacingObjectDataEventHandler::update() {
     check = false;
 }
 
-BOO_COMPONENT(PlacingObjectDataEventHandler, (character, check), ())
+BOO_SCRIPT(PlacingObjectDataEventHandler, s) {
+    s.state("character", &PlacingObjectDataEventHandler::character);
+    s.state("check", &PlacingObjectDataEventHandler::check);
+}
 
 }  // namespace boo

@@ -1,6 +1,6 @@
 #include "objects/press_action.hpp"
 
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "room/press_rule.hpp"
 #include "room/sound_manager.hpp"
@@ -22,6 +22,11 @@ void PressAction::Press() {
     }
 }
 
-BOO_COMPONENT(PressAction, (onPress, pressSound, interactable), (Press))
+BOO_SCRIPT(PressAction, s) {
+    s.state("onPress", &PressAction::onPress);
+    s.state("pressSound", &PressAction::pressSound);
+    s.state("interactable", &PressAction::interactable);
+    s.op("Press", &PressAction::Press);
+}
 
 }  // namespace boo

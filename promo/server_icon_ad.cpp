@@ -1,6 +1,6 @@
 #include "promo/server_icon_ad.hpp"
 
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 
 namespace boo {
@@ -8,7 +8,7 @@ namespace boo {
 void ServerIconAD::awake() {
     if (!serverAdInstance()) serverAdInstance() = this;
     // Once per run, whichever menu comes first; later calls find it started.
-    Engine::current().system<IconFeed>().start(fetchURL);
+    Engine::current().system<IconFeed>().start(def_.fetchUrl);
 }
 
 void ServerIconAD::onDestroy() {
@@ -22,8 +22,8 @@ const std::vector<std::shared_ptr<IconAd>>& ServerIconAD::fetchedAds() const {
 }
 
 void ServerIconAD::place(std::size_t index, bool on) {
-    if (index < iconsPlacements.size())
-        if (SceneNode* n = iconsPlacements[index].get()) n->setActive(on);
+    if (index < def_.iconPlaces.size())
+        if (SceneNode* n = def_.iconPlaces[index].get()) n->setActive(on);
 }
 
 void ServerIconAD::EnableMenuIconAd() {
@@ -37,7 +37,13 @@ void ServerIconAD::DisableMenuIconAd() {
 void ServerIconAD::EnablePopupIconAd() { place(2, true); }
 void ServerIconAD::DisablePopupIconAd() { place(2, false); }
 
-BOO_COMPONENT(ServerIconAD, (fetchURL, iconsPlacements),
-              (EnableMenuIconAd, DisableMenuIconAd, EnablePopupIconAd, DisablePopupIconAd))
+BOO_SCRIPT(ServerIconAD, s) {
+    s.field("fetchURL", &ServerIconADDef::fetchUrl);
+    s.field("iconsPlacements", &ServerIconADDef::iconPlaces);
+    s.op("EnableMenuIconAd", &ServerIconAD::EnableMenuIconAd);
+    s.op("DisableMenuIconAd", &ServerIconAD::DisableMenuIconAd);
+    s.op("EnablePopupIconAd", &ServerIconAD::EnablePopupIconAd);
+    s.op("DisablePopupIconAd", &ServerIconAD::DisablePopupIconAd);
+}
 
 }  // namespace boo

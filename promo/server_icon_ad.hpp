@@ -16,12 +16,16 @@ namespace boo {
 
 class SceneNode;
 
+struct ServerIconADDef {
+    /// The feed address used when the "IconFeedUrl" setting is empty; empty: off.
+    std::string fetchUrl;
+    /// Entries 0 and 1 are the menu's icon places, entry 2 the exit popup's.
+    std::vector<Ref<SceneNode>> iconPlaces;
+};
+
 class ServerIconAD : public Script {
 public:
-    /// The feed address used when the "IconFeedUrl" setting is empty; empty: off.
-    std::string fetchURL;
-    /// Entries 0 and 1 are the menu's icon places, entry 2 the exit popup's.
-    std::vector<Ref<SceneNode>> iconsPlacements;
+    const ServerIconADDef& def() const { return def_; }
     static Ref<ServerIconAD>& serverAdInstance() { return gameState().slot<Ref<ServerIconAD>>(); }
 
     void awake() override;
@@ -36,6 +40,9 @@ public:
     void DisablePopupIconAd();
 
 private:
+    friend struct DefAccess;
+    ServerIconADDef def_;
+
     void place(std::size_t index, bool on);
 };
 

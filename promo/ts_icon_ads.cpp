@@ -1,6 +1,6 @@
 #include "promo/ts_icon_ads.hpp"
 
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite.hpp"
@@ -32,7 +32,7 @@ DelayedTask TSIconAds::checkLoop() {
 }
 
 void TSIconAds::matchPass() {
-    if (auto ad = Engine::current().system<IconFeed>().showable(indexOfAd)) show(std::move(ad));
+    if (auto ad = Engine::current().system<IconFeed>().showable(def_.adId)) show(std::move(ad));
 }
 
 void TSIconAds::show(std::shared_ptr<const IconAd> ad) {
@@ -73,7 +73,10 @@ void ScaleIcons::onEnable() {
     node().setPosition(p);
 }
 
-BOO_COMPONENT(TSIconAds, (indexOfAd), (onclick))
-BOO_COMPONENT(ScaleIcons, (), ())
+BOO_SCRIPT(TSIconAds, s) {
+    s.field("indexOfAd", &TSIconAdsDef::adId);
+    s.op("onclick", &TSIconAds::onclick);
+}
+BOO_SCRIPT(ScaleIcons, s) {}
 
 }  // namespace boo

@@ -16,10 +16,14 @@ namespace boo {
 
 struct Sprite;
 
+struct TSIconAdsDef {
+    /// The id of the feed record this slot shows.
+    int adId = 0;
+};
+
 class TSIconAds : public Script {
 public:
-    /// The id of the feed record this slot shows.
-    int indexOfAd = 0;
+    const TSIconAdsDef& def() const { return def_; }
     /// The icon is shown; never cleared.
     bool showingAd = false;
 
@@ -35,6 +39,9 @@ public:
     const Sprite* sprite() const { return sprite_; }
 
 private:
+    friend struct DefAccess;
+    TSIconAdsDef def_;
+
     DelayedTask checkLoop();
     void matchPass();
     void show(std::shared_ptr<const IconAd> ad);

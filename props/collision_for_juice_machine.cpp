@@ -1,6 +1,6 @@
 #include "props/collision_for_juice_machine.hpp"
 
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -18,16 +18,16 @@ FillingGlass* glassOf(CollisionShape& other) {
 }  // namespace
 
 void CollisionForJuiceMachine::onTriggerEnter(CollisionShape& other) {
-    JucierMachine* jm = JM.get();
+    JucierMachine* jm = def_.jm.get();
     FillingGlass* glass = glassOf(other);
     if (!jm || !glass || !node().activeInHierarchy() || jm->isEmpty || glass->isFilled) return;
-    if (SpriteView* layer = glass->MyFillingLayer.get())
-        if (const Sprite* s = jm->kindSprite(jm->jucieGlassLayerimages, "glass picture")) layer->sprite = s;
+    if (SpriteView* layer = glass->def().myFillingLayer.get())
+        if (const Sprite* s = jm->kindSprite(jm->def().glassLayerImages, "glass picture")) layer->sprite = s;
     jm->StartFilling();
 }
 
 void CollisionForJuiceMachine::onTriggerStay(CollisionShape& other) {
-    JucierMachine* jm = JM.get();
+    JucierMachine* jm = def_.jm.get();
     FillingGlass* glass = glassOf(other);
     if (!jm || !glass) return;
     if (jm->isEmpty || glass->isFilled) {
@@ -39,9 +39,9 @@ void CollisionForJuiceMachine::onTriggerStay(CollisionShape& other) {
 }
 
 void CollisionForJuiceMachine::onTriggerExit(CollisionShape& other) {
-    if (JucierMachine* jm = JM.get(); jm && glassOf(other)) jm->StopFilling();
+    if (JucierMachine* jm = def_.jm.get(); jm && glassOf(other)) jm->StopFilling();
 }
 
-BOO_COMPONENT(CollisionForJuiceMachine, (JM), ())
+BOO_SCRIPT(CollisionForJuiceMachine, s) { s.field("JM", &CollisionForJuiceMachineDef::jm); }
 
 }  // namespace boo

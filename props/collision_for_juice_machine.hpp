@@ -9,13 +9,21 @@ namespace boo {
 
 class JucierMachine;
 
+struct CollisionForJuiceMachineDef {
+    Ref<JucierMachine> jm;
+};
+
 class CollisionForJuiceMachine : public Script {
 public:
-    Ref<JucierMachine> JM;
+    const CollisionForJuiceMachineDef& def() const { return def_; }
 
     void onTriggerEnter(CollisionShape& other) override;
     void onTriggerStay(CollisionShape& other) override;
     void onTriggerExit(CollisionShape& other) override;
+
+private:
+    friend struct DefAccess;
+    CollisionForJuiceMachineDef def_;
 };
 
 }  // namespace boo

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/render/sprite_view.hpp"
 
 namespace boo {
 
 void FillingGlass::FillMe() {
-    SpriteView* layer = MyFillingLayer.get();
+    SpriteView* layer = def_.myFillingLayer.get();
     if (isFilled || !layer) return;
     if (layer->size.y < kFull)
         layer->size.y = std::min(kFull, layer->size.y + kFillRate * deltaTime());
@@ -19,14 +19,19 @@ void FillingGlass::FillMe() {
 
 void FillingGlass::ResetMe() {
     isFilled = false;
-    if (SpriteView* layer = MyFillingLayer.get()) layer->size.y = 0;
+    if (SpriteView* layer = def_.myFillingLayer.get()) layer->size.y = 0;
 }
 
 float FillingGlass::level() const {
-    SpriteView* layer = MyFillingLayer.get();
+    SpriteView* layer = def_.myFillingLayer.get();
     return layer ? layer->size.y : 0;
 }
 
-BOO_COMPONENT(FillingGlass, (MyFillingLayer, isFilled), (FillMe, ResetMe))
+BOO_SCRIPT(FillingGlass, s) {
+    s.field("MyFillingLayer", &FillingGlassDef::myFillingLayer);
+    s.state("isFilled", &FillingGlass::isFilled);
+    s.op("FillMe", &FillingGlass::FillMe);
+    s.op("ResetMe", &FillingGlass::ResetMe);
+}
 
 }  // namespace boo

@@ -9,12 +9,16 @@ namespace boo {
 
 class SpriteView;
 
+struct FillingGlassDef {
+    Ref<SpriteView> myFillingLayer;
+};
+
 class FillingGlass : public Script, public ResetsWithInteractable {
 public:
+    const FillingGlassDef& def() const { return def_; }
     static constexpr float kFull = 0.33f;
     static constexpr float kFillRate = 0.1f;  // per second
 
-    Ref<SpriteView> MyFillingLayer;
     bool isFilled = false;
 
     /// One pouring step: the juice rises; at the brim the glass is full.
@@ -22,6 +26,10 @@ public:
     void ResetMe();
     void onInteractableReset() override { ResetMe(); }
     float level() const;
+
+private:
+    friend struct DefAccess;
+    FillingGlassDef def_;
 };
 
 }  // namespace boo

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "objects/interactable.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -19,19 +19,19 @@ namespace boo {
 void ForBaking::start() {
     if (!myCollider) myCollider = node().getComponent<CollisionShape>();
     if (CollisionShape* s = myCollider.get()) s->setEnabled(false);
-    if (SpriteView* glow = Chicken.get()) glow->color = {1, 1, 1, 0};
+    if (SpriteView* glow = def_.chicken.get()) glow->color = {1, 1, 1, 0};
     hasChild = isTapped = startBaking = false;
 }
 
 SceneNode* ForBaking::food() const {
-    SceneNode* point = OvenPlacingArea.get();
+    SceneNode* point = def_.ovenPlacingArea.get();
     SceneNode* f = point && point->childCount() > 0 ? point->child(0) : nullptr;
     return f && f->getComponent<Interactable>() ? f : nullptr;
 }
 
 void ForBaking::update() {
     CollisionShape* shape = myCollider.get();
-    LidState door = machine_lid::state(ovenDoor.get());
+    LidState door = machine_lid::state(def_.ovenDoor.get());
     if (!startBaking) {
         if (!hasChild && food() && door == LidState::close) {
             hasChild = true;
@@ -52,7 +52,7 @@ void ForBaking::update() {
                 locks_.take(node(), true);
                 isTapped = true;
                 debugLog("Here");
-                machine_lid::setTapsEnabled(ovenDoor.get(), false);
+                machine_lid::setTapsEnabled(def_.ovenDoor.get(), false);
                 shape->setEnabled(false);
                 startBaking = true;
                 baking_ = f;
@@ -67,7 +67,7 @@ void ForBaking::update() {
     }
 
     if (startBaking) {
-        SpriteView* glow = Chicken.get();
+        SpriteView* glow = def_.chicken.get();
         if (glow && glow->color.a < 1)
             glow->color.a = std::min(1.0f, glow->color.a + kGlowRate * deltaTime());
         else
@@ -82,23 +82,32 @@ void ForBaking::onDisable() {
 
 void ForBaking::baked() {
     startBaking = false;
-    machine_lid::setTapsEnabled(ovenDoor.get(), true);
+    machine_lid::setTapsEnabled(def_.ovenDoor.get(), true);
     if (CollisionShape* s = myCollider.get()) s->setEnabled(true);
     if (SceneNode* f = baking_.get()) {
-        if (auto* sv = f->getComponent<SpriteView>(); sv && RawChicken && sv->sprite == RawChicken && BakedChicken)
-            sv->sprite = BakedChicken;
+        if (auto* sv = f->getComponent<SpriteView>();
+            sv && def_.rawChicken && sv->sprite == def_.rawChicken && def_.bakedChicken)
+            sv->sprite = def_.bakedChicken;
         if (auto* toy = f->getComponent<Interactable>()) toy->isAllowToDrag = true;
     }
     baking_.reset();
-    if (SpriteView* glow = Chicken.get()) glow->color = {1, 1, 1, 0};
-    machine_lid::setState(ovenDoor.get(), LidState::open);
+    if (SpriteView* glow = def_.chicken.get()) glow->color = {1, 1, 1, 0};
+    machine_lid::setState(def_.ovenDoor.get(), LidState::open);
     if (bakedSound)
         if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(bakedSound);
 }
 
-BOO_COMPONENT(ForBaking,
-              (OvenPlacingArea, BakedChicken, RawChicken, hasChild, ovenDoor, myCollider, isTapped, startBaking,
-               Chicken, bakedSound),
-              ())
+BOO_SCRIPT(ForBaking, s) {
+    s.field("OvenPlacingArea", &ForBakingDef::ovenPlacingArea);
+    s.field("BakedChicken", &ForBakingDef::bakedChicken);
+    s.field("RawChicken", &ForBakingDef::rawChicken);
+    s.state("hasChild", &ForBaking::hasChild);
+    s.field("ovenDoor", &ForBakingDef::ovenDoor);
+    s.state("myCollider", &ForBaking::myCollider);
+    s.state("isTapped", &ForBaking::isTapped);
+    s.state("startBaking", &ForBaking::startBaking);
+    s.field("Chicken", &ForBakingDef::chicken);
+    s.state("bakedSound", &ForBaking::bakedSound);
+}
 
 }  // namespace boo

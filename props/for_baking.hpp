@@ -15,25 +15,26 @@ class CollisionShape;
 class SceneNode;
 class SpriteView;
 
-class ForBaking : public Script {
-public:
-    static constexpr float kGlowRate = 0.25f;  // alpha per second: 4 s
-
+struct ForBakingDef {
     /// The oven's placing point; its child 0 is the food.
-    Ref<SceneNode> OvenPlacingArea;
-    const Sprite* BakedChicken = nullptr;
-    /// The look of the one food that roasts: food showing it becomes BakedChicken.
-    const Sprite* RawChicken = nullptr;
-    bool hasChild = false;
+    Ref<SceneNode> ovenPlacingArea;
     /// The door's node, with the locker that shuts it.
     Ref<SceneNode> ovenDoor;
-    Ref<CollisionShape> myCollider;
+    const Sprite* bakedChicken = nullptr;
+    /// The look of the one food that roasts: food showing it becomes def_.bakedChicken.
+    const Sprite* rawChicken = nullptr;
+    /// The baking glow, transparent while idle.
+    Ref<SpriteView> chicken;
+};
+
+class ForBaking : public Script {
+public:
+    const ForBakingDef& def() const { return def_; }
+    static constexpr float kGlowRate = 0.25f;  // alpha per second: 4 s
+
+    bool hasChild = false;
     bool isTapped = false;
     bool startBaking = false;
-    /// The baking glow, transparent while idle.
-    Ref<SpriteView> Chicken;
-    /// Played when the food is done; none by default.
-    const SoundClip* bakedSound = nullptr;
 
     ForBaking() { wantsUpdate(); }
     void start() override;
@@ -41,10 +42,15 @@ public:
     void onDisable() override;
 
 private:
+    friend struct DefAccess;
+    ForBakingDef def_;
     void baked();
     SceneNode* food() const;
     Ref<SceneNode> baking_;
     PressLocks locks_;
+    Ref<CollisionShape> myCollider;
+    /// Played when the food is done; none by default.
+    const SoundClip* bakedSound = nullptr;
 };
 
 }  // namespace boo

@@ -1,13 +1,13 @@
 #include "props/for_bublle_machine.hpp"
 
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 
 namespace boo {
 
 void ForBublleMachine::onTriggerEnter(CollisionShape& other) {
-    ParticleEffect* bubbles = myBubbles.get();
+    ParticleEffect* bubbles = def_.myBubbles.get();
     if (!bubbles) return;
     const SceneNode& n = other.node();
     if (n.compareTag("Blue"))
@@ -20,6 +20,12 @@ void ForBublleMachine::onTriggerEnter(CollisionShape& other) {
         bubbles->startColor = GreenColor;
 }
 
-BOO_COMPONENT(ForBublleMachine, (myBubbles, BlueColor, RedColor, PurpleColor, GreenColor), ())
+BOO_SCRIPT(ForBublleMachine, s) {
+    s.field("myBubbles", &ForBublleMachineDef::myBubbles);
+    s.state("BlueColor", &ForBublleMachine::BlueColor);
+    s.state("RedColor", &ForBublleMachine::RedColor);
+    s.state("PurpleColor", &ForBublleMachine::PurpleColor);
+    s.state("GreenColor", &ForBublleMachine::GreenColor);
+}
 
 }  // namespace boo

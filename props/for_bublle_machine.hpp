@@ -8,12 +8,20 @@
 
 namespace boo {
 
+struct ForBublleMachineDef {
+    Ref<ParticleEffect> myBubbles;
+};
+
 class ForBublleMachine : public Script {
 public:
-    Ref<ParticleEffect> myBubbles;
+    const ForBublleMachineDef& def() const { return def_; }
     Color BlueColor, RedColor, PurpleColor, GreenColor;
 
     void onTriggerEnter(CollisionShape& other) override;
+
+private:
+    friend struct DefAccess;
+    ForBublleMachineDef def_;
 };
 
 }  // namespace boo

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "platform/anim/tween.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "room/sound_manager.hpp"
@@ -36,7 +36,7 @@ void ForFireArea::start() {
 }
 
 bool ForFireArea::woodOnHearth() const {
-    for (const Ref<SceneNode>& p : checkForChild)
+    for (const Ref<SceneNode>& p : def_.checkForChild)
         if (p && p->childCount() > 0) return true;
     return false;
 }
@@ -47,7 +47,7 @@ void ForFireArea::update() {
         debugLog("left Here");
     }
     if (!HasWood) {
-        for (const Ref<SceneNode>& p : checkForChild) {
+        for (const Ref<SceneNode>& p : def_.checkForChild) {
             if (p && p->childCount() > 0) {
                 debugLog("right Here");
                 HasWood = true;
@@ -70,10 +70,10 @@ void ForFireArea::onTriggerEnter(CollisionShape& other) {
 bool ForFireArea::Light() {
     if (!woodOnHearth()) return false;
     lit_ = true;
-    if (ParticleEffect* f = Fire.get()) f->play();
+    if (ParticleEffect* f = def_.fire.get()) f->play();
     if (SoundManager* sm = SoundManager::instance().get()) sm->FireOtherLoop(FireSound);
-    Ref<ParticleEffect> smoke = Smoke;
-    growInTurn(flames, 1, kFlameTime, [smoke] {
+    Ref<ParticleEffect> smoke = def_.smoke;
+    growInTurn(def_.flames, 1, kFlameTime, [smoke] {
         if (ParticleEffect* s = smoke.get()) s->play();
     });
     return true;
@@ -81,12 +81,22 @@ bool ForFireArea::Light() {
 
 void ForFireArea::PutOut() {
     lit_ = false;
-    if (ParticleEffect* f = Fire.get()) f->stop();
+    if (ParticleEffect* f = def_.fire.get()) f->stop();
     if (SoundManager* sm = SoundManager::instance().get()) sm->FireStopOtherLoop();
-    if (ParticleEffect* s = Smoke.get()) s->stop();
-    growInTurn(flames, 0, kFlameTime, {});
+    if (ParticleEffect* s = def_.smoke.get()) s->stop();
+    growInTurn(def_.flames, 0, kFlameTime, {});
 }
 
-BOO_COMPONENT(ForFireArea, (checkForChild, HasWood, CanBurn, Fire, FireSound, flames, Smoke), (LightFire, PutOut))
+BOO_SCRIPT(ForFireArea, s) {
+    s.field("checkForChild", &ForFireAreaDef::checkForChild);
+    s.state("HasWood", &ForFireArea::HasWood);
+    s.state("CanBurn", &ForFireArea::CanBurn);
+    s.field("Fire", &ForFireAreaDef::fire);
+    s.state("FireSound", &ForFireArea::FireSound);
+    s.field("flames", &ForFireAreaDef::flames);
+    s.field("Smoke", &ForFireAreaDef::smoke);
+    s.op("LightFire", &ForFireArea::LightFire);
+    s.op("PutOut", &ForFireArea::PutOut);
+}
 
 }  // namespace boo

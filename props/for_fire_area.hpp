@@ -14,18 +14,20 @@ namespace boo {
 
 class SceneNode;
 
-class ForFireArea : public Script {
-public:
-    static constexpr float kFlameTime = 0.5f;
-
+struct ForFireAreaDef {
     std::vector<Ref<SceneNode>> checkForChild;
-    bool HasWood = false;
-    bool CanBurn = false;
-    Ref<ParticleEffect> Fire;
-    const SoundClip* FireSound = nullptr;
     /// The flame pictures, shown (scale 1) only while the fire burns, grown one after the other.
     std::vector<Ref<SceneNode>> flames;
-    Ref<ParticleEffect> Smoke;
+    Ref<ParticleEffect> fire;
+    Ref<ParticleEffect> smoke;
+};
+
+class ForFireArea : public Script {
+public:
+    const ForFireAreaDef& def() const { return def_; }
+    static constexpr float kFlameTime = 0.5f;
+
+    const SoundClip* FireSound = nullptr;
 
     ForFireArea() { wantsUpdate(); }
     void start() override;
@@ -42,7 +44,11 @@ public:
     bool woodOnHearth() const;
 
 private:
+    friend struct DefAccess;
+    ForFireAreaDef def_;
     bool lit_ = false;
+    bool HasWood = false;
+    bool CanBurn = false;
 };
 
 }  // namespace boo

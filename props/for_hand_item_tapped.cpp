@@ -1,7 +1,7 @@
 #include "props/for_hand_item_tapped.hpp"
 
 #include "objects/interactable.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "props/prop_input.hpp"
@@ -29,6 +29,11 @@ void ForHandItemTapped::update() {
     }
 }
 
-BOO_COMPONENT(ForHandItemTapped, (MyParent, ObjectToSwitch, myCollider, isTapped), ())
+BOO_SCRIPT(ForHandItemTapped, s) {
+    s.state("MyParent", &ForHandItemTapped::MyParent);
+    s.state("ObjectToSwitch", &ForHandItemTapped::ObjectToSwitch);
+    s.state("myCollider", &ForHandItemTapped::myCollider);
+    s.state("isTapped", &ForHandItemTapped::isTapped);
+}
 
 }  // namespace boo

@@ -15,12 +15,15 @@ class ForHandItemTapped : public Script {
 public:
     Ref<Interactable> MyParent;
     Ref<Interactable> ObjectToSwitch;
-    Ref<CollisionShape> myCollider;
     bool isTapped = false;
 
     ForHandItemTapped() { wantsUpdate(); }
     void start() override;
     void update() override;
+
+private:
+    friend struct DefAccess;
+    Ref<CollisionShape> myCollider;
 };
 
 }  // namespace boo

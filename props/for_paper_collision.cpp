@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -18,14 +18,14 @@ void ForPaperCollision::start() {
 }
 
 std::string ForPaperCollision::dataFault() const {
-    return myChangingImages.empty() ? "no pictures to draw" : std::string();
+    return def_.myChangingImages.empty() ? "no pictures to draw" : std::string();
 }
 
 void ForPaperCollision::newPicture() {
     SpriteView* sv = myRenderer.get();
-    if (!sv || myChangingImages.empty()) return;
-    int i = Engine::current().random().range(0, static_cast<int>(myChangingImages.size()));
-    sv->sprite = myChangingImages[static_cast<std::size_t>(i)];
+    if (!sv || def_.myChangingImages.empty()) return;
+    int i = Engine::current().random().range(0, static_cast<int>(def_.myChangingImages.size()));
+    sv->sprite = def_.myChangingImages[static_cast<std::size_t>(i)];
 }
 
 void ForPaperCollision::onTriggerStay(CollisionShape& other) {
@@ -44,7 +44,10 @@ void ForPaperCollision::onTriggerStay(CollisionShape& other) {
     }
 }
 
-BOO_COMPONENT(ForPaperCollision, (myChangingImages, myRenderer), ())
-BOO_DATA_CHECK(ForPaperCollision, dataFault)
+BOO_SCRIPT(ForPaperCollision, s) {
+    s.field("myChangingImages", &ForPaperCollisionDef::myChangingImages);
+    s.state("myRenderer", &ForPaperCollision::myRenderer);
+    s.check(&ForPaperCollision::dataFault);
+}
 
 }  // namespace boo

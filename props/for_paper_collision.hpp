@@ -13,13 +13,15 @@ namespace boo {
 
 class SpriteView;
 
+struct ForPaperCollisionDef {
+    std::vector<const Sprite*> myChangingImages;
+};
+
 class ForPaperCollision : public Script {
 public:
+    const ForPaperCollisionDef& def() const { return def_; }
     static constexpr float kDrawRate = 0.25f;  // alpha per second: 4 s to a full picture
     static constexpr float kEraseRate = 0.5f;  // 2 s to a blank sheet
-
-    std::vector<const Sprite*> myChangingImages;
-    Ref<SpriteView> myRenderer;
 
     void start() override;
     void onTriggerStay(CollisionShape& other) override;
@@ -27,7 +29,10 @@ public:
     std::string dataFault() const;
 
 private:
+    friend struct DefAccess;
+    ForPaperCollisionDef def_;
     void newPicture();
+    Ref<SpriteView> myRenderer;
 };
 
 }  // namespace boo

@@ -2,7 +2,7 @@
 
 #include "objects/interactable.hpp"
 #include "platform/anim/tween.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -48,7 +48,15 @@ int HandlingTwoItems::GetHighestSortingOrder() const {
     return sv ? sv->sortingOrder : 0;
 }
 
-BOO_COMPONENT(HandlingTwoItems, (isHanded, myCollider, initialPos, initialParent, MySecondBrother),
-              (SetInHands, BackToInitial, CallFromBrother))
+BOO_SCRIPT(HandlingTwoItems, s) {
+    s.state("isHanded", &HandlingTwoItems::isHanded);
+    s.state("myCollider", &HandlingTwoItems::myCollider);
+    s.state("initialPos", &HandlingTwoItems::initialPos);
+    s.state("initialParent", &HandlingTwoItems::initialParent);
+    s.state("MySecondBrother", &HandlingTwoItems::MySecondBrother);
+    s.op("SetInHands", &HandlingTwoItems::SetInHands);
+    s.op("BackToInitial", &HandlingTwoItems::BackToInitial);
+    s.op("CallFromBrother", &HandlingTwoItems::CallFromBrother);
+}
 
 }  // namespace boo

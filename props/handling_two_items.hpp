@@ -16,8 +16,6 @@ public:
     static constexpr float kReturnTime = 0.8f;
 
     bool isHanded = false;
-    Ref<CollisionShape> myCollider;
-    Vec3 initialPos;
     Ref<SceneNode> initialParent;
     Ref<HandlingTwoItems> MySecondBrother;
 
@@ -30,7 +28,10 @@ public:
     int GetHighestSortingOrder() const;
 
 private:
+    friend struct DefAccess;
+    Ref<CollisionShape> myCollider;
     void returnHome();
+    Vec3 initialPos;
 };
 
 }  // namespace boo

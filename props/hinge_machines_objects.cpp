@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/camera.hpp"
@@ -45,6 +45,12 @@ void HingeMachinesObjects::onPressEnded() {
     if (!GameManager::Instance().ForUI) CameraController::stop() = false;
 }
 
-BOO_COMPONENT(HingeMachinesObjects, (offset, curScreenPoint, curPosition, IK_CCD, focusPoint), ())
+BOO_SCRIPT(HingeMachinesObjects, s) {
+    s.state("offset", &HingeMachinesObjects::offset);
+    s.state("curScreenPoint", &HingeMachinesObjects::curScreenPoint);
+    s.state("curPosition", &HingeMachinesObjects::curPosition);
+    s.state("IK_CCD", &HingeMachinesObjects::IK_CCD);
+    s.state("focusPoint", &HingeMachinesObjects::focusPoint);
+}
 
 }  // namespace boo

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "objects/interactable.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -26,7 +26,7 @@ SpriteView* viewOf(const Ref<SceneNode>& n) { return n ? n->getComponent<SpriteV
 void JucierMachine::start() {
     if (!myCollider) myCollider = node().getComponent<CollisionShape>();
     isEmpty = true;
-    if (SceneNode* jug = JUG.get(); jug && jug->parent()) {
+    if (SceneNode* jug = def_.jug.get(); jug && jug->parent()) {
         jug_ = jug->parent()->getComponent<Interactable>();
         if (Interactable* j = jug_.get()) {
             j->OnTouchDown.subscribe(this, &JucierMachine::jugTaken);
@@ -44,8 +44,8 @@ void JucierMachine::onDestroy() {
 }
 
 std::string JucierMachine::dataFault() const {
-    if (jucieLayeimages.size() < kFruitTags.size() || jucieGlassLayerimages.size() < kFruitTags.size() ||
-        ParticleColor.size() < kFruitTags.size())
+    if (def_.juiceLayerImages.size() < kFruitTags.size() || def_.glassLayerImages.size() < kFruitTags.size() ||
+        def_.particleColor.size() < kFruitTags.size())
         return "needs a jug picture, a glass picture and a stream colour for each of the four juices";
     return {};
 }
@@ -63,20 +63,20 @@ const Sprite* JucierMachine::kindSprite(const std::vector<const Sprite*>& list, 
 }
 
 float JucierMachine::level() const {
-    SpriteView* sv = viewOf(juiceLayer);
+    SpriteView* sv = viewOf(def_.juiceLayer);
     return sv ? sv->size.y : 0;
 }
 
 bool JucierMachine::jugInPlace() const {
     SceneNode* slot = myChild.get();
-    SceneNode* jug = JUG.get();
+    SceneNode* jug = def_.jug.get();
     return slot && jug && slot->childCount() > 0 && slot->child(0) == jug->parent();
 }
 
 void JucierMachine::update() {
     if (auto p = prop_input::pressedOn(node())) {
         CollisionShape* shape = myCollider.get();
-        SceneNode* fruitSlot = JucierChild.get();
+        SceneNode* fruitSlot = def_.juicerChild.get();
         bool hasFruit = fruitSlot && fruitSlot->childCount() > 0 && fruitSlot->child(0)->getComponent<Interactable>();
         if (shape && shape->tapBoundsContain({p->x, p->y}) && hasFruit && jugInPlace() && isEmpty && !juicing_)
             startJuicing();
@@ -87,7 +87,7 @@ void JucierMachine::update() {
 }
 
 void JucierMachine::setJugTrigger(bool on) {
-    SceneNode* trig = JUGCollider.get();
+    SceneNode* trig = def_.jugCollider.get();
     if (!trig) return;
     if (!on && tilted_) StopFilling();
     trig->setActive(on);
@@ -97,26 +97,26 @@ void JucierMachine::jugTaken() { setJugTrigger(true); }
 void JucierMachine::jugLetGo() { setJugTrigger(false); }
 
 void JucierMachine::startJuicing() {
-    SceneNode* fruitNode = JucierChild->child(0);
+    SceneNode* fruitNode = def_.juicerChild->child(0);
     fruit_ = fruitNode->getComponent<Interactable>();
     juicing_ = true;
     if (CollisionShape* shape = myCollider.get()) shape->setEnabled(false);
     if (JucierSound)
         if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(JucierSound);
-    SpriteView* juice = viewOf(juiceLayer);
+    SpriteView* juice = viewOf(def_.juiceLayer);
     if (juice) {
         juice->color = {1, 1, 1, 0};
         juice->size = {juice->size.x, kFullJug};
     }
     if (int k = kindOf(*fruitNode); k >= 0) setLayer = k;
     if (juice)
-        if (const Sprite* s = kindSprite(jucieLayeimages, "jug picture")) juice->sprite = s;
+        if (const Sprite* s = kindSprite(def_.juiceLayerImages, "jug picture")) juice->sprite = s;
     if (SpriteView* b = button.get()) b->flipX = true;
     if (Interactable* j = jug_.get()) j->isAllowToDrag = false;
     // Held where it is until it is juiced, whatever the lid does.
     if (Interactable* f = fruit_.get()) f->isAllowToDrag = false;
-    machine_lid::setState(Cap.get(), LidState::close);
-    machine_lid::setTapsEnabled(Cap.get(), false);
+    machine_lid::setState(def_.cap.get(), LidState::close);
+    machine_lid::setTapsEnabled(def_.cap.get(), false);
     if (juice)
         tween::color(*juice, {1, 1, 1, 1}, kJuiceTime).onComplete([self = Ref<JucierMachine>(this)] {
             if (self) self->juiced();
@@ -133,35 +133,35 @@ void JucierMachine::juiced() {
     isEmpty = false;
     if (Interactable* j = jug_.get()) j->isAllowToDrag = true;
     if (SpriteView* b = button.get()) b->flipX = false;
-    machine_lid::setTapsEnabled(Cap.get(), true);
+    machine_lid::setTapsEnabled(def_.cap.get(), true);
     if (CollisionShape* shape = myCollider.get()) shape->setEnabled(true);
-    if (ParticleEffect* p = pouring.get())
-        if (setLayer >= 0 && setLayer < static_cast<int>(ParticleColor.size()))
-            p->startColor = ParticleColor[static_cast<std::size_t>(setLayer)];
+    if (ParticleEffect* p = def_.pouring.get())
+        if (setLayer >= 0 && setLayer < static_cast<int>(def_.particleColor.size()))
+            p->startColor = def_.particleColor[static_cast<std::size_t>(setLayer)];
 }
 
 void JucierMachine::StartFilling() {
     if (isEmpty || tilted_) return;
-    SceneNode* jug = JUG.get();
+    SceneNode* jug = def_.jug.get();
     if (!jug) return;
     tilted_ = true;
     tilt_.kill();
     tilt_ = tween::rotateLocal(*jug, {0, 0, kTiltAngle}, kTiltTime).onComplete([self = Ref<JucierMachine>(this)] {
         if (self && self->tilted_)
-            if (ParticleEffect* p = self->pouring.get()) p->play();
+            if (ParticleEffect* p = self->def().pouring.get()) p->play();
     });
 }
 
 void JucierMachine::StopFilling() {
-    if (ParticleEffect* p = pouring.get()) p->stop();
+    if (ParticleEffect* p = def_.pouring.get()) p->stop();
     if (!tilted_) return;
     tilted_ = false;
     tilt_.kill();
-    if (SceneNode* jug = JUG.get()) tilt_ = tween::rotateLocal(*jug, {0, 0, 0}, kUntiltTime);
+    if (SceneNode* jug = def_.jug.get()) tilt_ = tween::rotateLocal(*jug, {0, 0, 0}, kUntiltTime);
 }
 
 void JucierMachine::EmptyMe() {
-    SpriteView* juice = viewOf(juiceLayer);
+    SpriteView* juice = viewOf(def_.juiceLayer);
     if (!juice) return;
     if (juice->size.y > 0)
         juice->size.y = std::max(0.0f, juice->size.y - kPourRate * deltaTime());
@@ -169,10 +169,26 @@ void JucierMachine::EmptyMe() {
         isEmpty = true;
 }
 
-BOO_COMPONENT(JucierMachine,
-              (myCollider, myChild, JucierChild, button, Cap, juiceLayer, JUG, JUGCollider, jucieLayeimages,
-               jucieGlassLayerimages, ParticleColor, setLayer, isEmpty, pouring, JucierSound),
-              (StartFilling, StopFilling, EmptyMe))
-BOO_DATA_CHECK(JucierMachine, dataFault)
+BOO_SCRIPT(JucierMachine, s) {
+    s.state("myCollider", &JucierMachine::myCollider);
+    s.state("myChild", &JucierMachine::myChild);
+    s.field("JucierChild", &JucierMachineDef::juicerChild);
+    s.state("button", &JucierMachine::button);
+    s.field("Cap", &JucierMachineDef::cap);
+    s.field("juiceLayer", &JucierMachineDef::juiceLayer);
+    s.field("JUG", &JucierMachineDef::jug);
+    s.field("JUGCollider", &JucierMachineDef::jugCollider);
+    s.field("jucieLayeimages", &JucierMachineDef::juiceLayerImages);
+    s.field("jucieGlassLayerimages", &JucierMachineDef::glassLayerImages);
+    s.field("ParticleColor", &JucierMachineDef::particleColor);
+    s.state("setLayer", &JucierMachine::setLayer);
+    s.state("isEmpty", &JucierMachine::isEmpty);
+    s.field("pouring", &JucierMachineDef::pouring);
+    s.state("JucierSound", &JucierMachine::JucierSound);
+    s.op("StartFilling", &JucierMachine::StartFilling);
+    s.op("StopFilling", &JucierMachine::StopFilling);
+    s.op("EmptyMe", &JucierMachine::EmptyMe);
+    s.check(&JucierMachine::dataFault);
+}
 
 }  // namespace boo

@@ -23,8 +23,23 @@ class Interactable;
 class SceneNode;
 class SpriteView;
 
+struct JucierMachineDef {
+    /// The fruit slot; its child 0 is the fruit, whose tag names it.
+    Ref<SceneNode> juicerChild;
+    /// The lid's node, with the locker that shuts it.
+    Ref<SceneNode> cap;
+    Ref<SceneNode> juiceLayer;
+    Ref<SceneNode> jug;
+    Ref<SceneNode> jugCollider;
+    std::vector<const Sprite*> juiceLayerImages;
+    std::vector<Color> particleColor;
+    std::vector<const Sprite*> glassLayerImages;
+    Ref<ParticleEffect> pouring;
+};
+
 class JucierMachine : public Script {
 public:
+    const JucierMachineDef& def() const { return def_; }
     static constexpr float kFullJug = 0.54f;
     static constexpr float kJuiceTime = 2;
     static constexpr float kPourRate = 0.1f;  // jug level per second
@@ -32,24 +47,11 @@ public:
     static constexpr float kTiltTime = 0.2f;
     static constexpr float kUntiltTime = 0.1f;
 
-    Ref<CollisionShape> myCollider;
     /// The jug slot; its child 0 is the jug.
     Ref<SceneNode> myChild;
-    /// The fruit slot; its child 0 is the fruit, whose tag names it.
-    Ref<SceneNode> JucierChild;
     Ref<SpriteView> button;
-    /// The lid's node, with the locker that shuts it.
-    Ref<SceneNode> Cap;
-    Ref<SceneNode> juiceLayer;
-    Ref<SceneNode> JUG;
-    Ref<SceneNode> JUGCollider;
-    std::vector<const Sprite*> jucieLayeimages;
-    std::vector<const Sprite*> jucieGlassLayerimages;
-    std::vector<Color> ParticleColor;
     int setLayer = 0;
     bool isEmpty = true;
-    Ref<ParticleEffect> pouring;
-    const SoundClip* JucierSound = nullptr;
 
     JucierMachine() { wantsUpdate(); }
     void start() override;
@@ -58,7 +60,7 @@ public:
 
     void StartFilling();
     void StopFilling();
-    /// One pouring step: the jug's level sinks; at 0 the jug is empty.
+    /// One def_.pouring step: the jug's level sinks; at 0 the jug is empty.
     void EmptyMe();
 
     /// Juice kind of a fruit tag (0 to 3), or -1.
@@ -75,6 +77,8 @@ public:
     const Sprite* kindSprite(const std::vector<const Sprite*>& list, const char* what) const;
 
 private:
+    friend struct DefAccess;
+    JucierMachineDef def_;
     void startJuicing();
     void juiced();
     void jugTaken();
@@ -86,6 +90,8 @@ private:
     bool juicing_ = false;
     bool tilted_ = false;
     Tween tilt_;
+    Ref<CollisionShape> myCollider;
+    const SoundClip* JucierSound = nullptr;
 };
 
 }  // namespace boo

@@ -1,7 +1,7 @@
 #include "props/object_generator.hpp"
 
 #include "objects/interactable.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "room/camera_controller.hpp"
 #include "room/game_manager.hpp"
@@ -43,7 +43,7 @@ void ObjectGenerator::start() {
         SceneNode* n = r.get();
         if (!n) continue;
         if (auto* toy = n->getComponent<Interactable>()) toy->isAllowToDrag = false;
-        if (isObjectToHideAutoAtStart) n->setActive(false);
+        if (def_.isObjectToHideAutoAtStart) n->setActive(false);
         auto& s = n->addComponent<StockItem>();
         s.home = n->parent();
         s.localPos = n->localPosition();
@@ -121,9 +121,14 @@ void ObjectGenerator::onPressEnded() {
     if (!GameManager::Instance().ForUI) CameraController::stop() = false;
 }
 
-BOO_COMPONENT(ObjectGenerator,
-              (arrayOfObjectsHolding, isObjectToHideAutoAtStart, currentIndexToActive, instantiationPoint,
-               isGenerateInfinite, isObjectPickWhenClick, tappingSound),
-              ())
+BOO_SCRIPT(ObjectGenerator, s) {
+    s.state("arrayOfObjectsHolding", &ObjectGenerator::arrayOfObjectsHolding);
+    s.field("isObjectToHideAutoAtStart", &ObjectGeneratorDef::isObjectToHideAutoAtStart);
+    s.state("currentIndexToActive", &ObjectGenerator::currentIndexToActive);
+    s.state("instantiationPoint", &ObjectGenerator::instantiationPoint);
+    s.state("isGenerateInfinite", &ObjectGenerator::isGenerateInfinite);
+    s.state("isObjectPickWhenClick", &ObjectGenerator::isObjectPickWhenClick);
+    s.state("tappingSound", &ObjectGenerator::tappingSound);
+}
 
 }  // namespace boo

@@ -16,10 +16,14 @@ namespace boo {
 class Interactable;
 class SceneNode;
 
+struct ObjectGeneratorDef {
+    bool isObjectToHideAutoAtStart = true;
+};
+
 class ObjectGenerator : public Script {
 public:
+    const ObjectGeneratorDef& def() const { return def_; }
     std::vector<Ref<SceneNode>> arrayOfObjectsHolding;
-    bool isObjectToHideAutoAtStart = true;
     int currentIndexToActive = 0;
     Ref<SceneNode> instantiationPoint;
     bool isGenerateInfinite = true;
@@ -35,6 +39,8 @@ public:
     bool inStock(const SceneNode& item) const;
 
 private:
+    friend struct DefAccess;
+    ObjectGeneratorDef def_;
     void handOut(SceneNode& item, Interactable& toy);
     /// While the stock is used up: the generator node's child 1, dropped at the output point.
     void handOutSpare();

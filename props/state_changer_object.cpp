@@ -1,7 +1,7 @@
 #include "props/state_changer_object.hpp"
 
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "room/camera_controller.hpp"
@@ -23,21 +23,21 @@ void StateChangerObject::start() {
 }
 
 int StateChangerObject::lookCount() const {
-    return static_cast<int>(isSpriteBased ? arrayOfSpritesToChangeWith.size() : arrayOfAnimatioinClips.size());
+    return static_cast<int>(def_.isSpriteBased ? def_.arrayOfSpritesToChangeWith.size() : def_.animationClips.size());
 }
 
 std::string StateChangerObject::dataFault() const {
-    if (lookCount() == 0) return isSpriteBased ? "no sprites to change with" : "no animation clips to change with";
+    if (lookCount() == 0) return def_.isSpriteBased ? "no sprites to change with" : "no animation clips to change with";
     return {};
 }
 
 void StateChangerObject::show(int i) {
     if (i < 0 || i >= lookCount()) return;
-    if (isSpriteBased) {
+    if (def_.isSpriteBased) {
         if (SpriteView* sv = mySpriteRenderer.get())
-            sv->sprite = arrayOfSpritesToChangeWith[static_cast<std::size_t>(i)];
+            sv->sprite = def_.arrayOfSpritesToChangeWith[static_cast<std::size_t>(i)];
     } else if (AnimationPlayer* a = myAnimator.get()) {
-        a->play(arrayOfAnimatioinClips[static_cast<std::size_t>(i)].name);
+        a->play(def_.animationClips[static_cast<std::size_t>(i)].name);
     }
 }
 
@@ -50,7 +50,7 @@ void StateChangerObject::onPressBegan() {
         ItemMover::selectedItem() ? PressRule::worldInputOpen({px.x, px.y}) : PressRule::allowsAtPointer(node());
     if (!mine) return;
     CameraController::stop() = true;
-    if (tappingSound && !isLopping) {
+    if (tappingSound && !def_.isLooping) {
         if (SoundManager* sm = SoundManager::instance().get())
             if (SoundChannel* fx = sm->effectSource.get()) fx->playOneShot(tappingSound);
     } else if (SoundChannel* ch = myAudio.get()) {
@@ -97,10 +97,19 @@ void StateChangerObject::onEnable() {
     show(touchCount - 1);
 }
 
-BOO_COMPONENT(StateChangerObject,
-              (isSpriteBased, arrayOfSpritesToChangeWith, mySpriteRenderer, arrayOfAnimatioinClips, myAnimator,
-               tappingSound, isLopping, myAudio, isPlaying, touchCount, isFirstTime),
-              ())
-BOO_DATA_CHECK(StateChangerObject, dataFault)
+BOO_SCRIPT(StateChangerObject, s) {
+    s.field("isSpriteBased", &StateChangerObjectDef::isSpriteBased);
+    s.field("arrayOfSpritesToChangeWith", &StateChangerObjectDef::arrayOfSpritesToChangeWith);
+    s.state("mySpriteRenderer", &StateChangerObject::mySpriteRenderer);
+    s.field("arrayOfAnimatioinClips", &StateChangerObjectDef::animationClips);
+    s.state("myAnimator", &StateChangerObject::myAnimator);
+    s.state("tappingSound", &StateChangerObject::tappingSound);
+    s.field("isLopping", &StateChangerObjectDef::isLooping);
+    s.state("myAudio", &StateChangerObject::myAudio);
+    s.state("isPlaying", &StateChangerObject::isPlaying);
+    s.state("touchCount", &StateChangerObject::touchCount);
+    s.state("isFirstTime", &StateChangerObject::isFirstTime);
+    s.check(&StateChangerObject::dataFault);
+}
 
 }  // namespace boo

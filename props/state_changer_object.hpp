@@ -17,16 +17,17 @@
 
 namespace boo {
 
+struct StateChangerObjectDef {
+    bool isSpriteBased = true;
+    std::vector<AnimationClip> animationClips;
+    bool isLooping = false;
+    std::vector<const Sprite*> arrayOfSpritesToChangeWith;
+};
+
 class StateChangerObject : public Script {
 public:
-    bool isSpriteBased = true;
-    std::vector<const Sprite*> arrayOfSpritesToChangeWith;
-    Ref<SpriteView> mySpriteRenderer;
-    std::vector<AnimationClip> arrayOfAnimatioinClips;
-    Ref<AnimationPlayer> myAnimator;
+    const StateChangerObjectDef& def() const { return def_; }
     const SoundClip* tappingSound = nullptr;
-    bool isLopping = false;
-    Ref<SoundChannel> myAudio;
     bool isPlaying = false;
     /// Index of the look the next press shows.
     int touchCount = 0;
@@ -44,7 +45,12 @@ public:
     std::string dataFault() const;
 
 private:
+    friend struct DefAccess;
+    StateChangerObjectDef def_;
     void show(int i);
+    Ref<SpriteView> mySpriteRenderer;
+    Ref<AnimationPlayer> myAnimator;
+    Ref<SoundChannel> myAudio;
 };
 
 }  // namespace boo

@@ -1,7 +1,7 @@
 #include "props/switcher_object.hpp"
 
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "props/prop_input.hpp"
@@ -14,7 +14,7 @@
 namespace boo {
 
 void SwitcherObject::start() {
-    if (isAlreadyOn) touchCount = false;
+    if (def_.isAlreadyOn) touchCount = false;
     if (auto* shape = node().getComponent<CollisionShape>()) shape->isTrigger = true;
     if (!audioSourceObject) audioSourceObject = node().getComponent<SoundChannel>();
     if (!audioSourceObject) audioSourceObject = &node().addComponent<SoundChannel>(nullptr, true, 0.3f);
@@ -72,7 +72,7 @@ void SwitcherObject::toggle() {
         } else if (ch && tappingSound && storedOn(keys::Music)) {
             ch->playOneShot(tappingSound);
         }
-        for (const Ref<SceneNode>& r : arrayOfToTurnOn)
+        for (const Ref<SceneNode>& r : def_.arrayOfToTurnOn)
             if (SceneNode* n = r.get()) n->setActive(!n->activeSelf());
         touchCount = !touchCount;
         return;
@@ -120,10 +120,18 @@ void SwitcherObject::onEnable() {
     }
 }
 
-BOO_COMPONENT(SwitcherObject,
-              (isParticleSystemBased, arrayOfToTurnOn, isAlreadyOn, arrayOfParticleSystems, isParticleLoopBased,
-               tappingSound, audioSourceObject, touchCount, isTapped),
-              (CustomCallFromOthers))
-BOO_DATA_CHECK(SwitcherObject, dataFault)
+BOO_SCRIPT(SwitcherObject, s) {
+    s.state("isParticleSystemBased", &SwitcherObject::isParticleSystemBased);
+    s.field("arrayOfToTurnOn", &SwitcherObjectDef::arrayOfToTurnOn);
+    s.field("isAlreadyOn", &SwitcherObjectDef::isAlreadyOn);
+    s.state("arrayOfParticleSystems", &SwitcherObject::arrayOfParticleSystems);
+    s.state("isParticleLoopBased", &SwitcherObject::isParticleLoopBased);
+    s.state("tappingSound", &SwitcherObject::tappingSound);
+    s.state("audioSourceObject", &SwitcherObject::audioSourceObject);
+    s.state("touchCount", &SwitcherObject::touchCount);
+    s.state("isTapped", &SwitcherObject::isTapped);
+    s.op("CustomCallFromOthers", &SwitcherObject::CustomCallFromOthers);
+    s.check(&SwitcherObject::dataFault);
+}
 
 }  // namespace boo

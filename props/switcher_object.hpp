@@ -20,15 +20,18 @@ namespace boo {
 
 class SceneNode;
 
-class SwitcherObject : public Script {
-public:
-    bool isParticleSystemBased = false;
+struct SwitcherObjectDef {
     std::vector<Ref<SceneNode>> arrayOfToTurnOn;
     bool isAlreadyOn = false;
+};
+
+class SwitcherObject : public Script {
+public:
+    const SwitcherObjectDef& def() const { return def_; }
+    bool isParticleSystemBased = false;
     std::vector<Ref<ParticleEffect>> arrayOfParticleSystems;
     bool isParticleLoopBased = true;
     const SoundClip* tappingSound = nullptr;
-    Ref<SoundChannel> audioSourceObject;
     /// True while off: the next tap switches on.
     bool touchCount = true;
     bool isTapped = false;
@@ -48,10 +51,13 @@ public:
     std::string dataFault() const;
 
 private:
+    friend struct DefAccess;
+    SwitcherObjectDef def_;
     void toggle();
     SoundChannel* channel();
     void stopSound();
     DelayedTask endBurst(float seconds);
+    Ref<SoundChannel> audioSourceObject;
 };
 
 }  // namespace boo

@@ -4,7 +4,7 @@
 #include "platform/anim/animation_player.hpp"
 #include "platform/anim/tween.hpp"
 #include "platform/audio/sound_channel.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -60,14 +60,14 @@ DelayedTask BasketBallObj::Sequence() {
     if (auto* swish = node().getComponent<SoundChannel>()) swish->play();
     if (auto* swish = node().parent() ? node().parent()->getComponent<SoundChannel>() : nullptr) swish->play();
 
-    co_await untilDone(tween::move(*ball, flat(Empty1.get()), kDrop));
+    co_await untilDone(tween::move(*ball, flat(def_.empty1.get()), kDrop));
     if (!ballRef) co_return;
     SceneNode* look = ballRef->child(0);
     play(look, "ball");
     if (auto* bounce = ballRef->getComponent<SoundChannel>()) bounce->play();
     co_await wait(kBounce);
     if (!ballRef) co_return;
-    co_await untilDone(tween::move(*ballRef, flat(Empty2.get()), kRoll));
+    co_await untilDone(tween::move(*ballRef, flat(def_.empty2.get()), kRoll));
     if (!ballRef) co_return;
     look = ballRef->child(0);
     play(look, "ball_1");
@@ -78,7 +78,7 @@ DelayedTask BasketBallObj::Sequence() {
     look = ball->child(0);
     play(look, "idel");
     if (look) look->setPosition(ball->position());
-    ball->setPosition(Empty1 ? Empty1->position() : ball->position());
+    ball->setPosition(def_.empty1 ? def_.empty1->position() : ball->position());
     if (Interactable* i = held.get()) {
         if (SceneNode* home = i->initialParent()) ball->setParent(home, true);
         ball->setLocalScale(i->originalScale);  // its own size, not the one it had in the air
@@ -88,6 +88,9 @@ DelayedTask BasketBallObj::Sequence() {
     ball_.reset();
 }
 
-BOO_COMPONENT(BasketBallObj, (Empty1, Empty2), ())
+BOO_SCRIPT(BasketBallObj, s) {
+    s.field("Empty1", &BasketBallObjDef::empty1);
+    s.field("Empty2", &BasketBallObjDef::empty2);
+}
 
 }  // namespace boo

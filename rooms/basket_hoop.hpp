@@ -12,16 +12,19 @@ namespace boo {
 class CollisionShape;
 class SceneNode;
 
+struct BasketBallObjDef {
+    Ref<SceneNode> empty1;
+    Ref<SceneNode> empty2;
+};
+
 class BasketBallObj : public Script {
 public:
+    const BasketBallObjDef& def() const { return def_; }
     static constexpr const char* kBallTag = "Ball";
     static constexpr float kDrop = 2;
     static constexpr float kBounce = 3;
     static constexpr float kRoll = 2;
     static constexpr float kSpin = 1;
-
-    Ref<SceneNode> Empty1;
-    Ref<SceneNode> Empty2;
 
     void onTriggerEnter(CollisionShape& other) override { take(other); }
     void onTriggerStay(CollisionShape& other) override { take(other); }
@@ -29,6 +32,8 @@ public:
     bool busy() const { return ball_.get() != nullptr; }
 
 private:
+    friend struct DefAccess;
+    BasketBallObjDef def_;
     void take(CollisionShape& other);
     DelayedTask Sequence();
     Ref<SceneNode> ball_;

@@ -3,7 +3,7 @@
 #include "objects/interactable.hpp"
 #include "platform/anim/tween.hpp"
 #include "platform/audio/sound_channel.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "rooms/tween_wait.hpp"
@@ -45,6 +45,6 @@ DelayedTask BasketDone::Carry(Ref<SceneNode> item) {
     moving_ = false;
 }
 
-BOO_COMPONENT(BasketDone, (), ())
+BOO_SCRIPT(BasketDone, s) {}
 
 }  // namespace boo

@@ -1,7 +1,7 @@
 #include "rooms/clock_work.hpp"
 
 #include "platform/anim/animation_player.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "room/press_rule.hpp"
 #include "room/scene_leave.hpp"
@@ -34,6 +34,12 @@ void ClockWork::HallFunction() { SceneLeave::throughLoadingMenu(*this, "HallScen
 void ClockWork::WashroomFunction() { SceneLeave::throughLoadingMenu(*this, "WashroomScene"); }
 void ClockWork::CardsFunction() { SceneLeave::throughLoadingMenu(*this, "MiniGame2FlipCard"); }
 
-BOO_COMPONENT(ClockWork, (count), (Toggle, HallFunction, WashroomFunction, CardsFunction))
+BOO_SCRIPT(ClockWork, s) {
+    s.state("count", &ClockWork::count);
+    s.op("Toggle", &ClockWork::Toggle);
+    s.op("HallFunction", &ClockWork::HallFunction);
+    s.op("WashroomFunction", &ClockWork::WashroomFunction);
+    s.op("CardsFunction", &ClockWork::CardsFunction);
+}
 
 }  // namespace boo

@@ -1,6 +1,7 @@
 #include "rooms/effects.hpp"
 
 #include "platform/anim/tween.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
@@ -150,10 +151,24 @@ void AnimationaHandler::RoundAnim() {
     });
 }
 
-BOO_COMPONENT(BlinkEffect, (time), ())
-BOO_COMPONENT(DacingLights, (ColorToChange), ())
-BOO_COMPONENT(BloomEffectHandler, (bloomVal, BloomOnCheck, BloomOffCheck, speed), (BloomValueSetToZero))
-BOO_COMPONENT(VFX, (Vfx, mouse), ())
-BOO_COMPONENT(AnimationaHandler, (roundSprite), (RoundAnim, truckParticlePlay, truckParticleStop))
+BOO_SCRIPT(BlinkEffect, s) { s.state("time", &BlinkEffect::time); }
+BOO_SCRIPT(DacingLights, s) { s.state("ColorToChange", &DacingLights::ColorToChange); }
+BOO_SCRIPT(BloomEffectHandler, s) {
+    s.field("bloomVal", &BloomEffectHandlerDef::bloomVal);
+    s.state("BloomOnCheck", &BloomEffectHandler::BloomOnCheck);
+    s.state("BloomOffCheck", &BloomEffectHandler::BloomOffCheck);
+    s.state("speed", &BloomEffectHandler::speed);
+    s.op("BloomValueSetToZero", &BloomEffectHandler::BloomValueSetToZero);
+}
+BOO_SCRIPT(VFX, s) {
+    s.state("Vfx", &VFX::Vfx);
+    s.state("mouse", &VFX::mouse);
+}
+BOO_SCRIPT(AnimationaHandler, s) {
+    s.state("roundSprite", &AnimationaHandler::roundSprite);
+    s.op("RoundAnim", &AnimationaHandler::RoundAnim);
+    s.op("truckParticlePlay", &AnimationaHandler::truckParticlePlay);
+    s.op("truckParticleStop", &AnimationaHandler::truckParticleStop);
+}
 
 }  // namespace boo

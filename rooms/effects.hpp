@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/codec.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/task.hpp"
 
 namespace boo {
@@ -50,9 +50,13 @@ private:
 
 /// The post-processing glow of the node's bloom volume: faded out from 0.4 at the
 /// start; after BloomValueSetToZero it rises from 0 to just above 1.
+struct BloomEffectHandlerDef {
+    float bloomVal = 1;
+};
+
 class BloomEffectHandler : public Script {
 public:
-    float bloomVal = 1;
+    const BloomEffectHandlerDef& def() const { return def_; }
     bool BloomOnCheck = false;
     bool BloomOffCheck = false;
     float speed = 0.05f;
@@ -66,6 +70,8 @@ public:
     float value() const;
 
 private:
+    friend struct DefAccess;
+    BloomEffectHandlerDef def_;
     void fadeIn(float dt);
     void fadeOut(float dt);
     Ref<BloomVolume> volume;
@@ -77,11 +83,14 @@ private:
 class VFX : public Script {
 public:
     Ref<SceneNode> Vfx;
-    Vec2 mouse;
 
     VFX() { wantsUpdate(); }
     void start() override;
     void update() override;
+
+private:
+    friend struct DefAccess;
+    Vec2 mouse;
 };
 
 /// A pulse of a picture, called by animation events or scene data.

@@ -1,6 +1,7 @@
 #include "rooms/fire_art_work.hpp"
 
 #include "platform/anim/tween.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "room/press_rule.hpp"
@@ -12,7 +13,7 @@ void FireArtWork::onPressBegan() {
     bool green = node().name() == "GreenBtn";
     bool red = node().name() == "RedBtn";
     if ((!green && !red) || !PressRule::allowsAtPointer(node())) return;
-    if (Script* area = fireArea.get()) {
+    if (Script* area = def_.fireArea.get()) {
         Registry::instance().call(*area, green ? "LightFire" : "PutOut");
         return;
     }
@@ -27,10 +28,10 @@ void FireArtWork::onPressBegan() {
 }
 
 void FireArtWork::grow(float to) {
-    SceneNode* a = fire1.get();
-    SceneNode* b = fire2.get();
-    Ref<SceneNode> second = fire2;
-    Ref<ParticleEffect> smoke = Smoke;
+    SceneNode* a = def_.fire1.get();
+    SceneNode* b = def_.fire2.get();
+    Ref<SceneNode> second = def_.fire2;
+    Ref<ParticleEffect> smoke = def_.smoke;
     auto last = [smoke, to] {
         if (ParticleEffect* s = smoke.get()) to > 0 ? s->play() : s->stop();
     };
@@ -52,6 +53,11 @@ void FireArtWork::grow(float to) {
     }
 }
 
-BOO_COMPONENT(FireArtWork, (fire1, fire2, Smoke, fireArea), ())
+BOO_SCRIPT(FireArtWork, s) {
+    s.field("fire1", &FireArtWorkDef::fire1);
+    s.field("fire2", &FireArtWorkDef::fire2);
+    s.field("Smoke", &FireArtWorkDef::smoke);
+    s.field("fireArea", &FireArtWorkDef::fireArea);
+}
 
 }  // namespace boo

@@ -11,20 +11,25 @@ namespace boo {
 
 class SceneNode;
 
-class FireArtWork : public Script {
-public:
-    static constexpr float kFlameTime = 0.5f;
-
+struct FireArtWorkDef {
     Ref<SceneNode> fire1;
     Ref<SceneNode> fire2;
-    Ref<ParticleEffect> Smoke;
     /// The fireplace script (its "LightFire" and "PutOut" operations), when there is one.
     Ref<Script> fireArea;
+    Ref<ParticleEffect> smoke;
+};
+
+class FireArtWork : public Script {
+public:
+    const FireArtWorkDef& def() const { return def_; }
+    static constexpr float kFlameTime = 0.5f;
 
     FireArtWork() { wantsPress(); }
     void onPressBegan() override;
 
 private:
+    friend struct DefAccess;
+    FireArtWorkDef def_;
     void grow(float to);
 };
 

@@ -1,6 +1,6 @@
 #include "rooms/frame_work.hpp"
 
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/render/sprite_view.hpp"
 #include "room/press_rule.hpp"
@@ -33,6 +33,13 @@ void FrameWork::Change() {
     if (SpriteView* view = piece ? piece->getComponent<SpriteView>() : nullptr) view->sprite = next;
 }
 
-BOO_COMPONENT(FrameWork, (count, Piece1, t, r, e), (Change))
+BOO_SCRIPT(FrameWork, s) {
+    s.state("count", &FrameWork::count);
+    s.state("Piece1", &FrameWork::Piece1);
+    s.state("t", &FrameWork::t);
+    s.state("r", &FrameWork::r);
+    s.state("e", &FrameWork::e);
+    s.op("Change", &FrameWork::Change);
+}
 
 }  // namespace boo

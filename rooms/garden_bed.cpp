@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "objects/placing_object_data.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/core/scene.hpp"
@@ -25,7 +26,7 @@ bool overlap2D(const Bounds& a, const Bounds& b) {
 }  // namespace
 
 void MudDigging::start() {
-    if (SceneNode* f = Flower.get())
+    if (SceneNode* f = def_.flower.get())
         if (auto* sv = f->getComponent<SpriteView>()) flowerOrder_ = sv->sortingOrder;
 }
 
@@ -36,7 +37,7 @@ void MudDigging::update() {
 void MudDigging::keepFlowerInFront() {
     // The grown flower is the prize: a tool or toy left lying over it is drawn
     // behind it. With nothing over it, it sits in the soil behind the bed's front.
-    SceneNode* f = Flower.get();
+    SceneNode* f = def_.flower.get();
     SpriteView* flower = f ? f->getComponent<SpriteView>() : nullptr;
     auto* bedShape = node().getComponent<CollisionShape>();
     if (!flower || !bedShape) return;
@@ -56,7 +57,7 @@ void MudDigging::keepFlowerInFront() {
 }
 
 void MudDigging::FlowerGrowing() {
-    SceneNode* f = Flower.get();
+    SceneNode* f = def_.flower.get();
     if (!isReady || !f) return;
     Vec3 s = f->localScale();
     if (s.x >= 1) return;
@@ -65,9 +66,10 @@ void MudDigging::FlowerGrowing() {
 }
 
 bool MudDigging::chooseFlower(int number) {
-    SceneNode* f = Flower.get();
-    if (!f || number < 0 || static_cast<std::size_t>(number) >= FlowerImage.size()) return false;
-    if (auto* sv = f->getComponent<SpriteView>()) sv->sprite = FlowerImage.sprites[static_cast<std::size_t>(number)];
+    SceneNode* f = def_.flower.get();
+    if (!f || number < 0 || static_cast<std::size_t>(number) >= def_.flowerImage.size()) return false;
+    if (auto* sv = f->getComponent<SpriteView>())
+        sv->sprite = def_.flowerImage.sprites[static_cast<std::size_t>(number)];
     return true;
 }
 
@@ -109,16 +111,16 @@ bool flowerChoicesFit(const SceneNode& anyNode, std::string& err) {
     for (auto& root : scene->roots())
         eachNode(*root, [&](const SceneNode& n) {
             for (auto* b : n.getComponents<MudDigging>())
-                if (b->FlowerImage.read) beds.push_back(b);
+                if (b->def().flowerImage.read) beds.push_back(b);
             for (auto* b : n.getComponents<SeedBag>())
-                if (b->numberOfBag.read) bags.push_back(b);
+                if (b->def().numberOfBag.read) bags.push_back(b);
         });
     for (const MudDigging* bed : beds)
         for (const SeedBag* bag : bags) {
-            int i = bag->numberOfBag.value;
-            if (i >= 0 && static_cast<std::size_t>(i) < bed->FlowerImage.size()) continue;
+            int i = bag->def().numberOfBag.value;
+            if (i >= 0 && static_cast<std::size_t>(i) < bed->def().flowerImage.size()) continue;
             err = "the seed bag " + bag->node().path() + " asks for flower " + std::to_string(i) + " but the bed " +
-                  bed->node().path() + " has " + std::to_string(bed->FlowerImage.size()) + " flower pictures";
+                  bed->node().path() + " has " + std::to_string(bed->def().flowerImage.size()) + " flower pictures";
             return false;
         }
     return true;
@@ -136,6 +138,15 @@ bool FieldCodec<FlowerIndex>::read(FlowerIndex& v, const Value& j, LoadContext& 
     return flowerChoicesFit(ctx.self(), err);
 }
 
-BOO_COMPONENT(MudDigging, (isDigged, isReady, DigArea, SeedArea, AfterDigArea, Flower, FlowerImage), (FlowerGrowing))
+BOO_SCRIPT(MudDigging, s) {
+    s.state("isDigged", &MudDigging::isDigged);
+    s.state("isReady", &MudDigging::isReady);
+    s.field("DigArea", &MudDiggingDef::digArea);
+    s.field("SeedArea", &MudDiggingDef::seedArea);
+    s.field("AfterDigArea", &MudDiggingDef::afterDigArea);
+    s.field("Flower", &MudDiggingDef::flower);
+    s.field("FlowerImage", &MudDiggingDef::flowerImage);
+    s.op("FlowerGrowing", &MudDigging::FlowerGrowing);
+}
 
 }  // namespace boo

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/codec.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/render/sprite.hpp"
 
 namespace boo {
@@ -32,18 +32,22 @@ struct FlowerIndex {
     operator int() const { return value; }
 };
 
+struct MudDiggingDef {
+    Ref<CollisionShape> digArea;
+    Ref<CollisionShape> seedArea;
+    Ref<CollisionShape> afterDigArea;
+    Ref<SceneNode> flower;
+    FlowerPictures flowerImage;
+};
+
 class MudDigging : public Script {
 public:
+    const MudDiggingDef& def() const { return def_; }
     static constexpr const char* kTag = "MudArea";
     static constexpr float kGrowthPerSecond = 0.1f;
 
     bool isDigged = false;
     bool isReady = false;
-    Ref<CollisionShape> DigArea;
-    Ref<CollisionShape> SeedArea;
-    Ref<CollisionShape> AfterDigArea;
-    Ref<SceneNode> Flower;
-    FlowerPictures FlowerImage;
 
     MudDigging() { wantsUpdate(); }
     void start() override;
@@ -64,6 +68,8 @@ public:
     static bool placedIn(const SceneNode& tool, const CollisionShape* area);
 
 private:
+    friend struct DefAccess;
+    MudDiggingDef def_;
     void keepFlowerInFront();
     int flowerOrder_ = 0;
 };

@@ -1,7 +1,7 @@
 #include "rooms/garden_tap.hpp"
 
 #include "platform/anim/animation_player.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/collision_shape.hpp"
@@ -28,19 +28,19 @@ boo::WaterCan* WaterCanFill::can() const {
 
 bool WaterCanFill::canUnderTap() const {
     // Only the can itself: a seed bag or a toy put under the tap fills nothing.
-    SceneNode* spot = CheckChildOf.get();
+    SceneNode* spot = def_.checkChildOf.get();
     SceneNode* canNode = WaterCan.get();
     return spot && canNode && canNode->parent() == spot;
 }
 
 void WaterCanFill::setFalling(float yScale) {
-    if (SceneNode* tap = TapToPress.get())
+    if (SceneNode* tap = def_.tapToPress.get())
         if (SceneNode* water = tap->child(0)) water->setLocalScale({1, yScale, 1});
 }
 
 bool WaterCanFill::tappedThisFrame() const {
     Input& in = Engine::current().system<Input>();
-    SceneNode* tap = TapToPress.get();
+    SceneNode* tap = def_.tapToPress.get();
     Camera* cam = myCamera.get();
     if (!in.pointerDown() || !tap || !cam) return false;
     auto* shape = tap->getComponent<CollisionShape>();
@@ -51,16 +51,16 @@ bool WaterCanFill::tappedThisFrame() const {
 
 void WaterCanFill::Toggle() {
     if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(TapClick);
-    auto* player = TapToPress ? TapToPress->getComponent<AnimationPlayer>() : nullptr;
+    auto* player = def_.tapToPress ? def_.tapToPress->getComponent<AnimationPlayer>() : nullptr;
     boo::WaterCan* c = can();
     if (isTurned) {
         isTurned = false;
-        if (player && !TapOff.name.empty()) player->play(TapOff.name);
+        if (player && !def_.tapOff.name.empty()) player->play(def_.tapOff.name);
         if (c) c->IsFilling = false;
         WaterRunning.stop();
     } else {
         isTurned = true;
-        if (player && !TapOn.name.empty()) player->play(TapOn.name);
+        if (player && !def_.tapOn.name.empty()) player->play(def_.tapOn.name);
         if (c && hasChild) c->IsFilling = true;
         WaterRunning.start();
     }
@@ -81,7 +81,7 @@ void WaterCanFill::update() {
     }
     if (tappedThisFrame()) Toggle();
 
-    SceneNode* puddle = GroundSplash.get();
+    SceneNode* puddle = def_.groundSplash.get();
     if (!puddle) return;
     Vec3 s = puddle->localScale();
     float step = kPuddlePerSecond * deltaTime();
@@ -93,8 +93,18 @@ void WaterCanFill::update() {
     }
 }
 
-BOO_COMPONENT(WaterCanFill,
-              (WaterCan, CheckChildOf, hasChild, TapToPress, TapOn, TapOff, GroundSplash, TapClick, myCamera, isTurned),
-              (Toggle))
+BOO_SCRIPT(WaterCanFill, s) {
+    s.state("WaterCan", &WaterCanFill::WaterCan);
+    s.field("CheckChildOf", &WaterCanFillDef::checkChildOf);
+    s.state("hasChild", &WaterCanFill::hasChild);
+    s.field("TapToPress", &WaterCanFillDef::tapToPress);
+    s.field("TapOn", &WaterCanFillDef::tapOn);
+    s.field("TapOff", &WaterCanFillDef::tapOff);
+    s.field("GroundSplash", &WaterCanFillDef::groundSplash);
+    s.state("TapClick", &WaterCanFill::TapClick);
+    s.state("myCamera", &WaterCanFill::myCamera);
+    s.state("isTurned", &WaterCanFill::isTurned);
+    s.op("Toggle", &WaterCanFill::Toggle);
+}
 
 }  // namespace boo

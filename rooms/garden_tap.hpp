@@ -16,19 +16,20 @@ class Camera;
 class SceneNode;
 class WaterCan;
 
+struct WaterCanFillDef {
+    Ref<SceneNode> checkChildOf;
+    Ref<SceneNode> tapToPress;
+    AnimationClip tapOn;
+    AnimationClip tapOff;
+    Ref<SceneNode> groundSplash;
+};
+
 class WaterCanFill : public Script {
 public:
+    const WaterCanFillDef& def() const { return def_; }
     static constexpr float kPuddlePerSecond = 0.1f;
 
-    Ref<SceneNode> WaterCan;
-    Ref<SceneNode> CheckChildOf;
     bool hasChild = false;
-    Ref<SceneNode> TapToPress;
-    AnimationClip TapOn;
-    AnimationClip TapOff;
-    Ref<SceneNode> GroundSplash;
-    const SoundClip* TapClick = nullptr;
-    Ref<Camera> myCamera;
     bool isTurned = false;
 
     WaterCanFill() { wantsUpdate(); }
@@ -39,11 +40,16 @@ public:
     void Toggle();
 
 private:
+    friend struct DefAccess;
+    WaterCanFillDef def_;
     boo::WaterCan* can() const;
     void setFalling(float yScale);
     bool canUnderTap() const;
     bool tappedThisFrame() const;
     OwnLoop WaterRunning;
+    Ref<SceneNode> WaterCan;
+    const SoundClip* TapClick = nullptr;
+    Ref<Camera> myCamera;
 };
 
 }  // namespace boo

@@ -3,7 +3,7 @@
 #include "objects/interactable.hpp"
 #include "platform/anim/particle_effect.hpp"
 #include "platform/anim/tween.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -44,8 +44,9 @@ DelayedTask ShovalCollision::StartDigging() {
     // Each stroke belongs to its own area: the dig area before the hole is dug, the
     // fill area once it is seeded. Anywhere else (another area of the bed, or not the
     // bed at all) the shovel only becomes draggable again.
-    bool digs = found && !found->isDigged && MudDigging::placedIn(node(), found->DigArea.get());
-    bool fills = found && found->isDigged && !found->isReady && MudDigging::placedIn(node(), found->AfterDigArea.get());
+    bool digs = found && !found->isDigged && MudDigging::placedIn(node(), found->def().digArea.get());
+    bool fills =
+        found && found->isDigged && !found->isReady && MudDigging::placedIn(node(), found->def().afterDigArea.get());
     if (!digs && !fills) {
         s->isAllowToDrag = true;
         co_return;
@@ -76,8 +77,8 @@ DelayedTask ShovalCollision::StartDigging() {
         co_await stroke({0, 0, 0});
         layer(8);
         if (MudDigging* m = bed.get()) {
-            setShapeEnabled(m->DigArea.get(), false);
-            setShapeEnabled(m->SeedArea.get(), true);
+            setShapeEnabled(m->def().digArea.get(), false);
+            setShapeEnabled(m->def().seedArea.get(), true);
         }
     } else {
         co_await stroke({0.523f, -0.547f, 1});
@@ -93,7 +94,7 @@ DelayedTask ShovalCollision::StartDigging() {
         co_await stroke(kAside);
         layer(8);
         if (MudDigging* m = bed.get()) {
-            setShapeEnabled(m->AfterDigArea.get(), false);
+            setShapeEnabled(m->def().afterDigArea.get(), false);
             m->isReady = true;
         }
     }
@@ -139,7 +140,7 @@ DelayedTask SeedBag::StartSeeding() {
     Interactable* b = Bag.get();
     if (!b) co_return;
     MudDigging* found = MudDigging::bedAbove(node());
-    if (!found || !MudDigging::placedIn(node(), found->SeedArea.get()) || !found->isDigged || found->isReady) {
+    if (!found || !MudDigging::placedIn(node(), found->def().seedArea.get()) || !found->isDigged || found->isReady) {
         b->isAllowToDrag = true;
         co_return;
     }
@@ -158,12 +159,12 @@ DelayedTask SeedBag::StartSeeding() {
     co_await untilDone(back);
 
     if (MudDigging* m = bed.get()) {
-        m->chooseFlower(numberOfBag);
+        m->chooseFlower(def_.numberOfBag);
         // The seeds now lie in the hole.
         if (SceneNode* hole = m->part(3))
             if (SceneNode* inHole = hole->child(0)) inHole->setActive(true);
-        setShapeEnabled(m->SeedArea.get(), false);
-        setShapeEnabled(m->AfterDigArea.get(), true);
+        setShapeEnabled(m->def().seedArea.get(), false);
+        setShapeEnabled(m->def().afterDigArea.get(), true);
     }
     finish();
 }
@@ -175,7 +176,18 @@ void SeedBag::finish() {
     b->InteractedWith();
 }
 
-BOO_COMPONENT(ShovalCollision, (Shoval, Mud, digSound), (OnActionEnd))
-BOO_COMPONENT(SeedBag, (Bag, Mud, numberOfBag, seedSound), (OnActionEnd))
+BOO_SCRIPT(ShovalCollision, s) {
+    s.state("Shoval", &ShovalCollision::Shoval);
+    s.state("Mud", &ShovalCollision::Mud);
+    s.state("digSound", &ShovalCollision::digSound);
+    s.op("OnActionEnd", &ShovalCollision::OnActionEnd);
+}
+BOO_SCRIPT(SeedBag, s) {
+    s.state("Bag", &SeedBag::Bag);
+    s.state("Mud", &SeedBag::Mud);
+    s.field("numberOfBag", &SeedBagDef::numberOfBag);
+    s.state("seedSound", &SeedBag::seedSound);
+    s.op("OnActionEnd", &SeedBag::OnActionEnd);
+}
 
 }  // namespace boo

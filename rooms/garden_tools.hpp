@@ -24,41 +24,46 @@ public:
     /// beside the flower, on the bed.
     static constexpr Vec3 kAside{1.9f, 0, 0};
 
-    Ref<Interactable> Shoval;
-    Ref<SceneNode> Mud;
-    /// Heard as the shovel goes into the soil (empty: silent).
-    const SoundClip* digSound = nullptr;
-
     void start() override;
     void onDestroy() override;
     void OnActionEnd();
 
 private:
+    friend struct DefAccess;
+    Ref<Interactable> Shoval;
     DelayedTask StartDigging();
     void layer(int shovel);
     void showSoil(bool on);
     void finish();
+    Ref<SceneNode> Mud;
+    /// Heard as the shovel goes into the soil (empty: silent).
+    const SoundClip* digSound = nullptr;
+};
+
+struct SeedBagDef {
+    FlowerIndex numberOfBag;
 };
 
 class SeedBag : public Script {
 public:
+    const SeedBagDef& def() const { return def_; }
     static constexpr float kSettle = 0.5f;
     static constexpr float kTilt = 0.5f;
     static constexpr float kSprinkle = 2.0f;
-
-    Ref<Interactable> Bag;
-    Ref<SceneNode> Mud;
-    FlowerIndex numberOfBag;
-    /// Heard while the seeds fall (empty: silent).
-    const SoundClip* seedSound = nullptr;
 
     void start() override;
     void onDestroy() override;
     void OnActionEnd();
 
 private:
+    friend struct DefAccess;
+    SeedBagDef def_;
     DelayedTask StartSeeding();
     void finish();
+    Ref<Interactable> Bag;
+    Ref<SceneNode> Mud;
+    /// Heard while the seeds fall (empty: silent).
+    const SoundClip* seedSound = nullptr;
 };
 
 }  // namespace boo

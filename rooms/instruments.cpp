@@ -1,9 +1,9 @@
 #include "rooms/instruments.hpp"
 
 #include "characters/character_manager.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/io/settings_store.hpp"
@@ -114,8 +114,13 @@ void HandlingSoundsOfInstruments::update() {
     }
 }
 
-BOO_COMPONENT(MusicHandler, (musicCheck), ())
-BOO_COMPONENT(DrumHandler, (musicCheck), ())
-BOO_COMPONENT(HandlingSoundsOfInstruments, (myAudio, hasChild, checkOnMusicOn, isPlayOnAwake), ())
+BOO_SCRIPT(MusicHandler, s) { s.state("musicCheck", &MusicHandler::musicCheck); }
+BOO_SCRIPT(DrumHandler, s) { s.state("musicCheck", &DrumHandler::musicCheck); }
+BOO_SCRIPT(HandlingSoundsOfInstruments, s) {
+    s.state("myAudio", &HandlingSoundsOfInstruments::myAudio);
+    s.state("hasChild", &HandlingSoundsOfInstruments::hasChild);
+    s.state("checkOnMusicOn", &HandlingSoundsOfInstruments::checkOnMusicOn);
+    s.state("isPlayOnAwake", &HandlingSoundsOfInstruments::isPlayOnAwake);
+}
 
 }  // namespace boo

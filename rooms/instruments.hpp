@@ -59,9 +59,7 @@ class HandlingSoundsOfInstruments : public Script {
 public:
     static constexpr std::string_view kMusicKey = "Music";
 
-    Ref<SoundChannel> myAudio;
     bool hasChild = false;
-    bool checkOnMusicOn = false;
     bool isPlayOnAwake = true;
 
     HandlingSoundsOfInstruments() { wantsUpdate(); }
@@ -70,11 +68,14 @@ public:
     void update() override;
 
 private:
+    friend struct DefAccess;
+    Ref<SoundChannel> myAudio;
     static bool musicOn();
     /// Gives the channel the volume (and, for a channel the script runs, the play
     /// state) of the music setting.
     void apply(bool on);
     bool applied_ = false;
+    bool checkOnMusicOn = false;
 };
 
 }  // namespace boo

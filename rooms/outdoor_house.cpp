@@ -1,6 +1,6 @@
 #include "rooms/outdoor_house.hpp"
 
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "room/scene_leave.hpp"
 
 namespace boo {
@@ -8,6 +8,9 @@ namespace boo {
 void OutdoorHouse::HallFunction() { SceneLeave::throughLoadingMenu(*this, "HallScene"); }
 void OutdoorHouse::JigSawFunction() { SceneLeave::throughLoadingMenu(*this, "MiniGameScene3.1"); }
 
-BOO_COMPONENT(OutdoorHouse, (), (HallFunction, JigSawFunction))
+BOO_SCRIPT(OutdoorHouse, s) {
+    s.op("HallFunction", &OutdoorHouse::HallFunction);
+    s.op("JigSawFunction", &OutdoorHouse::JigSawFunction);
+}
 
 }  // namespace boo

@@ -2,7 +2,7 @@
 
 #include "platform/anim/animation_player.hpp"
 #include "platform/anim/tween.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 
 namespace boo {
@@ -14,7 +14,7 @@ SceneNode* riderOf(const SceneNode* seat) {
 
 void RedHorse::update() {
     sound_.follow();
-    SceneNode* rider = riderOf(SittingPlaceArea4.get());
+    SceneNode* rider = riderOf(def_.sittingPlaceArea4.get());
     auto* player = node().getComponent<AnimationPlayer>();
     if (rider) {
         if (!Stop) {
@@ -34,7 +34,7 @@ void RedHorse::update() {
 
 void SwingRoad::update() {
     sound_.follow();
-    SceneNode* rider = riderOf(SittingPlaceArea4.get());
+    SceneNode* rider = riderOf(def_.sittingPlaceArea4.get());
     auto* player = node().getComponent<AnimationPlayer>();
     if (rider) {
         if (!Stop) {
@@ -54,24 +54,34 @@ void SwingRoad::update() {
 }
 
 void SleepWork::update() {
-    SceneNode* rider = riderOf(SittingPlaceArea4.get());
+    SceneNode* rider = riderOf(def_.sittingPlaceArea4.get());
     auto* player = node().getComponent<AnimationPlayer>();
     if (rider) {
         if (!Stop) {
             if (player) player->play("Bed1Anim");
-            if (SceneNode* sheet = Sheet.get()) tween::scale(*sheet, Vec3{1, 1, 1}, kSheetTime);
+            if (SceneNode* sheet = def_.sheet.get()) tween::scale(*sheet, Vec3{1, 1, 1}, kSheetTime);
             Stop = true;
         }
         rider->setLocalPosition({0, 0, 0});
     } else if (Stop) {
         if (player) player->play("IDelPlaceBed10");
-        if (SceneNode* sheet = Sheet.get()) tween::scale(*sheet, Vec3{0.49f, 1, 1}, kSheetTime);
+        if (SceneNode* sheet = def_.sheet.get()) tween::scale(*sheet, Vec3{0.49f, 1, 1}, kSheetTime);
         Stop = false;
     }
 }
 
-BOO_COMPONENT(RedHorse, (SittingPlaceArea4, Stop), ())
-BOO_COMPONENT(SwingRoad, (SittingPlaceArea4, Stop), ())
-BOO_COMPONENT(SleepWork, (SittingPlaceArea4, Stop, Sheet), ())
+BOO_SCRIPT(RedHorse, s) {
+    s.field("SittingPlaceArea4", &RedHorseDef::sittingPlaceArea4);
+    s.state("Stop", &RedHorse::Stop);
+}
+BOO_SCRIPT(SwingRoad, s) {
+    s.field("SittingPlaceArea4", &SwingRoadDef::sittingPlaceArea4);
+    s.state("Stop", &SwingRoad::Stop);
+}
+BOO_SCRIPT(SleepWork, s) {
+    s.field("SittingPlaceArea4", &SleepWorkDef::sittingPlaceArea4);
+    s.state("Stop", &SleepWork::Stop);
+    s.field("Sheet", &SleepWorkDef::sheet);
+}
 
 }  // namespace boo

@@ -27,9 +27,13 @@ private:
     OwnLoop loop_;
 };
 
+struct RedHorseDef {
+    Ref<SceneNode> sittingPlaceArea4;
+};
+
 class RedHorse : public Script {
 public:
-    Ref<SceneNode> SittingPlaceArea4;
+    const RedHorseDef& def() const { return def_; }
     bool Stop = false;
 
     RedHorse() { wantsUpdate(); }
@@ -37,12 +41,18 @@ public:
     void update() override;
 
 private:
+    friend struct DefAccess;
+    RedHorseDef def_;
     RideSound sound_;
+};
+
+struct SwingRoadDef {
+    Ref<SceneNode> sittingPlaceArea4;
 };
 
 class SwingRoad : public Script {
 public:
-    Ref<SceneNode> SittingPlaceArea4;
+    const SwingRoadDef& def() const { return def_; }
     bool Stop = false;
 
     SwingRoad() { wantsUpdate(); }
@@ -50,19 +60,29 @@ public:
     void update() override;
 
 private:
+    friend struct DefAccess;
+    SwingRoadDef def_;
     RideSound sound_;
+};
+
+struct SleepWorkDef {
+    Ref<SceneNode> sittingPlaceArea4;
+    Ref<SceneNode> sheet;
 };
 
 class SleepWork : public Script {
 public:
+    const SleepWorkDef& def() const { return def_; }
     static constexpr float kSheetTime = 0.5f;
 
-    Ref<SceneNode> SittingPlaceArea4;
     bool Stop = false;
-    Ref<SceneNode> Sheet;
 
     SleepWork() { wantsUpdate(); }
     void update() override;
+
+private:
+    friend struct DefAccess;
+    SleepWorkDef def_;
 };
 
 }  // namespace boo

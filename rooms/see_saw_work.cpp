@@ -2,7 +2,7 @@
 
 #include "objects/interactable.hpp"
 #include "platform/anim/animation_player.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "room/press_rule.hpp"
 #include "room/scene_leave.hpp"
@@ -26,18 +26,18 @@ void SeeSawWork::Press() {
         rock(false);  // a press while rocking always stops it
         return;
     }
-    if (riderOf(SittingPlaceArea4.get()) && riderOf(SittingPlaceArea5.get())) rock(true);
+    if (riderOf(def_.sittingPlaceArea4.get()) && riderOf(def_.sittingPlaceArea5.get())) rock(true);
 }
 
 void SeeSawWork::update() {
     sound_.follow();
     // A seat emptied while rocking (a rider taken back to the bar) ends the ride.
-    if (Stop && (!riderOf(SittingPlaceArea4.get()) || !riderOf(SittingPlaceArea5.get()))) rock(false);
+    if (Stop && (!riderOf(def_.sittingPlaceArea4.get()) || !riderOf(def_.sittingPlaceArea5.get()))) rock(false);
 }
 
 void SeeSawWork::rock(bool on) {
-    lock(riderOf(SittingPlaceArea4.get()), on);
-    lock(riderOf(SittingPlaceArea5.get()), on);
+    lock(riderOf(def_.sittingPlaceArea4.get()), on);
+    lock(riderOf(def_.sittingPlaceArea5.get()), on);
     if (auto* player = node().getComponent<AnimationPlayer>()) {
         player->setEnabled(on);
         if (on) player->restart();
@@ -52,6 +52,13 @@ void SeeSawWork::rock(bool on) {
 void SeeSawWork::HallFunction() { SceneLeave::throughLoadingMenu(*this, "HallScene"); }
 void SeeSawWork::PhotoFunction() { SceneLeave::throughLoadingMenu(*this, "PuzzleGame"); }
 
-BOO_COMPONENT(SeeSawWork, (SittingPlaceArea4, SittingPlaceArea5, Stop), (Press, HallFunction, PhotoFunction))
+BOO_SCRIPT(SeeSawWork, s) {
+    s.field("SittingPlaceArea4", &SeeSawWorkDef::sittingPlaceArea4);
+    s.field("SittingPlaceArea5", &SeeSawWorkDef::sittingPlaceArea5);
+    s.state("Stop", &SeeSawWork::Stop);
+    s.op("Press", &SeeSawWork::Press);
+    s.op("HallFunction", &SeeSawWork::HallFunction);
+    s.op("PhotoFunction", &SeeSawWork::PhotoFunction);
+}
 
 }  // namespace boo

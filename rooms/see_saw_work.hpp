@@ -12,10 +12,14 @@ namespace boo {
 
 class SceneNode;
 
+struct SeeSawWorkDef {
+    Ref<SceneNode> sittingPlaceArea4;
+    Ref<SceneNode> sittingPlaceArea5;
+};
+
 class SeeSawWork : public Script {
 public:
-    Ref<SceneNode> SittingPlaceArea4;
-    Ref<SceneNode> SittingPlaceArea5;
+    const SeeSawWorkDef& def() const { return def_; }
     bool Stop = false;  // rocking
 
     SeeSawWork() {
@@ -32,6 +36,8 @@ public:
     void PhotoFunction();
 
 private:
+    friend struct DefAccess;
+    SeeSawWorkDef def_;
     void rock(bool on);
     RideSound sound_;
 };

@@ -1,6 +1,6 @@
 #include "rooms/street_light.hpp"
 
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "room/press_rule.hpp"
 #include "room/ui_sounds.hpp"
@@ -23,6 +23,9 @@ void StreetLight::Switch() {
     }
 }
 
-BOO_COMPONENT(StreetLight, (count), (Switch))
+BOO_SCRIPT(StreetLight, s) {
+    s.state("count", &StreetLight::count);
+    s.op("Switch", &StreetLight::Switch);
+}
 
 }  // namespace boo

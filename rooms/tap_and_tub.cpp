@@ -2,8 +2,8 @@
 
 #include "platform/anim/particle_effect.hpp"
 #include "platform/anim/tween.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "room/press_rule.hpp"
 #include "room/sound_manager.hpp"
@@ -83,6 +83,11 @@ void Waterwork::tub() {
     }
 }
 
-BOO_COMPONENT(Waterwork, (water, waterCount, waterTubCount), (Press))
+BOO_SCRIPT(Waterwork, s) {
+    s.state("water", &Waterwork::water);
+    s.state("waterCount", &Waterwork::waterCount);
+    s.state("waterTubCount", &Waterwork::waterTubCount);
+    s.op("Press", &Waterwork::Press);
+}
 
 }  // namespace boo

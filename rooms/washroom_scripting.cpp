@@ -1,6 +1,6 @@
 #include "rooms/washroom_scripting.hpp"
 
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/render/sprite_view.hpp"
 #include "room/game_manager.hpp"
@@ -17,17 +17,27 @@ void show(const Ref<SceneNode>& n, bool on) {
 void WashrromSceipting::start() {
     HidesBanner::start();
     if (GameManager::Instance().ClothMachine != 1) return;
-    if (SceneNode* m = Machine.get())
-        if (SpriteView* view = m->getComponent<SpriteView>(); view && Machineee) view->sprite = Machineee;
-    show(PinkBasket, false);
+    if (SceneNode* m = def_.machine.get())
+        if (SpriteView* view = m->getComponent<SpriteView>(); view && def_.wonMachineLook)
+            view->sprite = def_.wonMachineLook;
+    show(def_.pinkBasket, false);
     show(red, true);
-    show(yelooe, true);
+    show(def_.yellow, true);
     show(green, true);
 }
 
 void WashrromSceipting::ToyFunction() { SceneLeave::throughLoadingMenu(*this, "ToyandKitchenScene"); }
 void WashrromSceipting::LaundyFunction() { SceneLeave::throughLoadingMenu(*this, "LaundryMachineGame"); }
 
-BOO_COMPONENT(WashrromSceipting, (Machine, Machineee, PinkBasket, red, yelooe, green), (ToyFunction, LaundyFunction))
+BOO_SCRIPT(WashrromSceipting, s) {
+    s.field("Machine", &WashrromSceiptingDef::machine);
+    s.field("Machineee", &WashrromSceiptingDef::wonMachineLook);
+    s.field("PinkBasket", &WashrromSceiptingDef::pinkBasket);
+    s.state("red", &WashrromSceipting::red);
+    s.field("yelooe", &WashrromSceiptingDef::yellow);
+    s.state("green", &WashrromSceipting::green);
+    s.op("ToyFunction", &WashrromSceipting::ToyFunction);
+    s.op("LaundyFunction", &WashrromSceipting::LaundyFunction);
+}
 
 }  // namespace boo

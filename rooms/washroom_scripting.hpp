@@ -11,20 +11,28 @@ namespace boo {
 
 class SceneNode;
 
+struct WashrromSceiptingDef {
+    Ref<SceneNode> machine;
+    /// The machine's look after the laundry game was won.
+    const Sprite* wonMachineLook = nullptr;
+    Ref<SceneNode> pinkBasket;
+    Ref<SceneNode> yellow;
+};
+
 class WashrromSceipting : public HidesBanner {
 public:
-    Ref<SceneNode> Machine;
-    /// The machine's look after the laundry game was won.
-    const Sprite* Machineee = nullptr;
-    Ref<SceneNode> PinkBasket;
+    const WashrromSceiptingDef& def() const { return def_; }
     Ref<SceneNode> red;
-    Ref<SceneNode> yelooe;
     Ref<SceneNode> green;
 
     void start() override;
 
     void ToyFunction();
     void LaundyFunction();
+
+private:
+    friend struct DefAccess;
+    WashrromSceiptingDef def_;
 };
 
 }  // namespace boo

@@ -1,8 +1,8 @@
 #include "rooms/water_work.hpp"
 
 #include "platform/anim/tween.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "room/press_rule.hpp"
 #include "room/sound_manager.hpp"
@@ -22,8 +22,8 @@ void WaterWork::Press() {
     debugLog("Water");
     if (node().name() != "Shelf") return;
     debugLog("Water1");
-    SceneNode* first = water1.get();
-    Ref<SceneNode> second = water2;
+    SceneNode* first = def_.water1.get();
+    Ref<SceneNode> second = def_.water2;
     if (!first) return;
     Ref<WaterWork> self = this;
     // Pictures keep z = 1: a zero z scale would make their transforms singular.
@@ -47,6 +47,11 @@ void WaterWork::Press() {
     });
 }
 
-BOO_COMPONENT(WaterWork, (count, water1, water2), (Press))
+BOO_SCRIPT(WaterWork, s) {
+    s.state("count", &WaterWork::count);
+    s.field("water1", &WaterWorkDef::water1);
+    s.field("water2", &WaterWorkDef::water2);
+    s.op("Press", &WaterWork::Press);
+}
 
 }  // namespace boo

@@ -11,12 +11,16 @@ namespace boo {
 
 class SceneNode;
 
-class WaterWork : public Script {
-public:
-    /// 0 off, 1 on; changes when the last stream has finished growing or shrinking.
-    int count = 0;
+struct WaterWorkDef {
     Ref<SceneNode> water1;
     Ref<SceneNode> water2;
+};
+
+class WaterWork : public Script {
+public:
+    const WaterWorkDef& def() const { return def_; }
+    /// 0 off, 1 on; changes when the last stream has finished growing or shrinking.
+    int count = 0;
 
     static constexpr float kStepSeconds = 0.5f;
 
@@ -30,6 +34,8 @@ public:
     void Press();
 
 private:
+    friend struct DefAccess;
+    WaterWorkDef def_;
     OwnLoop loop_;
 };
 

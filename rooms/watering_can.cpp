@@ -5,7 +5,7 @@
 #include "objects/interactable.hpp"
 #include "platform/anim/particle_effect.hpp"
 #include "platform/anim/tween.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -44,25 +44,25 @@ void WaterCan::onDestroy() {
 }
 
 bool WaterCan::held() const { return ItemMover::selectedItem().get() == &node(); }
-float WaterCan::lowerLevel() const { return heightOf(LowerLayer.get()); }
-float WaterCan::upperLevel() const { return heightOf(UpperLayer.get()); }
+float WaterCan::lowerLevel() const { return heightOf(def_.lowerLayer.get()); }
+float WaterCan::upperLevel() const { return heightOf(def_.upperLayer.get()); }
 
 void WaterCan::setLevels(float lower, float upper) {
-    setHeight(LowerLayer.get(), std::clamp(lower, 0.0f, kLowerFull));
-    setHeight(UpperLayer.get(), std::clamp(upper, 0.0f, kUpperFull));
+    setHeight(def_.lowerLayer.get(), std::clamp(lower, 0.0f, kLowerFull));
+    setHeight(def_.upperLayer.get(), std::clamp(upper, 0.0f, kUpperFull));
 }
 
 void WaterCan::WaterPlant() {
-    SceneNode* turn = CanToRotate.get();
+    SceneNode* turn = def_.canToRotate.get();
     if (!turn) return;
     Ref<WaterCan> self = this;
     tween::rotate(*turn, {0, 0, kPourAngle}, kTilt).onComplete([self] {
         WaterCan* c = self.get();
         if (!c) return;
-        CollisionForWater* cfw = c->CFW.get();
+        CollisionForWater* cfw = c->def().cfw.get();
         if (!cfw || !cfw->isTriggered || !c->held()) return;
         c->IsEmpty = true;
-        if (ParticleEffect* p = c->waterParticles.get()) p->play();
+        if (ParticleEffect* p = c->def().waterParticles.get()) p->play();
         if (SoundManager* sm = SoundManager::instance().get()) sm->PlayLoop(c->WaterSound);
     });
 }
@@ -70,14 +70,14 @@ void WaterCan::WaterPlant() {
 void WaterCan::stopPouring() {
     bool was = IsEmpty;
     IsEmpty = false;
-    if (ParticleEffect* p = waterParticles.get()) p->stop();
+    if (ParticleEffect* p = def_.waterParticles.get()) p->stop();
     if (was)
         if (SoundManager* sm = SoundManager::instance().get()) sm->StopLoop();
 }
 
 void WaterCan::StopWatering() {
     stopPouring();
-    if (SceneNode* turn = CanToRotate.get()) tween::rotate(*turn, {0, 0, 0}, kTilt);
+    if (SceneNode* turn = def_.canToRotate.get()) tween::rotate(*turn, {0, 0, 0}, kTilt);
 }
 
 void WaterCan::ForTapUp() { startTask(delayForEnd(grips_)); }
@@ -89,7 +89,7 @@ DelayedTask WaterCan::delayForEnd(unsigned release) {
     if (release != grips_) co_return;  // picked up again meanwhile: it pours on
     StopWatering();
     // Put down, it no longer pours; held over the bed again, it starts anew.
-    if (CollisionForWater* cfw = CFW.get()) cfw->isTriggered = false;
+    if (CollisionForWater* cfw = def_.cfw.get()) cfw->isTriggered = false;
 }
 
 void WaterCan::update() {
@@ -126,13 +126,13 @@ void CollisionForWater::onTriggerEnter(CollisionShape& other) {
 void CollisionForWater::onTriggerStay(CollisionShape& other) {
     if (!other.node().compareTag(MudDigging::kTag)) return;
     overBed();  // a can picked up again over the bed tilts anew
-    WaterCan* wc = WC.get();
+    WaterCan* wc = def_.wc.get();
     if (wc && wc->IsEmpty && isTriggered)
         if (auto* bed = other.node().getComponent<MudDigging>()) bed->FlowerGrowing();
 }
 
 void CollisionForWater::overBed() {
-    WaterCan* wc = WC.get();
+    WaterCan* wc = def_.wc.get();
     if (isTriggered || !wc || !node().activeInHierarchy() || !wc->held()) return;
     isTriggered = true;
     wc->WaterPlant();
@@ -142,12 +142,27 @@ void CollisionForWater::onTriggerExit(CollisionShape& other) {
     // Only the bed's own shape ends the pouring: the floor, a prop or an area
     // passing through the trigger does not.
     if (!other.node().compareTag(MudDigging::kTag)) return;
-    if (WaterCan* wc = WC.get()) wc->StopWatering();
+    if (WaterCan* wc = def_.wc.get()) wc->StopWatering();
     isTriggered = false;
 }
 
-BOO_COMPONENT(WaterCan, (LowerLayer, UpperLayer, CanToRotate, IsFilling, IsEmpty, waterParticles, WaterSound, Can, CFW),
-              (WaterPlant, StopWatering, ForTapUp))
-BOO_COMPONENT(CollisionForWater, (isTriggered, WC), ())
+BOO_SCRIPT(WaterCan, s) {
+    s.field("LowerLayer", &WaterCanDef::lowerLayer);
+    s.field("UpperLayer", &WaterCanDef::upperLayer);
+    s.field("CanToRotate", &WaterCanDef::canToRotate);
+    s.state("IsFilling", &WaterCan::IsFilling);
+    s.state("IsEmpty", &WaterCan::IsEmpty);
+    s.field("waterParticles", &WaterCanDef::waterParticles);
+    s.state("WaterSound", &WaterCan::WaterSound);
+    s.state("Can", &WaterCan::Can);
+    s.field("CFW", &WaterCanDef::cfw);
+    s.op("WaterPlant", &WaterCan::WaterPlant);
+    s.op("StopWatering", &WaterCan::StopWatering);
+    s.op("ForTapUp", &WaterCan::ForTapUp);
+}
+BOO_SCRIPT(CollisionForWater, s) {
+    s.state("isTriggered", &CollisionForWater::isTriggered);
+    s.field("WC", &CollisionForWaterDef::wc);
+}
 
 }  // namespace boo

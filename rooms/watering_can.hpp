@@ -17,8 +17,17 @@ class ParticleEffect;
 class SceneNode;
 class SpriteView;
 
+struct WaterCanDef {
+    Ref<CollisionForWater> cfw;
+    Ref<SpriteView> lowerLayer;
+    Ref<SpriteView> upperLayer;
+    Ref<SceneNode> canToRotate;
+    Ref<ParticleEffect> waterParticles;
+};
+
 class WaterCan : public Script {
 public:
+    const WaterCanDef& def() const { return def_; }
     static constexpr float kLowerFull = 0.66f;
     static constexpr float kUpperFull = 0.07f;
     static constexpr float kFlowPerSecond = 0.1f;
@@ -26,15 +35,9 @@ public:
     static constexpr float kStopAfterRelease = 0.5f;
     static constexpr float kPourAngle = 45;
 
-    Ref<SpriteView> LowerLayer;
-    Ref<SpriteView> UpperLayer;
-    Ref<SceneNode> CanToRotate;
     bool IsFilling = false;
     bool IsEmpty = false;  // true while pouring
-    Ref<ParticleEffect> waterParticles;
     const SoundClip* WaterSound = nullptr;
-    Ref<Interactable> Can;
-    Ref<CollisionForWater> CFW;
 
     WaterCan() { wantsUpdate(); }
     void start() override;
@@ -54,24 +57,33 @@ public:
     void setLevels(float lower, float upper);
 
 private:
+    friend struct DefAccess;
+    WaterCanDef def_;
     DelayedTask delayForEnd(unsigned release);
     void stopPouring();
     /// Counts pick-ups, so a stop pending from an earlier release is dropped.
     unsigned grips_ = 0;
+    Ref<Interactable> Can;
 };
 
 /// The can's water trigger: pouring starts when it is held over the bed's shape and
 /// stops when that shape leaves it; other shapes coming and going change nothing.
+struct CollisionForWaterDef {
+    Ref<WaterCan> wc;
+};
+
 class CollisionForWater : public Script {
 public:
+    const CollisionForWaterDef& def() const { return def_; }
     bool isTriggered = false;
-    Ref<WaterCan> WC;
 
     void onTriggerEnter(CollisionShape& other) override;
     void onTriggerStay(CollisionShape& other) override;
     void onTriggerExit(CollisionShape& other) override;
 
 private:
+    friend struct DefAccess;
+    CollisionForWaterDef def_;
     void overBed();
 };
 

@@ -149,8 +149,9 @@ public:
 
     /// A scene key that seeds a member the script changes while it runs; the dump
     /// shows the member's value at the time.
-    template <class M>
-    ScriptDesc& state(std::string key, M C::*member) {
+    template <class B, class M>
+    ScriptDesc& state(std::string key, M B::*member) {
+        static_assert(std::is_base_of_v<B, C>, "working state is a member of the script or of its base");
         spec_.fields.push_back({std::move(key),
                                 [member](Component& c, const Value& v, LoadContext& ctx, std::string& err) {
                                     return readValue(static_cast<C&>(c).*member, v, ctx, err);

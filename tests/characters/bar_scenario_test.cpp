@@ -25,11 +25,11 @@ TEST(CharacterBar, OpensWithItsSoundSlidesTheRoomUpAndClosesAgain) {
     float barWorldY = r.at(test::kBar).position().y;
 
     auto* buttonImage = r.at("Main Camera/CharacterBar/Canvas/BarButton").getComponent<UiImage>();
-    EXPECT_EQ(buttonImage->sprite, bar.ButtonSpriteWithHiddenPanel);
+    EXPECT_EQ(buttonImage->sprite, bar.def().buttonSpriteWithHiddenPanel);
     r.openBar();
     EXPECT_TRUE(heard(r, "sounds/character_in"));
-    ASSERT_NE(bar.ButtonSpriteWithShowingPanel, nullptr);
-    EXPECT_EQ(buttonImage->sprite, bar.ButtonSpriteWithShowingPanel) << "its arrow now points down";
+    ASSERT_NE(bar.def().buttonSpriteWithShowingPanel, nullptr);
+    EXPECT_EQ(buttonImage->sprite, bar.def().buttonSpriteWithShowingPanel) << "its arrow now points down";
     EXPECT_NEAR(cam.position().y, -bar.panelHeight, 1e-3) << "the camera went down by the bar's height";
     EXPECT_NEAR(r.at(test::kBar).position().y, barWorldY, 1e-3) << "the bar stays at the bottom of the view";
     float viewBottom = cam.position().y - Camera::main()->orthographicSize;
@@ -44,7 +44,7 @@ TEST(CharacterBar, OpensWithItsSoundSlidesTheRoomUpAndClosesAgain) {
     r.tapButton();
     r.seconds(0.9f);
     EXPECT_TRUE(heard(r, "sounds/character_out"));
-    EXPECT_EQ(buttonImage->sprite, bar.ButtonSpriteWithHiddenPanel);
+    EXPECT_EQ(buttonImage->sprite, bar.def().buttonSpriteWithHiddenPanel);
     EXPECT_FALSE(r.at(test::kBar).activeSelf());
     EXPECT_NEAR(cam.position().y, 0, 1e-3);
     EXPECT_FALSE(CameraController::stop());
@@ -236,7 +236,7 @@ TEST(CharacterBar, EveryChildHasItsFacesClipsAndVoicesAndSaysOneWhenPickedUp) {
         auto* p = k.getComponent<AnimationPlayer>();
         for (const char* s : {"Idle", "Sit", "HoldLeft", "HoldRight", "HoldBoth", "Sleep", "Ride"})
             EXPECT_NE(p->clip(s), nullptr) << k.name() << " " << s;
-        ASSERT_EQ(c.CharacterVoices.size(), 3u) << k.name();
+        ASSERT_EQ(c.def().characterVoices.size(), 3u) << k.name();
         ASSERT_TRUE(c.handArea(0) && c.handArea(1)) << k.name();
         EXPECT_EQ(c.hand(0)->name(), "HandLeft");
         EXPECT_EQ(c.currentDressNumber >= 0 && c.currentShoesNumber >= 0, true) << k.name();

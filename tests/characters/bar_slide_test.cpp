@@ -63,7 +63,7 @@ TEST_P(DroppedWhileTheBarSlides, TakesTheLookOfWhereTheBarGoes) {
     r.seconds(1);
     ASSERT_FALSE(r.bar().moving());
     ASSERT_EQ(r.bar().isCharacterPanelOpen, opening);
-    float want = opening ? r.bar().CharacterScalingUpFactor : r.bar().CharacterScalingDownFactor;
+    float want = opening ? r.bar().def().characterScalingUpFactor : r.bar().def().characterScalingDownFactor;
     EXPECT_NEAR(kid.localScale().x, want, 1e-3f);
     EXPECT_EQ(handsShown(c), opening);
     EXPECT_EQ(c.isAllowToDrag, opening);

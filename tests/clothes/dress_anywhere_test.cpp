@@ -61,7 +61,7 @@ TEST(DressAnywhere, ADressOrShoesLetGoOverAnyPartOfAChildDressIt) {
                 letGoWithFingerAt(h, item, at);
 
                 EXPECT_EQ(worn, g.index) << what << ": wears it";
-                EXPECT_EQ(Hall::shownIndex(g.dress ? c.arrayOfDress : c.arrayOfShoes), g.index) << what;
+                EXPECT_EQ(Hall::shownIndex(g.dress ? c.arrayOfDress : c.def().arrayOfShoes), g.index) << what;
                 EXPECT_EQ(g.dress ? c.currentShoesNumber : c.currentDressNumber, otherBefore) << what;
                 EXPECT_EQ(Hall::cloth(item).currentIndexHolding, wornBefore) << what << ": holds the old one";
                 EXPECT_EQ(Hall::look(item), Hall::foldedLook(item)) << what << ": folded";

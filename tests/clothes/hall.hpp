@@ -13,11 +13,11 @@ struct Hall : RealRoom {
     static const Sprite* look(SceneNode& n) { return n.getComponent<SpriteView>()->sprite; }
     static const Sprite* foldedLook(SceneNode& n) {
         auto& c = cloth(n);
-        return c.arrayOfFoldedTextures[static_cast<std::size_t>(c.currentIndexHolding)];
+        return c.def().foldedTextures[static_cast<std::size_t>(c.currentIndexHolding)];
     }
     static const Sprite* unfoldedLook(SceneNode& n) {
         auto& c = cloth(n);
-        return c.arrayofUnFoldedTexture[static_cast<std::size_t>(c.currentIndexHolding)];
+        return c.def().unfoldedTextures[static_cast<std::size_t>(c.currentIndexHolding)];
     }
     /// The item's box fits the sprite it shows.
     static bool boxFitsLook(SceneNode& n) {

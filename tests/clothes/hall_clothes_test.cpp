@@ -64,7 +64,7 @@ TEST(HallClothes, ShoesChangeOnlyShoesAndTwoItemsInTurnLeaveTheSecondOnHer) {
     SceneNode& frogs = h.at(kFrogs);
     h.carryCloth(frogs, h.chest(h.wanda()));
     EXPECT_EQ(w.currentShoesNumber, 2);
-    EXPECT_EQ(Hall::shownIndex(w.arrayOfShoes), 2);
+    EXPECT_EQ(Hall::shownIndex(w.def().arrayOfShoes), 2);
     EXPECT_EQ(w.currentDressNumber, dressBefore);
     EXPECT_EQ(Hall::shownIndex(w.arrayOfDress), dressBefore);
     EXPECT_EQ(Hall::cloth(frogs).currentIndexHolding, shoesBefore);
@@ -196,7 +196,7 @@ TEST(HallClothes, AResetPutsAHangingDressBackUnfoldedAndAShelfDressBackFolded) {
     ASSERT_EQ(Hall::look(d), Hall::unfoldedLook(d));
     Hall::cloth(d).currentIndexHolding = 4;  // as if it had been swapped meanwhile
     Hall::cloth(d).ResetMe();
-    EXPECT_EQ(Hall::look(d), Hall::cloth(d).arrayOfFoldedTextures[4]) << "the variant it holds, folded";
+    EXPECT_EQ(Hall::look(d), Hall::cloth(d).def().foldedTextures[4]) << "the variant it holds, folded";
     EXPECT_TRUE(Hall::boxFitsLook(d));
     h.release(h.px(d.position()));
     h.seconds(0.7f);

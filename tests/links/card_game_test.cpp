@@ -40,7 +40,7 @@ struct CardGame : RoomWorld {
             out[game->GamePuzzle[i]->name].push_back(static_cast<int>(i));
         return out;
     }
-    UiImage& bar() { return *game->filling.get(); }
+    UiImage& bar() { return *game->def().filling.get(); }
     std::string state(int i) {
         return at("Cards/CardType" + std::to_string(i)).getComponent<AnimationPlayer>()->currentState();
     }
@@ -88,13 +88,13 @@ TEST(CardGame, AFullWin) {
     }
     EXPECT_TRUE(g.game->GameComplete);
     EXPECT_EQ(g.count("sounds/win"), 1);
-    EXPECT_TRUE(g.game->WinningParticle->isPlaying());
+    EXPECT_TRUE(g.game->def().winningParticle->isPlaying());
     for (int i = 0; i < 10; ++i) EXPECT_FALSE(g.tappable(i)) << "card " << i;
     float stopped = g.bar().fillAmount();
     g.seconds(3.5f);
     EXPECT_EQ(g.bar().fillAmount(), stopped) << "the bar stops at a win";
     EXPECT_TRUE(g.node("Canvas/Final")->activeInHierarchy());
-    EXPECT_EQ(g.game->FinalText->sprite, g.game->Congratulations);
+    EXPECT_EQ(g.game->def().finalText->sprite, g.game->def().congratulations);
     EXPECT_EQ(g.count("sounds/loss"), 0);
     EXPECT_EQ(g.settings().getInt("NrOfEvents"), events) << "the rate prompt counted the game once, on arrival";
 }
@@ -131,7 +131,7 @@ TEST(CardGame, ALossWhenTheBarFills) {
     EXPECT_FALSE(g.game->GameStart);
     g.seconds(1);
     EXPECT_TRUE(g.node("Canvas/Final")->activeInHierarchy());
-    EXPECT_EQ(g.game->FinalText->sprite, g.game->TryAgain);
+    EXPECT_EQ(g.game->def().finalText->sprite, g.game->def().tryAgain);
     g.tapCard(0);
     EXPECT_FALSE(g.game->FirstGuess) << "no play after a loss";
 }
@@ -152,7 +152,7 @@ TEST(CardGame, TheBarFillingDuringTheLastPairsCheckGivesOneResult) {
     g.seconds(5);
     EXPECT_EQ(g.count("sounds/loss") + g.count("sounds/win"), 1) << "exactly one result";
     EXPECT_EQ(g.count("sounds/loss"), 1) << "the bar was first";
-    EXPECT_EQ(g.game->FinalText->sprite, g.game->TryAgain);
+    EXPECT_EQ(g.game->def().finalText->sprite, g.game->def().tryAgain);
 }
 
 TEST(CardGame, TapsUnderTheOpenSettingsPanelTurnNoCard) {
@@ -175,7 +175,7 @@ TEST(CardGame, ReplayDealsAgainAndBackGoesToTheToyRoomOnce) {
     EXPECT_EQ(g.sceneName(), "MiniGame2FlipCard");
     g.game = g.engine.findObjectOfType<CupCakeCardsMAtch>();
     EXPECT_FALSE(g.game->GameStart);
-    EXPECT_EQ(g.game->filling->fillAmount(), 0);
+    EXPECT_EQ(g.game->def().filling->fillAmount(), 0);
     g.tap("Canvas/BackButton");
     for (const auto& b : g.game->AllButtons) EXPECT_FALSE(b->interactable);
     g.tap("Canvas/BackButton");
@@ -199,7 +199,7 @@ TEST(FlipCard, TurnsAtTheSamePaceOnAnyFrameRateAndKeepsItsTilt) {
         auto* flip = g.engine.findObjectOfType<FlipImage>();
         ASSERT_TRUE(flip);
         SceneNode& n = flip->node();
-        EXPECT_EQ(flip->rend->sprite, flip->backSprite);
+        EXPECT_EQ(flip->rend->sprite, flip->def().backSprite);
         // A quarter and a bit of a half turn, in frames of this length.
         float t = 0;
         while (t < FlipImage::kHalfTurnSeconds * 0.6f) {
@@ -207,7 +207,7 @@ TEST(FlipCard, TurnsAtTheSamePaceOnAnyFrameRateAndKeepsItsTilt) {
             t += dt;
         }
         angles.push_back(flip->angle());
-        EXPECT_EQ(flip->rend->sprite, flip->faceSprite) << "past edge-on the face shows";
+        EXPECT_EQ(flip->rend->sprite, flip->def().faceSprite) << "past edge-on the face shows";
         Vec3 up = n.localRotation().rotate({0, 1, 0});
         EXPECT_NEAR(std::atan2(-up.x, up.y) * 180 / 3.14159265f, 8, 0.5f) << "the tilt is kept";
     }

@@ -68,7 +68,7 @@ TEST(TilePuzzle, SolvedByTappingEveryTileItsMissingQuarters) {
     p.seconds(2.1f);
     EXPECT_FALSE(p.node("Tiles")->activeInHierarchy());
     ASSERT_TRUE(p.node("FinalImage")->activeInHierarchy());
-    EXPECT_TRUE(p.game->Win->isPlaying());
+    EXPECT_TRUE(p.game->def().win->isPlaying());
     EXPECT_EQ(p.count("sounds/win"), 1);
     EXPECT_FALSE(p.node("Canvas/BackButton")->activeInHierarchy());
     p.seconds(2.1f);

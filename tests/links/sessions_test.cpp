@@ -45,7 +45,7 @@ TEST(Sessions, ACardGameWon) {
         EXPECT_TRUE(game->GameComplete);
         EXPECT_EQ(game->CountCorrectGesses, 5);
         EXPECT_TRUE(w.engine.activeScene().findPath("Canvas/Final")->activeInHierarchy());
-        EXPECT_EQ(game->FinalText->sprite, game->Congratulations);
+        EXPECT_EQ(game->def().finalText->sprite, game->def().congratulations);
     });
     EXPECT_EQ(at, "MiniGame2FlipCard");
 }

@@ -266,8 +266,9 @@ TEST(DrawingPaper, APencilDrawsThePictureIn4SecondsAndTheEraserWipesItIn2ThenANe
     SceneNode& picture = k.at(paper);
     auto* sv = picture.getComponent<SpriteView>();
     auto& pc = k.script<ForPaperCollision>(paper);
-    ASSERT_EQ(pc.myChangingImages.size(), 4u);
-    EXPECT_NE(std::find(pc.myChangingImages.begin(), pc.myChangingImages.end(), sv->sprite), pc.myChangingImages.end());
+    ASSERT_EQ(pc.def().myChangingImages.size(), 4u);
+    EXPECT_NE(std::find(pc.def().myChangingImages.begin(), pc.def().myChangingImages.end(), sv->sprite),
+              pc.def().myChangingImages.end());
     sv->color.a = 0;
     k.lookAt(picture.position().x);
     SceneNode& pencil = k.at("Room/ToyRoom/DrawingTable/TableTop/Point0/Pencil");

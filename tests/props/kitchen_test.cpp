@@ -106,8 +106,8 @@ TEST(Juicer, AppleJuiceFromTheBasketIntoAGlassThatStopsAtTheBrim) {
     finger = k.pourOver(glass, finger);
     k.seconds(0.3f);
     EXPECT_TRUE(k.jm.isPouring());
-    EXPECT_TRUE(k.jm.pouring->isPlaying());
-    EXPECT_EQ(fg.MyFillingLayer->sprite, k.jm.jucieGlassLayerimages[0]);
+    EXPECT_TRUE(k.jm.def().pouring->isPlaying());
+    EXPECT_EQ(fg.def().myFillingLayer->sprite, k.jm.def().glassLayerImages[0]);
     k.seconds(3.6f);
     EXPECT_TRUE(fg.isFilled);
     EXPECT_FLOAT_EQ(fg.level(), FillingGlass::kFull) << "never above the brim";
@@ -138,7 +138,7 @@ TEST(Juicer, LeavingTheGlassMidPourStopsAndComingBackFillsOnFromWhereItStopped) 
     k.dragAlong(finger, away, 4);
     k.seconds(0.3f);
     EXPECT_FALSE(k.jm.isPouring());
-    EXPECT_FALSE(k.jm.pouring->isPlaying());
+    EXPECT_FALSE(k.jm.def().pouring->isPlaying());
     EXPECT_NEAR(k.tilting.localEulerAngles().z, 0, 0.5f) << "tilted back";
     float kept = fg.level();
     k.dragAlong(away, finger, 4);
@@ -295,18 +295,18 @@ TEST(Oven, ARawChickenBakesBehindAClosedDoorAndComesOutRoasted) {
     EXPECT_FALSE(k.locker.enabled()) << "the door stays shut while baking";
     EXPECT_FALSE(ItemMover::pressLock().held());
     k.seconds(2);
-    EXPECT_NEAR(k.oven.Chicken->color.a, 0.5f, 0.05f);
+    EXPECT_NEAR(k.oven.def().chicken->color.a, 0.5f, 0.05f);
     k.seconds(2.1f);
     EXPECT_FALSE(k.oven.startBaking);
-    EXPECT_EQ(chicken.getComponent<SpriteView>()->sprite, k.oven.BakedChicken);
+    EXPECT_EQ(chicken.getComponent<SpriteView>()->sprite, k.oven.def().bakedChicken);
     EXPECT_EQ(k.doorState(), LidState::open) << "the door opens on the roast";
     EXPECT_TRUE(k.locker.enabled());
-    EXPECT_EQ(k.oven.Chicken->color.a, 0);
+    EXPECT_EQ(k.oven.def().chicken->color.a, 0);
     EXPECT_TRUE(k.heard("tk_oven_ding"));
     k.frames();
     EXPECT_FALSE(k.oven.hasChild);
     chicken.getComponent<Interactable>()->ResetMe();
-    EXPECT_EQ(chicken.getComponent<SpriteView>()->sprite, k.oven.RawChicken) << "raw again after a reset";
+    EXPECT_EQ(chicken.getComponent<SpriteView>()->sprite, k.oven.def().rawChicken) << "raw again after a reset";
 }
 
 TEST(Oven, AnEmptyClosedOvenDoesNothingWhenTapped) {
@@ -316,7 +316,7 @@ TEST(Oven, AnEmptyClosedOvenDoesNothingWhenTapped) {
     k.tap(k.tapPoint());
     EXPECT_FALSE(k.oven.startBaking);
     k.seconds(4.5f);
-    EXPECT_EQ(k.oven.Chicken->color.a, 0);
+    EXPECT_EQ(k.oven.def().chicken->color.a, 0);
     EXPECT_EQ(k.doorState(), LidState::close);
 }
 
@@ -370,12 +370,12 @@ TEST(BubbleMachine, ASoapDroppedInColoursTheBubbles) {
             if (n->node().name() == c.soap) soap = &n->node();
         ASSERT_NE(soap, nullptr);
         k.carry(*soap, RealRoom::centreOf(machine));
-        EXPECT_EQ(bm.myBubbles->startColor, bm.*c.colour);
+        EXPECT_EQ(bm.def().myBubbles->startColor, bm.*c.colour);
     }
     // Anything else leaves the colour as it is.
-    Color before = bm.myBubbles->startColor;
+    Color before = bm.def().myBubbles->startColor;
     k.carry(k.at("Room/Kitchen/Fireplace/Mantel/Point0/Candle"), RealRoom::centreOf(machine));
-    EXPECT_EQ(bm.myBubbles->startColor, before);
+    EXPECT_EQ(bm.def().myBubbles->startColor, before);
 }
 
 namespace {
@@ -406,7 +406,7 @@ TEST(Fireplace, TheLighterLightsAFireOnWoodAndTakingTheWoodAwayPutsItOut) {
     EXPECT_EQ(k.flame.localScale().x, 0) << "no flames before it is lit";
     k.touchWithLighter();
     EXPECT_TRUE(k.fire.isLit());
-    EXPECT_TRUE(k.fire.Fire->isPlaying());
+    EXPECT_TRUE(k.fire.def().fire->isPlaying());
     EXPECT_FLOAT_EQ(k.flame.localScale().x, 1);
     EXPECT_TRUE(k.started("fire"));
 
@@ -415,7 +415,7 @@ TEST(Fireplace, TheLighterLightsAFireOnWoodAndTakingTheWoodAwayPutsItOut) {
     ASSERT_NE(wood.parent(), &k.at("Room/Kitchen/Fireplace/Hearth/Point0"));
     k.seconds(1.2f);
     EXPECT_FALSE(k.fire.isLit());
-    EXPECT_FALSE(k.fire.Fire->isPlaying());
+    EXPECT_FALSE(k.fire.def().fire->isPlaying());
     EXPECT_EQ(k.flame.localScale().x, 0) << "no flames without wood";
 }
 
@@ -439,10 +439,10 @@ TEST(Fireplace, GreenLightsAndRedPutsOut) {
     k.seconds(1.2f);
     EXPECT_TRUE(k.fire.isLit());
     EXPECT_FLOAT_EQ(k.at("Room/Kitchen/Fireplace/Fire2").localScale().x, 1);
-    EXPECT_TRUE(k.fire.Smoke->isPlaying());
+    EXPECT_TRUE(k.fire.def().smoke->isPlaying());
     k.tap(k.at("Room/Kitchen/Fireplace/RedBtn"));
     k.seconds(1.2f);
     EXPECT_FALSE(k.fire.isLit());
     EXPECT_EQ(k.at("Room/Kitchen/Fireplace/Fire2").localScale().x, 0);
-    EXPECT_FALSE(k.fire.Smoke->isPlaying());
+    EXPECT_FALSE(k.fire.def().smoke->isPlaying());
 }

@@ -38,7 +38,7 @@ TEST(RecordedSession, AnAppleFromTheBasketBecomesAGlassOfJuiceOnTheTable) {
     auto& fg = *glass.getComponent<FillingGlass>();
     EXPECT_TRUE(fg.isFilled);
     EXPECT_FLOAT_EQ(fg.level(), FillingGlass::kFull);
-    EXPECT_EQ(fg.MyFillingLayer->sprite, jm.jucieGlassLayerimages[0]);
+    EXPECT_EQ(fg.def().myFillingLayer->sprite, jm.def().glassLayerImages[0]);
     EXPECT_EQ(jug.parent(), s.findPath("Room/Kitchen/Juicer/JugArea/Point0")) << "the jug is back in its place";
     EXPECT_NEAR(jm.level(), JucierMachine::kFullJug - FillingGlass::kFull, 0.02f);
     EXPECT_EQ(plate.parent()->parent(), s.findPath("Room/Kitchen/KitchenMat"));

@@ -162,17 +162,17 @@ TEST(PictureFrames, EachTapShowsTheNextPictureAndWrapsAround) {
         k.tap(frame);
         shown.push_back(piece->sprite);
     }
-    EXPECT_EQ(shown[0], sc.arrayOfSpritesToChangeWith[0]);
-    EXPECT_EQ(shown[1], sc.arrayOfSpritesToChangeWith[1]);
-    EXPECT_EQ(shown[2], sc.arrayOfSpritesToChangeWith[2]);
-    EXPECT_EQ(shown[3], sc.arrayOfSpritesToChangeWith[0]) << "after the last picture comes the first";
+    EXPECT_EQ(shown[0], sc.def().arrayOfSpritesToChangeWith[0]);
+    EXPECT_EQ(shown[1], sc.def().arrayOfSpritesToChangeWith[1]);
+    EXPECT_EQ(shown[2], sc.def().arrayOfSpritesToChangeWith[2]);
+    EXPECT_EQ(shown[3], sc.def().arrayOfSpritesToChangeWith[0]) << "after the last picture comes the first";
     EXPECT_TRUE(k.started("tk_frame_flip"));
 
     // Hidden and shown again, it shows the last picture it showed.
     frame.setActive(false);
     piece->sprite = nullptr;
     frame.setActive(true);
-    EXPECT_EQ(piece->sprite, sc.arrayOfSpritesToChangeWith[0]);
+    EXPECT_EQ(piece->sprite, sc.def().arrayOfSpritesToChangeWith[0]);
 }
 
 // ---- rules shown on props built in code ------------------------------------------

@@ -4,6 +4,7 @@
 #include "rooms/effects.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "platform/render/bloom.hpp"

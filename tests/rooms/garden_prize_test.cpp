@@ -26,7 +26,7 @@ class TheRunningTap : public ::testing::TestWithParam<UnderTheTap> {};
 
 float waterIn(SceneNode& can) {
     WaterCan& w = *can.getComponent<WaterCan>();
-    return w.LowerLayer->size.y + w.UpperLayer->size.y;
+    return w.def().lowerLayer->size.y + w.def().upperLayer->size.y;
 }
 
 TEST_P(TheRunningTap, FillsTheCanOnlyWhenTheCanIsUnderIt) {

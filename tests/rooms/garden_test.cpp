@@ -32,7 +32,7 @@ TEST(Garden, TheWholeFlowInOrderGrowsTheFlowerOfTheChosenBag) {
 
     g.seed("SeedBagSunflower");
     EXPECT_TRUE(g.heard("sounds/garden_seed"));
-    EXPECT_EQ(g.flower().getComponent<SpriteView>()->sprite, bed.FlowerImage.sprites[1]);
+    EXPECT_EQ(g.flower().getComponent<SpriteView>()->sprite, bed.def().flowerImage.sprites[1]);
     EXPECT_TRUE(g.at("Room/GardenBed/DugHole/SeedsInHole").activeSelf());
     EXPECT_FALSE(g.areaOn("SeedArea"));
     EXPECT_TRUE(g.areaOn("AfterDigArea"));
@@ -91,7 +91,7 @@ TEST(Garden, StepsInAWrongOrderDoNothing) {
              g.seed("SeedBagMoon");
          },
          [](Garden& g) {
-             EXPECT_EQ(g.flower().getComponent<SpriteView>()->sprite, g.bed().FlowerImage.sprites[0]);
+             EXPECT_EQ(g.flower().getComponent<SpriteView>()->sprite, g.bed().def().flowerImage.sprites[0]);
              EXPECT_FALSE(g.bag("SeedBagMoon").isDescendantOf(g.at(test::kBed)));
          }},
         {"a frog on the bed",
@@ -132,7 +132,7 @@ TEST(Garden, TheCanPoursOnlyHeldOverTheBedUntilTheBedLeavesItsTrigger) {
     g.pickAndHold(g.can(), g.overBed());
     g.seconds(0.8f);
     ASSERT_TRUE(can.IsEmpty) << "tilted and pouring";
-    EXPECT_TRUE(can.waterParticles->isPlaying());
+    EXPECT_TRUE(can.def().waterParticles->isPlaying());
 
     // Another shape leaving the trigger (a floor line, a prop) changes nothing.
     auto* trigger = g.can().findChild("WaterTrigger")->getComponent<CollisionForWater>();
@@ -151,7 +151,7 @@ TEST(Garden, TheCanPoursOnlyHeldOverTheBedUntilTheBedLeavesItsTrigger) {
     g.move(g.overBed() + Vec3{6, 2, 0});
     g.seconds(0.7f);
     EXPECT_FALSE(can.IsEmpty);
-    EXPECT_NEAR(can.CanToRotate->localEulerAngles().z, 0, 0.5f);
+    EXPECT_NEAR(can.def().canToRotate->localEulerAngles().z, 0, 0.5f);
     g.letGo();
     g.seconds(1);
 
@@ -260,7 +260,7 @@ TEST(Garden, TheRecordedSessionGrowsASunflower) {
     ASSERT_NE(flower, nullptr);
     auto* bed = r.at(test::kBed)->getComponent<MudDigging>();
     EXPECT_TRUE(bed->isReady);
-    EXPECT_EQ(flower->getComponent<SpriteView>()->sprite, bed->FlowerImage.sprites[1]);
+    EXPECT_EQ(flower->getComponent<SpriteView>()->sprite, bed->def().flowerImage.sprites[1]);
     EXPECT_GE(flower->localScale().x, 1);
     EXPECT_FALSE(ItemMover::pressLock().held());
 }

@@ -138,7 +138,7 @@ struct Box {
 std::vector<Box> containersOf(RealRoom& r) {
     std::vector<Box> out;
     for (LockerObject* l : r.engine.findObjectsOfType<LockerObject>()) {
-        if (!l->isWorkingIndependently) continue;
+        if (!l->def().isWorkingIndependently) continue;
         Box b{&l->node(), {&l->node()}, l->arrayOfAreaUnderConsidration};
         for (SceneNode* pic : {l->OpenStateImage.get(), l->CloseStateImage.get()})
             if (pic) b.parts.push_back(pic);

@@ -21,7 +21,7 @@ inline std::optional<Vec3> aimAt(RealRoom& r, SceneNode& c) {
         } else {
             SceneNode* pic = (l->CurrentState() == lockerState::close ? l->CloseStateImage : l->OpenStateImage).get();
             auto* shape = pic->getComponent<CollisionShape>();
-            b = l->isColliderBased && shape ? shape->worldBounds() : roomtaps::spriteBounds(*pic);
+            b = l->def().isColliderBased && shape ? shape->worldBounds() : roomtaps::spriteBounds(*pic);
         }
     } else if (auto* cu = c.getComponent<CurtainHandler>()) {
         b = roomtaps::spriteBounds(*cu->CurtainObject->child(0));
