@@ -13,7 +13,8 @@ FramePacer::Duration FramePacer::periodFor(int refreshHz) {
     using namespace std::chrono;
     if (refreshHz <= 0) return kDefaultPeriod;
     double display = 1.0 / refreshHz;
-    double frames = std::max(1.0, std::round((1.0 / 60) / display));
+    // As many display periods as still make sixty frames a second (one at least).
+    double frames = std::max(1.0, std::floor((1.0 / 60) / display + 0.01));
     auto d = duration_cast<Duration>(duration<double>(display * frames)) - microseconds(250);
     return std::max<Duration>(d, milliseconds(4));
 }

@@ -27,9 +27,9 @@ public:
 
     explicit FramePacer(Duration period = kDefaultPeriod, Now now = nullptr, Sleep sleep = nullptr);
 
-    /// The period for a display of `refreshHz` (0 or less: unknown, 60 Hz): whole
-    /// display periods nearest 1/60 s, shaved a quarter millisecond so a frame is due
-    /// before the display's own deadline.
+    /// The period for a display of `refreshHz` (0 or less: unknown, 60 Hz): as many
+    /// whole display periods as still make 60 frames a second, shaved a quarter
+    /// millisecond so a frame is due before the display's own deadline.
     static Duration periodFor(int refreshHz);
     void setPeriod(Duration period);
     Duration period() const { return period_; }

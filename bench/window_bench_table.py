@@ -5,8 +5,10 @@ import json
 import statistics
 import sys
 
-FIGURES = ["frameMedianMs", "frameP95Ms", "presentMedianMs", "logicMedianMs", "firstPresentMs", "firstCompleteMs", "maxDrawCalls",
-           "peakRssMiB", "switchFrameMaxMs", "rssFirstSwitchMiB", "rssLastSwitchMiB"]
+FIGURES = ["frameMedianMs", "frameP95Ms", "presentMedianMs", "logicMedianMs", "intervalMedianMs", "intervalP95Ms",
+           "lateShare", "shownPerSecond", "busyShare", "firstPresentMs", "firstCompleteMs", "maxDrawCalls", "peakRssMiB",
+           "ownedMiB", "switchFrameMaxMs", "switchCompleteMaxMs", "rssFirstSwitchMiB", "rssLastSwitchMiB",
+           "ownedFirstSwitchMiB", "ownedLastSwitchMiB", "ownedMaxSwitchMiB"]
 
 
 def main():

@@ -45,7 +45,7 @@ public:
     struct Done {
         std::uint64_t clip;
         ChunkPtr chunk;  // null: it could not be decoded
-        std::string error;
+        std::string file, error;
     };
 
     Decoder() : thread_([this] { run(); }) {}
@@ -94,7 +94,7 @@ private:
             std::string error = c ? std::string() : std::string(Mix_GetError());
             lock.lock();
             busy_ = false;
-            done_.push_back({job.clip, std::move(c), std::move(error)});
+            done_.push_back({job.clip, std::move(c), std::move(job.file), std::move(error)});
             idle_.notify_all();
         }
     }
@@ -204,7 +204,7 @@ struct SdlAudioDevice::Impl {
             c.decoding = false;
             c.chunk = std::move(d.chunk);
             c.broken = !c.chunk;
-            if (c.broken) logWarn("cannot play a sound: {}", d.error);
+            if (c.broken) logWarn("cannot play sound {}: {}", d.file, d.error);
         }
         std::erase_if(waiting, [this](const Waiting& w) {
             Clip& c = clips[w.clipId];
