@@ -21,6 +21,10 @@ namespace boo {
 namespace {
 constexpr int kChannels = 32;
 constexpr int kMaxChannels = 128;
+// Mixer channel groups: free channels are handed out from the pool; a channel kept
+// for a voice whose clip is still being decoded is out of it until the voice starts.
+constexpr int kPool = 0;
+constexpr int kKept = 1;
 // Clips this long (the music) are streamed from their file while they play rather
 // than decoded whole: seconds of sound held as samples would be megabytes.
 constexpr float kStreamFrom = 15.0f;
@@ -124,6 +128,7 @@ struct SdlAudioDevice::Impl {
     // Voices asked for while their clip is still being decoded: they start when it is in.
     struct Waiting {
         VoiceId id;
+        int channel;
         std::uint64_t clipId;
         std::string path;
         bool loop;
@@ -156,27 +161,43 @@ struct SdlAudioDevice::Impl {
         return -1;
     }
 
-    int freeChannel() {
-        int ch = Mix_GroupAvailable(-1);
-        if (ch < 0 && static_cast<int>(owner.size()) < kMaxChannels) {
-            owner.resize(static_cast<std::size_t>(Mix_AllocateChannels(static_cast<int>(owner.size()) * 2)), 0);
-            ch = Mix_GroupAvailable(-1);
-        }
-        return ch < static_cast<int>(owner.size()) ? ch : -1;
+    void allocate(int count) {
+        int had = static_cast<int>(owner.size());
+        int now = Mix_AllocateChannels(count);
+        if (now > had) Mix_GroupChannels(had, now - 1, kPool);
+        owner.resize(static_cast<std::size_t>(now), 0);
     }
 
-    // Starts a decoded clip on a channel of its own as voice `id`; false if it cannot.
-    bool start(VoiceId id, Mix_Chunk* chunk, const std::string& path, bool loop, float volume) {
-        int ch = freeChannel();
-        if (ch < 0) {
+    int freeChannel(const std::string& path) {
+        int ch = Mix_GroupAvailable(kPool);
+        if (ch < 0 && static_cast<int>(owner.size()) < kMaxChannels) {
+            allocate(static_cast<int>(owner.size()) * 2);
+            ch = Mix_GroupAvailable(kPool);
+        }
+        if (ch < 0 || ch >= static_cast<int>(owner.size())) {
             if (!warnedBusy) logWarn("every sound channel is busy; '{}' is skipped", path);
             warnedBusy = true;
-            return false;
+            return -1;
         }
+        return ch;
+    }
+
+    void release(int ch) {
+        owner[static_cast<std::size_t>(ch)] = 0;
+        Mix_GroupChannel(ch, kPool);
+    }
+
+    // Starts a decoded clip as voice `id` on channel `ch` (-1: any free one); false if
+    // it cannot.
+    bool start(VoiceId id, Mix_Chunk* chunk, const std::string& path, bool loop, float volume, int ch = -1) {
+        if (ch < 0) ch = freeChannel(path);
+        if (ch < 0) return false;
+        Mix_GroupChannel(ch, kPool);  // playing, it is not free
         // The volume goes on before the sound starts, so it never blips at the old one.
         Mix_Volume(ch, mixVolume(volume));
         if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
             logWarn("cannot play sound '{}': {}", path, Mix_GetError());
+            release(ch);
             return false;
         }
         owner[static_cast<std::size_t>(ch)] = id;
@@ -209,7 +230,7 @@ struct SdlAudioDevice::Impl {
         std::erase_if(waiting, [this](const Waiting& w) {
             Clip& c = clips[w.clipId];
             if (c.decoding) return false;
-            if (c.chunk) start(w.id, c.chunk.get(), w.path, w.loop, w.volume);
+            if (!c.chunk || !start(w.id, c.chunk.get(), w.path, w.loop, w.volume, w.channel)) release(w.channel);
             return true;
         });
     }
@@ -237,7 +258,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(std::string& error) {
         return nullptr;
     }
     m->mixerOpen = true;
-    m->owner.assign(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)), 0);
+    m->allocate(kChannels);
     m->decoder = std::make_unique<Decoder>();
     return std::make_unique<SdlAudioDevice>(Key{}, std::move(m));
 }
@@ -256,11 +277,17 @@ VoiceId SdlAudioDevice::play(const SoundClip& clip, bool loop, float volume) {
     VoiceId id = m.next++;
     if (m.stream(id, clip, loop, volume)) return id;
     if (c.chunk) return m.start(id, c.chunk.get(), clip.path, loop, volume) ? id : 0;
+    // The voice keeps a channel from now on, so that it is refused now rather than
+    // later when every channel is busy.
+    int ch = m.freeChannel(clip.path);
+    if (ch < 0) return 0;
+    m.owner[static_cast<std::size_t>(ch)] = id;
+    Mix_GroupChannel(ch, kKept);
     if (!c.decoding) {
         c.decoding = true;
         m.decoder->request(clip.id, clip.file.string());
     }
-    m.waiting.push_back({id, clip.id, clip.path, loop, volume});
+    m.waiting.push_back({id, ch, clip.id, clip.path, loop, volume});
     return id;
 }
 
@@ -277,7 +304,7 @@ void SdlAudioDevice::stop(VoiceId v) {
     int ch = m.channelOf(v);
     if (ch < 0) return;
     Mix_HaltChannel(ch);
-    m.owner[static_cast<std::size_t>(ch)] = 0;
+    m.release(ch);
 }
 
 void SdlAudioDevice::setVolume(VoiceId v, float volume) {

@@ -91,6 +91,18 @@ TEST_F(SoundLoading, AVoiceSoundsFromThePlayOnWhileItsClipIsDecodedAndKeepsItsVo
     EXPECT_TRUE(dev->playing(v));
 }
 
+TEST_F(SoundLoading, AVoiceWaitingForItsClipKeepsItsChannel) {
+    SoundClip hum = wav("hum", 1);
+    std::vector<VoiceId> voices;
+    for (int i = 0; i < 200; ++i)
+        if (VoiceId v = dev->play(hum, true, 1)) voices.push_back(v);
+    EXPECT_EQ(static_cast<int>(voices.size()), dev->channelCount()) << "one channel each, refused once all are taken";
+    dev->finishDecoding();
+    for (VoiceId v : voices) EXPECT_TRUE(dev->playing(v));
+    dev->stop(voices.front());
+    EXPECT_NE(dev->play(hum, true, 1), 0u) << "a stopped voice gives its channel back";
+}
+
 TEST_F(SoundLoading, TheMusicStreamsAndASecondLongLoopIsDecodedInstead) {
     SoundClip music = wav("music", 20), ambience = wav("ambience", 16);
     VoiceId m = dev->play(music, true, 0.5f);
