@@ -15,7 +15,7 @@ FramePacer::Duration FramePacer::periodFor(int refreshHz) {
     double display = 1.0 / refreshHz;
     // As many display periods as still make sixty frames a second (one at least).
     double frames = std::max(1.0, std::floor((1.0 / 60) / display + 0.01));
-    auto d = duration_cast<Duration>(duration<double>(display * frames)) - microseconds(250);
+    auto d = duration_cast<Duration>(duration<double>(display * frames)) - microseconds(500);
     return std::max<Duration>(d, milliseconds(4));
 }
 

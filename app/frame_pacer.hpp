@@ -22,13 +22,14 @@ public:
     using Now = std::function<Clock::time_point()>;
     using Sleep = std::function<void(Duration)>;
 
-    /// A little under 1/60 s: frames land just inside a 60 Hz display's period.
-    static constexpr Duration kDefaultPeriod = std::chrono::microseconds(16417);
+    /// Half a millisecond under 1/60 s: frames land inside a 60 Hz display's period
+    /// even when a wake-up or the drawing comes a little late.
+    static constexpr Duration kDefaultPeriod = std::chrono::microseconds(16167);
 
     explicit FramePacer(Duration period = kDefaultPeriod, Now now = nullptr, Sleep sleep = nullptr);
 
     /// The period for a display of `refreshHz` (0 or less: unknown, 60 Hz): as many
-    /// whole display periods as still make 60 frames a second, shaved a quarter
+    /// whole display periods as still make 60 frames a second, shaved half a
     /// millisecond so a frame is due before the display's own deadline.
     static Duration periodFor(int refreshHz);
     void setPeriod(Duration period);

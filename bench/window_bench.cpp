@@ -13,6 +13,8 @@
 //   interval         time between frames shown (median, p95), and the share of
 //                    frames shown more than 16.7 ms after the one before
 //   busy             the share of the wall-clock time the loop was not asleep
+//   cpuCores         CPU time of every thread of the process over the measured frames,
+//                    over the wall-clock time: how many cores the game kept busy
 // With --drag a finger picks up the first prop that goes onto the drag layer and
 // circles with it through the measured frames. With --switch A,B the scenes are
 // loaded in turn (--switches times) and the longest frame and the memory at each
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cctype>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -91,6 +94,13 @@ double ownedMiB() {
         }
     }
     return kib / 1024.0;
+}
+
+// CPU time of the whole process (every thread: the driver's drawing threads too), in ms.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 double quantile(std::vector<double> v, double q) {
@@ -341,7 +351,7 @@ int main(int argc, char** argv) {
     double firstPresent = -1, firstComplete = -1;  // the first frame shown; the first with every picture
     int maxCalls = 0, lastCalls = 0;
     float dt = 1.0f / 60;
-    double busyMs = 0, wallMs = 0;
+    double busyMs = 0, wallMs = 0, cpuUsedMs = 0;
     Clock::time_point lastShownAt{}, lastStart{}, switchAt{};
     int afterSwitch = -1;  // frames since the last switch while it may still hold a frame
     bool switchLoading = false;
@@ -358,6 +368,7 @@ int main(int argc, char** argv) {
     int switchesDone = 0;
     for (int i = 0; i < total; ++i) {
         auto t0 = Clock::now();
+        double cpu0 = cpuMs();
         window.pumpEvents(input);
         bool switching = false;
         if (!switchPair.empty() && i > 0 && i % switchEvery == 0 && switchesDone < switches) {
@@ -443,6 +454,7 @@ int main(int argc, char** argv) {
         if (!measured) continue;
         busyMs += cost;
         wallMs += ms(t3 - t0);
+        cpuUsedMs += cpuMs() - cpu0;
         maxCalls = std::max(maxCalls, lastCalls);
         frameMs.push_back(cost);
         presentMs.push_back(ms(t3 - t2) - slept);
@@ -468,6 +480,7 @@ int main(int argc, char** argv) {
         o << ", \"shownPerSecond\": " << (wallMs > 0 ? 1000.0 * static_cast<double>(intervalMs.size()) / wallMs : 0);
         o << ", \"busyShare\": " << (wallMs > 0 ? busyMs / wallMs : 0);
     }
+    o << ", \"cpuCores\": " << (wallMs > 0 ? cpuUsedMs / wallMs : 0);
     if (!switchFrameMs.empty()) {
         o << ", \"switchFrameMaxMs\": " << *std::max_element(switchFrameMs.begin(), switchFrameMs.end());
         o << ", \"switchFrameMedianMs\": " << quantile(switchFrameMs, 0.5);

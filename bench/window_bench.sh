@@ -37,7 +37,8 @@ export SDL_RENDER_VSYNC=0 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_
 run() {  # run LABEL BUILD ARGS...
   local label=$1 build=$2; shift 2
   local line
-  line=$("$build/bench/window_bench" "$@" 2>>"$WORK/stderr.log") || { echo "failed: $label $*" >&2; return 0; }
+  # The result is the last line (a build may print a log line before it).
+  line=$("$build/bench/window_bench" "$@" 2>>"$WORK/stderr.log" | tail -n 1) || { echo "failed: $label $*" >&2; return 0; }
   printf '{"build": "%s", "case": "%s", "result": %s}\n' "$build" "$label" "$line" >>"$OUT"
 }
 pair() {  # pair ROUND LABEL ARGS...

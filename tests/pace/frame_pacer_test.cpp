@@ -62,7 +62,7 @@ TEST(FramePacer, FramesGoUpOnTheGridAndNeverAfterTheirDeadline) {
             pacer.frameDone();
         }
         for (std::size_t i = 10; i < shown.size(); ++i)
-            EXPECT_NEAR(msOf(shown[i] - shown[i - 1]), 16.417, 0.01)
+            EXPECT_NEAR(msOf(shown[i] - shown[i - 1]), 16.167, 0.01)
                 << "frame " << i << " is off the grid";
     }
 }
@@ -127,8 +127,8 @@ TEST(FramePacer, PeriodIsWholeDisplayPeriodsForSixtyFramesASecondJustUnder) {
         int hz;
         double ms;
     };
-    const Case cases[] = {{0, 16.417}, {-1, 16.417}, {60, 16.417}, {120, 16.417}, {144, 13.639},
-                          {90, 10.861},  {30, 33.083}, {50, 19.75},  {240, 16.417}};
+    const Case cases[] = {{0, 16.167}, {-1, 16.167}, {60, 16.167}, {120, 16.167}, {144, 13.389},
+                          {90, 10.611}, {30, 32.833}, {50, 19.5},   {240, 16.167}};
     for (const Case& c : cases)
         EXPECT_NEAR(msOf(FramePacer::periodFor(c.hz)), c.ms, 0.01) << c.hz << " Hz";
 }
