@@ -52,6 +52,24 @@ public:
         std::string file, error;
     };
 
+#ifdef __EMSCRIPTEN__
+    // The page has no threads: a clip is decoded when it is asked for.
+    void request(std::uint64_t clip, std::string file) {
+        ChunkPtr c(Mix_LoadWAV(file.c_str()));
+        std::string error = c ? std::string() : std::string(Mix_GetError());
+        done_.push_back({clip, std::move(c), std::move(file), std::move(error)});
+    }
+    std::vector<Done> take() {
+        std::vector<Done> out;
+        out.swap(done_);
+        return out;
+    }
+    void drain() {}
+
+private:
+    std::vector<Done> done_;
+};
+#else
     Decoder() : thread_([this] { run(); }) {}
     ~Decoder() {
         {
@@ -110,6 +128,7 @@ private:
     bool quit_ = false, busy_ = false;
     std::thread thread_;  // last: it starts once the rest is ready
 };
+#endif
 }  // namespace
 
 struct SdlAudioDevice::Impl {
