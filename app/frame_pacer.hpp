@@ -51,6 +51,8 @@ public:
 private:
     Clock::time_point now() const { return now_ ? now_() : Clock::now(); }
 
+    static constexpr Duration kSlackEase = std::chrono::microseconds(50);
+
     Duration period_;
     Now now_;
     Sleep sleep_;

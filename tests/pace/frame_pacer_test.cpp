@@ -116,6 +116,17 @@ TEST(FramePacer, AimsEarlierAfterLateWakeUpsButNeverByMoreThanAQuarterPeriod) {
         pacer.frameDone();
     }
     EXPECT_LE(pacer.slack(), FramePacer::kDefaultPeriod / 4);
+    // Punctual again: the loop wakes later only a little a frame, so no frame's
+    // wake-up jumps later by more than that.
+    time.late = microseconds(0);
+    for (int i = 0; i < 200; ++i) {
+        FramePacer::Duration before = pacer.slack();
+        time.work(microseconds(1000));
+        pacer.waitUntilDue();
+        pacer.frameDone();
+        EXPECT_LE(before - pacer.slack(), microseconds(50)) << "frame " << i;
+    }
+    EXPECT_LE(pacer.slack(), microseconds(200));
     pacer.restart();  // after a rest the grid starts at the next frame, without a sleep
     time.asked.clear();
     pacer.waitUntilDue();
