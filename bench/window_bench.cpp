@@ -197,9 +197,11 @@ bool stillLoading(B* backend) {
 struct LoopPacing {
     std::uint64_t shown = 0;
     Clock::time_point lastShown{};
+    Clock::time_point presentedAt{};  // when the last frame shown went up
 #ifdef BOO_HAS_PACER
     FramePacer pacer;
     RestRule rests;
+    void startFrame(double&) {}
     bool step(Engine& e, Renderer& r, SdlWindow& w, bool switched, bool fingerDown, Clock::time_point frameStart,
               double& slept) {
         r.prepare();
@@ -210,13 +212,14 @@ struct LoopPacing {
         look.busy = fingerDown || e.system<Tweens>().activeCount() > 0;
         look.nextChange = e.secondsToNextTask();
         int rest = rests.restMs(look);
-        bool due = changed || frameStart - lastShown > std::chrono::seconds(1);
-        if (!switched && due) {
+        if (!switched && (changed || frameStart - lastShown > std::chrono::seconds(1))) {
+            // As the game's loop: drawn, then the wait for the deadline, then shown.
             w.draw(r);
             auto a = Clock::now();
             pacer.waitUntilDue();
             slept += ms(Clock::now() - a);
             w.show();
+            presentedAt = Clock::now();
             pacer.frameDone();
             shown = r.lastFingerprint();
             lastShown = frameStart;
@@ -236,6 +239,7 @@ struct LoopPacing {
 #else
     // The loop before: draw when the picture changed, else wait up to 50 ms for
     // input; then sleep to a 16 ms budget.
+    void startFrame(double&) {}
     bool step(Engine&, Renderer& r, SdlWindow& w, bool, bool fingerDown, Clock::time_point frameStart,
               double& slept) {
         r.prepare();
@@ -243,6 +247,7 @@ struct LoopPacing {
         bool shownNow = false;
         if (changed || frameStart - lastShown > std::chrono::seconds(1)) {
             w.present(r);
+            presentedAt = Clock::now();
             shown = r.lastFingerprint();
             lastShown = frameStart;
             shownNow = true;
@@ -367,8 +372,11 @@ int main(int argc, char** argv) {
     int total = switchPair.empty() ? warmup + frames : switches * switchEvery + switchEvery;
     int switchesDone = 0;
     for (int i = 0; i < total; ++i) {
-        auto t0 = Clock::now();
+        double slept = 0;
         double cpu0 = cpuMs();
+        auto tWait = Clock::now();
+        if (paced) pacing.startFrame(slept);
+        auto t0 = Clock::now();
         window.pumpEvents(input);
         bool switching = false;
         if (!switchPair.empty() && i > 0 && i % switchEvery == 0 && switchesDone < switches) {
@@ -416,7 +424,6 @@ int main(int argc, char** argv) {
         auto t1 = Clock::now();
         engine.frame(dt);
         auto t2 = Clock::now();
-        double slept = 0;
         bool shownNow = true;
         if (paced)
             shownNow = pacing.step(engine, renderer, window, &engine.activeScene() != before, input.touchCount() > 0,
@@ -424,10 +431,13 @@ int main(int argc, char** argv) {
         else
             drawFrame(renderer, window);
         auto t3 = Clock::now();
-        double cost = ms(t3 - t0) - slept;
-        if (shownNow && firstPresent < 0) firstPresent = ms(t3 - ready);
+        // What the frame cost, the sleeps and waits left out.
+        double cost = ms(t3 - tWait) - slept;
+        // The old loop sleeps after showing: what is seen is timed at the present itself.
+        Clock::time_point at = paced && shownNow ? pacing.presentedAt : t3;
+        if (shownNow && firstPresent < 0) firstPresent = ms(at - ready);
         bool complete = shownNow && !stillLoading(window.backend());
-        if (firstComplete < 0 && complete) firstComplete = ms(t3 - ready);
+        if (firstComplete < 0 && complete) firstComplete = ms(at - ready);
         lastCalls = window.backend() ? window.backend()->drawCalls() : 0;
         if (lastCalls > 8 && tellCalls)
             std::cerr << "frame " << i << " in " << engine.activeScene().name() << ": " << lastCalls << " draw calls\n";
@@ -443,21 +453,27 @@ int main(int argc, char** argv) {
             switchFrameMs.back() = std::max(switchFrameMs.back(), cost);
         }
         if (switchLoading && complete && afterSwitch >= 1) {
-            switchCompleteMs.push_back(ms(t3 - switchAt));
+            switchCompleteMs.push_back(ms(at - switchAt));
             switchLoading = false;
         }
         bool measured = !(switchPair.empty() && i < warmup) && !(drag && !dragging);
         if (shownNow) {
-            if (measured && lastShownAt != Clock::time_point{}) intervalMs.push_back(ms(t3 - lastShownAt));
-            lastShownAt = t3;
+            if (measured && lastShownAt != Clock::time_point{}) intervalMs.push_back(ms(at - lastShownAt));
+            if (std::getenv("BOO_TRACE") && lastShownAt != Clock::time_point{})
+                std::cerr << ms(at - lastShownAt) << " slept " << slept << " cost " << ms(t3 - t0) << " wait " << ms(t0 - tWait)
+#ifdef BOO_HAS_PACER
+                          << " slack " << ms(pacing.pacer.slack())
+#endif
+                          << "\n";
+            lastShownAt = at;
         }
         if (!measured) continue;
         busyMs += cost;
-        wallMs += ms(t3 - t0);
+        wallMs += ms(t3 - tWait);
         cpuUsedMs += cpuMs() - cpu0;
         maxCalls = std::max(maxCalls, lastCalls);
         frameMs.push_back(cost);
-        presentMs.push_back(ms(t3 - t2) - slept);
+        presentMs.push_back(paced ? std::max(0.0, ms(t3 - t2) - (slept - ms(t0 - tWait))) : ms(t3 - t2));
         logicMs.push_back(ms(t2 - t1));
     }
 
