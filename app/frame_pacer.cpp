@@ -39,7 +39,8 @@ void FramePacer::waitUntilDue() {
     Duration late = std::max<Duration>(now() - wake, Duration::zero());
     lateness_[lateCount_++ % lateness_.size()] = late;
     Duration worst = *std::max_element(lateness_.begin(), lateness_.begin() + std::min(lateCount_, lateness_.size()));
-    Duration wanted = std::clamp<Duration>(worst + std::chrono::microseconds(100), std::chrono::microseconds(200), period_ / 4);
+    Duration wanted =
+        std::clamp<Duration>(worst + std::chrono::microseconds(100), std::chrono::microseconds(200), period_ / 4);
     // Earlier at once; later only a little a frame: a wake-up that jumps later by
     // what the slack drops would put that frame late itself.
     slack_ = std::max(wanted, slack_ - kSlackEase);

@@ -70,10 +70,10 @@ private:
 class RestRule {
 public:
     struct Frame {
-        double now = 0;                  // seconds, any steady origin
-        bool changed = false;            // the picture changed this frame
-        bool busy = false;               // a finger is down, a tween runs, a replay plays…
-        double nextChange = 1e9;         // seconds until the next scheduled change
+        double now = 0;           // seconds, any steady origin
+        bool changed = false;     // the picture changed this frame
+        bool busy = false;        // a finger is down, a tween runs, a replay plays…
+        double nextChange = 1e9;  // seconds until the next scheduled change
     };
     /// After a change the loop keeps drawing every frame for this long, so an
     /// animation that skips a few frames between changes is never missed.

@@ -76,8 +76,7 @@ public:
         std::string out;
         for (auto& [what, ms] : marks_)
             if (what != std::string_view("launch")) out += fmt::format("{} {:.1f} ms, ", what, ms);
-        return out + fmt::format("in all {:.1f} ms",
-                                 std::chrono::duration<double, std::milli>(last_ - start_).count());
+        return out + fmt::format("in all {:.1f} ms", std::chrono::duration<double, std::milli>(last_ - start_).count());
     }
 
 private:

@@ -25,12 +25,12 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <chrono>
 #include <cctype>
-#include <ctime>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -240,8 +240,7 @@ struct LoopPacing {
     // The loop before: draw when the picture changed, else wait up to 50 ms for
     // input; then sleep to a 16 ms budget.
     void startFrame(double&) {}
-    bool step(Engine&, Renderer& r, SdlWindow& w, bool, bool fingerDown, Clock::time_point frameStart,
-              double& slept) {
+    bool step(Engine&, Renderer& r, SdlWindow& w, bool, bool fingerDown, Clock::time_point frameStart, double& slept) {
         r.prepare();
         bool changed = r.lastFingerprint() != shown;
         bool shownNow = false;
@@ -353,7 +352,7 @@ int main(int argc, char** argv) {
     }
     std::vector<double> frameMs, presentMs, logicMs, switchFrameMs, rssAtSwitch, ownedAtSwitch;
     std::vector<double> intervalMs, switchCompleteMs;  // between frames shown; switch to every picture in place
-    double firstPresent = -1, firstComplete = -1;  // the first frame shown; the first with every picture
+    double firstPresent = -1, firstComplete = -1;      // the first frame shown; the first with every picture
     int maxCalls = 0, lastCalls = 0;
     float dt = 1.0f / 60;
     double busyMs = 0, wallMs = 0, cpuUsedMs = 0;
@@ -460,7 +459,8 @@ int main(int argc, char** argv) {
         if (shownNow) {
             if (measured && lastShownAt != Clock::time_point{}) intervalMs.push_back(ms(at - lastShownAt));
             if (std::getenv("BOO_TRACE") && lastShownAt != Clock::time_point{})
-                std::cerr << ms(at - lastShownAt) << " slept " << slept << " cost " << ms(t3 - t0) << " wait " << ms(t0 - tWait)
+                std::cerr << ms(at - lastShownAt) << " slept " << slept << " cost " << ms(t3 - t0) << " wait "
+                          << ms(t0 - tWait)
 #ifdef BOO_HAS_PACER
                           << " slack " << ms(pacing.pacer.slack())
 #endif
@@ -491,7 +491,8 @@ int main(int argc, char** argv) {
     if (paced) {
         std::size_t late = static_cast<std::size_t>(
             std::count_if(intervalMs.begin(), intervalMs.end(), [](double v) { return v > 1000.0 / 60; }));
-        o << ", \"intervalMedianMs\": " << quantile(intervalMs, 0.5) << ", \"intervalP95Ms\": " << quantile(intervalMs, 0.95);
+        o << ", \"intervalMedianMs\": " << quantile(intervalMs, 0.5)
+          << ", \"intervalP95Ms\": " << quantile(intervalMs, 0.95);
         o << ", \"lateShare\": " << (intervalMs.empty() ? 0 : static_cast<double>(late) / intervalMs.size());
         o << ", \"shownPerSecond\": " << (wallMs > 0 ? 1000.0 * static_cast<double>(intervalMs.size()) / wallMs : 0);
         o << ", \"busyShare\": " << (wallMs > 0 ? busyMs / wallMs : 0);
@@ -504,7 +505,8 @@ int main(int argc, char** argv) {
         o << ", \"rssEveryTenthSwitchMiB\": [";
         for (std::size_t k = 0; k < rssAtSwitch.size(); k += 10) o << (k ? ", " : "") << rssAtSwitch[k];
         o << "]";
-        o << ", \"ownedFirstSwitchMiB\": " << ownedAtSwitch.front() << ", \"ownedLastSwitchMiB\": " << ownedAtSwitch.back();
+        o << ", \"ownedFirstSwitchMiB\": " << ownedAtSwitch.front()
+          << ", \"ownedLastSwitchMiB\": " << ownedAtSwitch.back();
         o << ", \"ownedMaxSwitchMiB\": " << *std::max_element(ownedAtSwitch.begin(), ownedAtSwitch.end());
         o << ", \"ownedEveryTenthSwitchMiB\": [";
         for (std::size_t k = 0; k < ownedAtSwitch.size(); k += 10) o << (k ? ", " : "") << ownedAtSwitch[k];

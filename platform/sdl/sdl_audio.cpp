@@ -4,9 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
-#include <filesystem>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -138,9 +138,9 @@ struct SdlAudioDevice::Impl {
     // so nothing runs on the audio thread.
     std::vector<VoiceId> owner;
     struct Clip {
-        ChunkPtr chunk;       // decoded samples, once they are in
+        ChunkPtr chunk;  // decoded samples, once they are in
         bool decoding = false;
-        bool broken = false;  // could not be decoded: silence
+        bool broken = false;        // could not be decoded: silence
         std::uint64_t lastUse = 0;  // the scene count when it last played
     };
     std::unordered_map<std::uint64_t, Clip> clips;

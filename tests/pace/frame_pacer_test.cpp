@@ -1,12 +1,12 @@
 // The window loop's pacing on a clock of the test's own: where it sleeps, how early it
 // aims, what a late frame does to the grid, and when the loop may rest.
 
+#include "app/frame_pacer.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <vector>
-
-#include "app/frame_pacer.hpp"
 
 namespace boo {
 namespace {
@@ -62,8 +62,7 @@ TEST(FramePacer, FramesGoUpOnTheGridAndNeverAfterTheirDeadline) {
             pacer.frameDone();
         }
         for (std::size_t i = 10; i < shown.size(); ++i)
-            EXPECT_NEAR(msOf(shown[i] - shown[i - 1]), 16.167, 0.01)
-                << "frame " << i << " is off the grid";
+            EXPECT_NEAR(msOf(shown[i] - shown[i - 1]), 16.167, 0.01) << "frame " << i << " is off the grid";
     }
 }
 
@@ -138,10 +137,9 @@ TEST(FramePacer, PeriodIsWholeDisplayPeriodsForSixtyFramesASecondJustUnder) {
         int hz;
         double ms;
     };
-    const Case cases[] = {{0, 16.167}, {-1, 16.167}, {60, 16.167}, {120, 16.167}, {144, 13.389},
+    const Case cases[] = {{0, 16.167},  {-1, 16.167}, {60, 16.167}, {120, 16.167}, {144, 13.389},
                           {90, 10.611}, {30, 32.833}, {50, 19.5},   {240, 16.167}};
-    for (const Case& c : cases)
-        EXPECT_NEAR(msOf(FramePacer::periodFor(c.hz)), c.ms, 0.01) << c.hz << " Hz";
+    for (const Case& c : cases) EXPECT_NEAR(msOf(FramePacer::periodFor(c.hz)), c.ms, 0.01) << c.hz << " Hz";
 }
 
 TEST(RestRule, RestsOnlyOnceNothingHasMovedForAWhileAndNoLongerThanTheNextChange) {
