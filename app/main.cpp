@@ -7,12 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <thread>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
+#include "app/frame_pacer.hpp"
+#include "platform/anim/tween.hpp"
 #include "platform/audio/audio_device.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -55,6 +56,27 @@ int fail(const std::string& msg, int code = 1) {
     return code;
 }
 
+// Where start-up time goes, said once in the log when the first frame is up.
+class StartupTimes {
+public:
+    void mark(const char* what) {
+        auto now = std::chrono::steady_clock::now();
+        if (marks_.empty()) start_ = last_ = now;
+        marks_.emplace_back(what, std::chrono::duration<double, std::milli>(now - last_).count());
+        last_ = now;
+    }
+    std::string text() const {
+        std::string out;
+        for (auto& [what, ms] : marks_)
+            if (what != std::string_view("launch")) out += fmt::format("{} {:.1f} ms, ", what, ms);
+        return out + fmt::format("in all {:.1f} ms", std::chrono::duration<double, std::milli>(last_ - start_).count());
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_, last_;
+    std::vector<std::pair<const char*, double>> marks_;
+};
+
 // What a run keeps between frames. On the web the browser calls each frame after
 // main has returned, so all of it lives on the heap for the page's whole life.
 struct Game {
@@ -70,6 +92,10 @@ struct Game {
     Clock::time_point last = Clock::now();
     Clock::time_point lastPresent{};
     std::uint64_t presented = 0;
+    FramePacer pacer;
+    RestRule rests;
+    StartupTimes startup;
+    std::uint64_t presentedFrames = 0;
 
     // Pushes a recorded frame's input and takes its time step; false past the end.
     bool replayFrame(std::size_t i, float& dt) {
@@ -104,26 +130,51 @@ struct Game {
         last = frameStart;
         replayFrame(static_cast<std::size_t>(frame++), dt);
         recorder.frame(dt);
+        const Scene* before = &engine.activeScene();
         engine.frame(dt);
         if (auto* rec = engine.system<Services>().recorder(); rec && rec->quitRequested) return false;
-        // Draw only when the picture changed (or now and then, for the window
-        // system's sake); otherwise sleep until something happens instead of
-        // drawing the same picture sixty times a second.
+        // A frame that built a new scene shows it on the next one, so the build and
+        // the new room's first drawing never add up in one frame.
+        bool switched = &engine.activeScene() != before;
         // One draw list a frame: built here with its fingerprint, replayed by the present.
         renderer.prepare();
         bool changed = renderer.lastFingerprint() != presented || resized;
-        if (changed || frameStart - lastPresent > std::chrono::seconds(1)) {
-            window->present(renderer);
+        RestRule::Frame look;
+        look.now = std::chrono::duration<double>(frameStart.time_since_epoch()).count();
+        look.changed = changed || switched;
+        look.busy = input.touchCount() > 0 || replay || engine.system<Tweens>().activeCount() > 0;
+        look.nextChange = engine.secondsToNextTask();
+        int rest = rests.restMs(look);
+        bool due = changed || frameStart - lastPresent > std::chrono::seconds(1);
+        if (kBrowser) {
+            // The browser paces its animation frames itself and builds a scene in one go.
+            if (due) window->present(renderer);
+        } else if (!switched && due) {
+            // Drawing only when the picture changed (or now and then, for the window
+            // system's sake). The sleep comes between drawing and showing, so the GPU
+            // draws while the loop waits and the frame goes up on its deadline.
+            window->draw(renderer);
+            pacer.waitUntilDue();
+            window->show();
+            pacer.frameDone();
+            if (presentedFrames++ == 0) {
+                startup.mark("first frame");
+                logInfo("start-up: {}", startup.text());
+            }
+        } else if (rest > 0) {
+            // Nothing moves: sleep until a touch or the next scheduled change.
+            window->waitForEvent(rest);
+            pacer.restart();
+            return true;
+        } else {
+            pacer.waitUntilDue();
+            pacer.frameDone();
+            return true;
+        }
+        if (due && (kBrowser || !switched)) {
             presented = renderer.lastFingerprint();
             lastPresent = frameStart;
-        } else if (input.touchCount() == 0 && !replay && !kBrowser) {
-            window->waitForEvent(50);
         }
-        // Pace to about 60 frames a second even where the display does not (the
-        // browser paces its animation frames itself).
-        auto spent = Clock::now() - frameStart;
-        auto budget = std::chrono::microseconds(16000);
-        if (spent < budget && !kBrowser) std::this_thread::sleep_for(budget - spent);
         return true;
     }
 
@@ -154,6 +205,7 @@ struct Game {
 
 int main(int argc, char** argv) {
     auto game = std::make_unique<Game>();
+    game->startup.mark("launch");
     Flags& f = game->f;
     CLI::App cli{
         "Boohouse: a spooky toy house to play in.\n"
@@ -232,6 +284,7 @@ int main(int argc, char** argv) {
 
     Engine& engine = game->engine;
     installSystems(engine, opts);
+    game->startup.mark("systems");
     SceneLoader& loader = engine.system<SceneLoader>();
 #ifdef BOO_WEB_FIRST_SCENES
     // The first scenes come in the page's first pack; the others wait on their loading
@@ -265,6 +318,8 @@ int main(int argc, char** argv) {
         std::string err;
         if (!window->open("Boohouse", width, height, f.fullscreen, err))
             return fail("no display (" + err + "); run with --headless", 2);
+        game->pacer.setPeriod(FramePacer::periodFor(window->refreshRate()));
+        game->startup.mark("window");
         std::string audioErr;
         if (auto dev = openSdlAudio(audioErr))
             engine.system<Audio>().setDevice(std::move(dev));
@@ -273,10 +328,12 @@ int main(int argc, char** argv) {
         engine.system<Services>().setDevice(std::make_unique<SdlDevice>(
             engine.system<SettingsStore>().getString("StoreIdentifier", "com.boohouse.toyhouse"), f.offline));
         engine.system<Services>().device().keepScreenAwake(true);
+        game->startup.mark("sound");
     }
 
     std::string loadErr;
     if (!engine.loadNow(startScene, &loadErr)) return fail("cannot start scene '" + startScene + "':\n" + loadErr);
+    game->startup.mark("scene");
 
     SessionRecorder& recorder = game->recorder;
     Input& input = engine.system<Input>();

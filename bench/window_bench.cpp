@@ -6,6 +6,15 @@
 //   logic            Engine::frame alone (median)
 //   drawCalls        of the last frame, and the most of any measured frame
 //   peakRssMiB       the process's high-water mark
+//   ownedMiB         memory the game owns: heap, anonymous mappings (textures drawn
+//                    in software among them), not the mapped libraries of the driver
+// With --paced the frames run as the game's own loop runs them (its pacing, its rest
+// when nothing moves, the old loop's 16 ms sleep and 50 ms wait in builds before it):
+//   interval         time between frames shown (median, p95), and the share of
+//                    frames shown more than 16.7 ms after the one before
+//   busy             the share of the wall-clock time the loop was not asleep
+//   cpuCores         CPU time of every thread of the process over the measured frames,
+//                    over the wall-clock time: how many cores the game kept busy
 // With --drag a finger picks up the first prop that goes onto the drag layer and
 // circles with it through the measured frames. With --switch A,B the scenes are
 // loaded in turn (--switches times) and the longest frame and the memory at each
@@ -16,10 +25,12 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -37,7 +48,14 @@
 #include "platform/render/draw_context.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/render/sprite_view.hpp"
+#include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_window.hpp"
+#if __has_include("app/frame_pacer.hpp")
+#include "app/frame_pacer.hpp"
+#include "platform/anim/tween.hpp"
+#define BOO_HAS_PACER 1
+#endif
+#include <thread>
 
 using namespace boo;
 using Clock = std::chrono::steady_clock;
@@ -52,6 +70,37 @@ double statusMiB(const char* key) {
     while (std::getline(in, line))
         if (line.rfind(key, 0) == 0) return std::stod(line.substr(std::string(key).size())) / 1024.0;
     return 0;
+}
+
+// Resident memory of the mappings the game owns (heap, stack, anonymous), in MiB;
+// mapped files (the driver's libraries among them) are left out.
+double ownedMiB() {
+    std::ifstream in("/proc/self/smaps");
+    std::string line;
+    bool owned = false;
+    double kib = 0;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' ')) {
+            // "start-end perms offset dev inode [path]"
+            std::istringstream f(line);
+            std::string range, perms, offset, dev, inode, path;
+            f >> range >> perms >> offset >> dev >> inode;
+            std::getline(f, path);
+            path.erase(0, path.find_first_not_of(' '));
+            owned = path.empty() || (path[0] == '[' && path != "[vdso]" && path != "[vvar]" && path != "[vsyscall]");
+        } else if (owned && line.rfind("Rss:", 0) == 0) {
+            kib += std::stod(line.substr(4));
+        }
+    }
+    return kib / 1024.0;
+}
+
+// CPU time of the whole process (every thread: the driver's drawing threads too), in ms.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 double quantile(std::vector<double> v, double q) {
@@ -142,6 +191,82 @@ bool stillLoading(B* backend) {
         return false;
 }
 
+// How the game's own loop goes from one frame to the next (--paced). step() draws the
+// frame if it is to be shown, sleeps or rests as the loop would, adds the time asleep
+// to `slept` and says whether the frame was shown.
+struct LoopPacing {
+    std::uint64_t shown = 0;
+    Clock::time_point lastShown{};
+    Clock::time_point presentedAt{};  // when the last frame shown went up
+#ifdef BOO_HAS_PACER
+    FramePacer pacer;
+    RestRule rests;
+    void startFrame(double&) {}
+    bool step(Engine& e, Renderer& r, SdlWindow& w, bool switched, bool fingerDown, Clock::time_point frameStart,
+              double& slept) {
+        r.prepare();
+        bool changed = r.lastFingerprint() != shown;
+        RestRule::Frame look;
+        look.now = std::chrono::duration<double>(frameStart.time_since_epoch()).count();
+        look.changed = changed || switched;
+        look.busy = fingerDown || e.system<Tweens>().activeCount() > 0;
+        look.nextChange = e.secondsToNextTask();
+        int rest = rests.restMs(look);
+        if (!switched && (changed || frameStart - lastShown > std::chrono::seconds(1))) {
+            // As the game's loop: drawn, then the wait for the deadline, then shown.
+            w.draw(r);
+            auto a = Clock::now();
+            pacer.waitUntilDue();
+            slept += ms(Clock::now() - a);
+            w.show();
+            presentedAt = Clock::now();
+            pacer.frameDone();
+            shown = r.lastFingerprint();
+            lastShown = frameStart;
+            return true;
+        }
+        auto a = Clock::now();
+        if (rest > 0) {
+            w.waitForEvent(rest);
+            pacer.restart();
+        } else {
+            pacer.waitUntilDue();
+            pacer.frameDone();
+        }
+        slept += ms(Clock::now() - a);
+        return false;
+    }
+#else
+    // The loop before: draw when the picture changed, else wait up to 50 ms for
+    // input; then sleep to a 16 ms budget.
+    void startFrame(double&) {}
+    bool step(Engine&, Renderer& r, SdlWindow& w, bool, bool fingerDown, Clock::time_point frameStart, double& slept) {
+        r.prepare();
+        bool changed = r.lastFingerprint() != shown;
+        bool shownNow = false;
+        if (changed || frameStart - lastShown > std::chrono::seconds(1)) {
+            w.present(r);
+            presentedAt = Clock::now();
+            shown = r.lastFingerprint();
+            lastShown = frameStart;
+            shownNow = true;
+        } else if (!fingerDown) {
+            auto a = Clock::now();
+            w.waitForEvent(50);
+            slept += ms(Clock::now() - a);
+        }
+        auto spent = Clock::now() - frameStart;
+        auto budget = std::chrono::microseconds(16000);
+        if (spent < budget) {
+            auto a = Clock::now();
+            std::this_thread::sleep_for(budget - spent);
+            slept += ms(Clock::now() - a);
+        }
+        return shownNow;
+    }
+#endif
+};
+
 bool onDragLayer(Engine& e) {
     for (SceneNode* n : e.treeOrder())
         if (n->activeInHierarchy())
@@ -156,7 +281,7 @@ int main(int argc, char** argv) {
     std::string fill;
     std::string scene = "MainMenu", scenesDir, assetsDir, switchPair, size = "1280x720";
     int frames = 300, warmup = 60, switches = 50, switchEvery = 4;
-    bool drag = false, checkFill = false, tellCalls = false;
+    bool drag = false, checkFill = false, tellCalls = false, paced = false, sound = true;
     CLI::App cli{"Times frames of a scene in a window"};
     cli.add_option("--scene", scene);
     cli.add_option("--scenes", scenesDir, "folder of scene files");
@@ -165,6 +290,8 @@ int main(int argc, char** argv) {
     cli.add_option("--warmup", warmup);
     cli.add_option("--size", size);
     cli.add_flag("--drag", drag, "drag a prop through the measured frames");
+    cli.add_flag("--paced", paced, "run the frames as the game's loop does (pacing, rest) and time what is shown");
+    cli.add_flag("!--no-sound", sound, "leave the sound device closed");
     cli.add_option("--fill", fill, "whole or trimmed pictures (builds that can choose)");
     std::string picture;
     cli.add_option("--picture", picture, "write the last frame to this PPM file");
@@ -196,8 +323,18 @@ int main(int argc, char** argv) {
         std::cerr << "window_bench: " << err << "\n";
         return 2;
     }
+    if (sound) {
+        std::string audioErr;
+        if (auto dev = openSdlAudio(audioErr)) engine.system<Audio>().setDevice(std::move(dev));
+    }
     Renderer& renderer = engine.system<Renderer>();
     chooseFill(window.backend(), fill);
+#ifdef BOO_HAS_PACER
+    LoopPacing pacing;
+    pacing.pacer.setPeriod(FramePacer::periodFor(window.refreshRate()));
+#else
+    LoopPacing pacing;
+#endif
     if constexpr (requires(SpriteLibrary & l) { l.setScreenHeight(1080); })
         if (fullPictures) engine.system<SpriteLibrary>().setScreenHeight(1080);
     Input& input = engine.system<Input>();
@@ -213,10 +350,15 @@ int main(int argc, char** argv) {
         std::cerr << "window_bench: " << err << "\n";
         return 1;
     }
-    std::vector<double> frameMs, presentMs, logicMs, switchFrameMs, rssAtSwitch;
-    double firstPresent = -1, firstComplete = -1;  // the first frame shown; the first with every picture
+    std::vector<double> frameMs, presentMs, logicMs, switchFrameMs, rssAtSwitch, ownedAtSwitch;
+    std::vector<double> intervalMs, switchCompleteMs;  // between frames shown; switch to every picture in place
+    double firstPresent = -1, firstComplete = -1;      // the first frame shown; the first with every picture
     int maxCalls = 0, lastCalls = 0;
-    const float dt = 1.0f / 60;
+    float dt = 1.0f / 60;
+    double busyMs = 0, wallMs = 0, cpuUsedMs = 0;
+    Clock::time_point lastShownAt{}, lastStart{}, switchAt{};
+    int afterSwitch = -1;  // frames since the last switch while it may still hold a frame
+    bool switchLoading = false;
 
     // The drag: candidates are shapes with a sprite, tried one by one until a prop
     // lands on the drag layer.
@@ -229,6 +371,10 @@ int main(int argc, char** argv) {
     int total = switchPair.empty() ? warmup + frames : switches * switchEvery + switchEvery;
     int switchesDone = 0;
     for (int i = 0; i < total; ++i) {
+        double slept = 0;
+        double cpu0 = cpuMs();
+        auto tWait = Clock::now();
+        if (paced) pacing.startFrame(slept);
         auto t0 = Clock::now();
         window.pumpEvents(input);
         bool switching = false;
@@ -270,25 +416,64 @@ int main(int argc, char** argv) {
                 input.fingerMove(0, {dragCentre.x + std::cos(a) * 120, dragCentre.y + std::sin(a) * 80});
             }
         }
+        // The paced loop steps the engine by the time that passed, as the game does.
+        if (paced && i > 0) dt = std::min(std::chrono::duration<float>(t0 - lastStart).count(), Engine::kMaxDelta);
+        lastStart = t0;
+        const Scene* before = &engine.activeScene();
         auto t1 = Clock::now();
         engine.frame(dt);
         auto t2 = Clock::now();
-        drawFrame(renderer, window);
+        bool shownNow = true;
+        if (paced)
+            shownNow = pacing.step(engine, renderer, window, &engine.activeScene() != before, input.touchCount() > 0,
+                                   t0, slept);
+        else
+            drawFrame(renderer, window);
         auto t3 = Clock::now();
-        if (firstPresent < 0) firstPresent = ms(t3 - ready);
-        if (firstComplete < 0 && !stillLoading(window.backend())) firstComplete = ms(t3 - ready);
+        // What the frame cost, the sleeps and waits left out.
+        double cost = ms(t3 - tWait) - slept;
+        // The old loop sleeps after showing: what is seen is timed at the present itself.
+        Clock::time_point at = paced && shownNow ? pacing.presentedAt : t3;
+        if (shownNow && firstPresent < 0) firstPresent = ms(at - ready);
+        bool complete = shownNow && !stillLoading(window.backend());
+        if (firstComplete < 0 && complete) firstComplete = ms(at - ready);
         lastCalls = window.backend() ? window.backend()->drawCalls() : 0;
         if (lastCalls > 8 && tellCalls)
             std::cerr << "frame " << i << " in " << engine.activeScene().name() << ": " << lastCalls << " draw calls\n";
         if (switching) {
-            switchFrameMs.push_back(ms(t3 - t0));
+            switchAt = t0;
+            afterSwitch = 0;
+            switchLoading = true;
+            switchFrameMs.push_back(cost);
             rssAtSwitch.push_back(statusMiB("VmRSS:"));
+            ownedAtSwitch.push_back(ownedMiB());
+        } else if (afterSwitch >= 0 && ++afterSwitch <= 2) {
+            // The frame that builds the new room and the ones that first draw it.
+            switchFrameMs.back() = std::max(switchFrameMs.back(), cost);
         }
-        if (switchPair.empty() && i < warmup) continue;
-        if (drag && !dragging) continue;
+        if (switchLoading && complete && afterSwitch >= 1) {
+            switchCompleteMs.push_back(ms(at - switchAt));
+            switchLoading = false;
+        }
+        bool measured = !(switchPair.empty() && i < warmup) && !(drag && !dragging);
+        if (shownNow) {
+            if (measured && lastShownAt != Clock::time_point{}) intervalMs.push_back(ms(at - lastShownAt));
+            if (std::getenv("BOO_TRACE") && lastShownAt != Clock::time_point{})
+                std::cerr << ms(at - lastShownAt) << " slept " << slept << " cost " << ms(t3 - t0) << " wait "
+                          << ms(t0 - tWait)
+#ifdef BOO_HAS_PACER
+                          << " slack " << ms(pacing.pacer.slack())
+#endif
+                          << "\n";
+            lastShownAt = at;
+        }
+        if (!measured) continue;
+        busyMs += cost;
+        wallMs += ms(t3 - tWait);
+        cpuUsedMs += cpuMs() - cpu0;
         maxCalls = std::max(maxCalls, lastCalls);
-        frameMs.push_back(ms(t3 - t0));
-        presentMs.push_back(ms(t3 - t2));
+        frameMs.push_back(cost);
+        presentMs.push_back(paced ? std::max(0.0, ms(t3 - t2) - (slept - ms(t0 - tWait))) : ms(t3 - t2));
         logicMs.push_back(ms(t2 - t1));
     }
 
@@ -303,6 +488,16 @@ int main(int argc, char** argv) {
     o << ", \"frameMaxMs\": " << (frameMs.empty() ? 0 : *std::max_element(frameMs.begin(), frameMs.end()));
     o << ", \"drawCalls\": " << lastCalls << ", \"maxDrawCalls\": " << maxCalls;
     if (drag) o << ", \"dragging\": " << (dragging ? "true" : "false");
+    if (paced) {
+        std::size_t late = static_cast<std::size_t>(
+            std::count_if(intervalMs.begin(), intervalMs.end(), [](double v) { return v > 1000.0 / 60; }));
+        o << ", \"intervalMedianMs\": " << quantile(intervalMs, 0.5)
+          << ", \"intervalP95Ms\": " << quantile(intervalMs, 0.95);
+        o << ", \"lateShare\": " << (intervalMs.empty() ? 0 : static_cast<double>(late) / intervalMs.size());
+        o << ", \"shownPerSecond\": " << (wallMs > 0 ? 1000.0 * static_cast<double>(intervalMs.size()) / wallMs : 0);
+        o << ", \"busyShare\": " << (wallMs > 0 ? busyMs / wallMs : 0);
+    }
+    o << ", \"cpuCores\": " << (wallMs > 0 ? cpuUsedMs / wallMs : 0);
     if (!switchFrameMs.empty()) {
         o << ", \"switchFrameMaxMs\": " << *std::max_element(switchFrameMs.begin(), switchFrameMs.end());
         o << ", \"switchFrameMedianMs\": " << quantile(switchFrameMs, 0.5);
@@ -310,9 +505,20 @@ int main(int argc, char** argv) {
         o << ", \"rssEveryTenthSwitchMiB\": [";
         for (std::size_t k = 0; k < rssAtSwitch.size(); k += 10) o << (k ? ", " : "") << rssAtSwitch[k];
         o << "]";
+        o << ", \"ownedFirstSwitchMiB\": " << ownedAtSwitch.front()
+          << ", \"ownedLastSwitchMiB\": " << ownedAtSwitch.back();
+        o << ", \"ownedMaxSwitchMiB\": " << *std::max_element(ownedAtSwitch.begin(), ownedAtSwitch.end());
+        o << ", \"ownedEveryTenthSwitchMiB\": [";
+        for (std::size_t k = 0; k < ownedAtSwitch.size(); k += 10) o << (k ? ", " : "") << ownedAtSwitch[k];
+        o << "]";
+        if (!switchCompleteMs.empty()) {
+            o << ", \"switchCompleteMedianMs\": " << quantile(switchCompleteMs, 0.5);
+            o << ", \"switchCompleteMaxMs\": " << *std::max_element(switchCompleteMs.begin(), switchCompleteMs.end());
+        }
     }
     o << ", \"peakRssMiB\": " << statusMiB("VmHWM:");
     o << ", \"rssMiB\": " << statusMiB("VmRSS:");
+    o << ", \"ownedMiB\": " << ownedMiB();
     if constexpr (requires(SdlRenderBackend & b) { b.atlasPages(); })
         if (window.backend()) o << ", \"atlasPages\": " << window.backend()->atlasPages();
     if constexpr (requires(SdlRenderBackend & b) { b.atlasBytes(); })

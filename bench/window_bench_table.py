@@ -5,12 +5,20 @@ import json
 import statistics
 import sys
 
-FIGURES = ["frameMedianMs", "frameP95Ms", "presentMedianMs", "logicMedianMs", "firstPresentMs", "firstCompleteMs", "maxDrawCalls",
-           "peakRssMiB", "switchFrameMaxMs", "rssFirstSwitchMiB", "rssLastSwitchMiB"]
+FIGURES = ["frameMedianMs", "frameP95Ms", "presentMedianMs", "logicMedianMs", "intervalMedianMs", "intervalP95Ms",
+           "lateShare", "shownPerSecond", "busyShare", "cpuCores", "firstPresentMs", "firstCompleteMs", "maxDrawCalls", "peakRssMiB",
+           "ownedMiB", "switchFrameMaxMs", "switchCompleteMaxMs", "rssFirstSwitchMiB", "rssLastSwitchMiB",
+           "ownedFirstSwitchMiB", "ownedLastSwitchMiB", "ownedMaxSwitchMiB"]
 
 
 def main():
-    rows = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
+    rows = []
+    for l in open(sys.argv[1]):
+        try:
+            rows.append(json.loads(l))
+        except json.JSONDecodeError:
+            if l.strip():
+                print(f"(a line that is not a result is left out: {l.strip()[:60]}...)")
     builds = sys.argv[2:] or list(dict.fromkeys(r["build"] for r in rows))
     cases = list(dict.fromkeys(r["case"] for r in rows))
     print(f"{'case':34} {'figure':18} " + " ".join(f"{b[-18:]:>18}" for b in builds) + "   ratio")

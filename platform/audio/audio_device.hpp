@@ -24,6 +24,8 @@ public:
     virtual bool playing(VoiceId v) const = 0;
     /// Called once a frame with the real time that passed.
     virtual void update(float /*unscaledDt*/) {}
+    /// A new scene has come: what only the old ones used may be let go.
+    virtual void sceneChanged() {}
 };
 
 /// Keeps time like a real device (a clip plays for its length) but makes no sound,
@@ -70,6 +72,7 @@ public:
     void setDevice(std::unique_ptr<AudioDevice> d) { device_ = std::move(d); }
     /// The device as a recorder, when it is one (tests).
     RecordingAudio* recorder() { return dynamic_cast<RecordingAudio*>(device_.get()); }
+    void onSceneLoaded(Scene&) override { device_->sceneChanged(); }
 
 private:
     std::unique_ptr<AudioDevice> device_;

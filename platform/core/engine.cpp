@@ -284,6 +284,20 @@ std::size_t Engine::runningTasks() const {
         std::count_if(tasks_.begin(), tasks_.end(), [](const RunningTask& t) { return t.owner && !t.task.done(); }));
 }
 
+double Engine::secondsToNextTask() {
+    double soonest = 1e9;
+    if (timeScale_ <= 0) return soonest;
+    for (auto& t : tasks_) {
+        if (!t.owner || t.task.done()) continue;
+        const TaskWait& w = t.task.waitState();
+        if (w.kind == TaskWait::Kind::Seconds)
+            soonest = std::min(soonest, std::max(0.0, static_cast<double>(w.seconds - w.elapsed)) / timeScale_);
+        else if (w.kind != TaskWait::Kind::Until)
+            return 0;  // it goes on next frame (a condition is looked at whenever a frame runs)
+    }
+    return soonest;
+}
+
 void Engine::runTasks() {
     // New tasks may be added while resuming (they wait for later frames), so walk
     // by index over the count at the start.

@@ -181,6 +181,9 @@ public:
     void startTask(Script& owner, DelayedTask task);
     void invokeLater(Script& owner, std::string operation, float delay);
     std::size_t runningTasks() const;
+    /// Real seconds until the soonest delayed task waiting on time is due (a very large
+    /// number when none is, or while time stands still), so an idle loop may sleep till then.
+    double secondsToNextTask();
     void stopTasksOf(const Script& owner);
 
     Random& random() { return random_; }

@@ -1,8 +1,12 @@
 #pragma once
-// Sound through SDL_mixer: every voice gets a mixer channel of its own; clips are
-// decoded the first time they play and kept. Without a sound card there is no
-// device at all and the caller keeps the silent RecordingAudio.
+// Sound through SDL_mixer: every voice gets a mixer channel of its own. A clip is
+// decoded on a thread of its own the first time it plays (the voice starts once it is
+// in, a frame or two later) and kept while this room or the last one plays it; the
+// music, long enough to be megabytes of samples, streams from its file instead.
+// Without a sound card there is no device at all and the caller keeps the silent
+// RecordingAudio.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -24,10 +28,20 @@ public:
     /// 0..1, mapped onto the mixer's volume steps.
     void setVolume(VoiceId v, float volume) override;
     /// True while the voice still sounds on its channel (a finished channel may since
-    /// carry another voice).
+    /// carry another voice), and while its clip is still being decoded.
     bool playing(VoiceId v) const override;
+    /// Starts the voices whose clips have been decoded since.
+    void update(float unscaledDt) override;
+    /// Lets go of the decoded clips neither this scene nor the last one played.
+    void sceneChanged() override;
 
     int channelCount() const;
+    /// Waits for the clips being decoded and starts their voices (tests).
+    void finishDecoding();
+    /// Bytes of decoded samples held.
+    std::size_t decodedBytes() const;
+    /// The voice streams from its file (the music) rather than from decoded samples.
+    bool streaming(VoiceId v) const;
 
 private:
     struct Impl;

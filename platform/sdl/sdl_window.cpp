@@ -36,6 +36,7 @@ struct SdlWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;  // null when drawing with our own OpenGL
     SDL_GLContext context = nullptr;
+    void (*flush)() = nullptr;  // glFlush of the window's context
     std::unique_ptr<SdlRenderBackend> backend;
     SdlRenderOptions options;
     bool software = false;
@@ -53,6 +54,7 @@ struct SdlWindow::Impl {
         if (window) SDL_DestroyWindow(window);
         renderer = nullptr;
         context = nullptr;
+        flush = nullptr;
         window = nullptr;
         video.reset();
     }
@@ -247,6 +249,7 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
             SDL_GL_MakeCurrent(m.window, m.context) == 0) {
             SDL_GL_SetSwapInterval(SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_TRUE) ? 1 : 0);
             m.backend = SdlRenderBackend::openGl(m.options, why);
+            m.flush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
         } else {
             why = SDL_GetError();
         }
@@ -301,10 +304,21 @@ bool SdlWindow::pumpEvents(Input& input) {
 }
 
 void SdlWindow::present(Renderer& renderer) {
+    draw(renderer);
+    show();
+}
+
+void SdlWindow::draw(Renderer& renderer) {
     Impl& m = *impl_;
     if (!m.backend) return;
     m.applyBand();  // SDL forgets the viewport when the window changes
     renderer.render(*m.backend);
+    if (m.context && m.flush) m.flush();
+}
+
+void SdlWindow::show() {
+    Impl& m = *impl_;
+    if (!m.backend) return;
     if (m.context)
         SDL_GL_SwapWindow(m.window);
     else
@@ -316,6 +330,13 @@ void SdlWindow::present(Renderer& renderer) {
         if (Module.booPresented) Module.booPresented();
     });
 #endif
+}
+
+int SdlWindow::refreshRate() const {
+    const Impl& m = *impl_;
+    SDL_DisplayMode mode{};
+    if (!m.window || SDL_GetWindowDisplayMode(m.window, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 void SdlWindow::waitForEvent(int timeoutMs) {

@@ -31,8 +31,15 @@ public:
     /// finger are fingers, Escape and the Android back key are the back key. False once
     /// the window was closed or a quit was asked for.
     bool pumpEvents(Input& input);
-    /// Draws the frame and shows it (the display's vsync paces the loop).
+    /// Draws the frame and shows it at once.
     void present(Renderer& renderer);
+    /// Draws the frame into the back buffer and hands it to the GPU, so that drawing
+    /// goes on while the loop waits for the frame's deadline; show() puts it on screen.
+    void draw(Renderer& renderer);
+    /// Shows the frame drawn last (the display's vsync, where it has one, waits here).
+    void show();
+    /// The display's refresh rate in Hz, 0 when it does not say.
+    int refreshRate() const;
     /// Sleeps until an event arrives or `timeoutMs` pass; the event waits for the next
     /// pumpEvents. Returns at once when the window is not open.
     void waitForEvent(int timeoutMs);
