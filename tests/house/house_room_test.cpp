@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 #include "house/house_world.hpp"
 #include "platform/anim/animation_player.hpp"
@@ -134,6 +135,111 @@ TEST(HouseRooms, ACharactersPoseComesBackWithTheRoom) {
     w.load("HallScene");
     player = w.named("Wanda")->getComponent<AnimationPlayer>();
     EXPECT_EQ(player->currentState(), "Sleep");
+}
+
+}  // namespace
+}  // namespace boo::test
+
+namespace boo::test {
+namespace {
+
+// Where every remembered node of the running room is, and how it stands.
+struct Snapshot {
+    struct Place {
+        std::string path;
+        Vec3 local;  // on its parent: the bar's children follow the camera, which a room does not keep
+        std::string pose;
+        bool active = true;
+    };
+    std::map<std::string, Place> places;
+
+    static Snapshot of(HouseWorld& w) {
+        Snapshot s;
+        for (SceneNode* n : w.engine.treeOrder()) {
+            if (n->scene() != &w.engine.activeScene()) continue;
+            bool kept = false;
+            for (auto& c : n->components())
+                for (const char* t : {"Interactable", "CharacterManager"})
+                    if (const TypeDesc* d = Registry::instance().find(t); d && d->isInstance(*c)) kept = true;
+            if (!kept) continue;
+            auto* player = n->getComponent<AnimationPlayer>();
+            s.places[n->name() + "#" + std::to_string(s.places.size())] = {
+                n->path(), n->localPosition(), player ? player->currentState() : "", n->activeSelf()};
+        }
+        return s;
+    }
+    // Keyed by path, since the order of siblings may change with the moves.
+    std::map<std::string, Place> byPath() const {
+        std::map<std::string, Place> out;
+        for (auto& [k, p] : places) out[p.path] = p;
+        return out;
+    }
+    bool samePlaces(const Snapshot& o) const {
+        auto pa = byPath(), pb = o.byPath();
+        if (pa.size() != pb.size()) return false;
+        for (auto& [path, p] : pa) {
+            auto it = pb.find(path);
+            if (it == pb.end() || Vec3::distance(p.local, it->second.local) > 1e-3 || p.pose != it->second.pose)
+                return false;
+        }
+        return true;
+    }
+    static void expectSame(const Snapshot& a, const Snapshot& b, const std::string& what) {
+        auto pa = a.byPath(), pb = b.byPath();
+        ASSERT_EQ(pa.size(), pb.size()) << what;
+        for (auto& [path, p] : pa) {
+            auto it = pb.find(path);
+            ASSERT_NE(it, pb.end()) << what << ": " << path << " is somewhere else";
+            EXPECT_NEAR(Vec3::distance(p.local, it->second.local), 0, 1e-3) << what << ": " << path;
+            EXPECT_EQ(p.pose, it->second.pose) << what << ": " << path;
+            EXPECT_EQ(p.active, it->second.active) << what << ": " << path;
+        }
+    }
+};
+
+struct Played {
+    const char* room;
+    const char* session;
+    const char* elsewhere;
+};
+
+// A room played as a child plays it, then left and come back to, then the game
+// started again: every toy and child is where it was and stands as it stood.
+TEST(HouseRooms, EveryRecordedRoomSessionIsThereOnComingBackAndAfterARestart) {
+    const Played cases[] = {
+        {"ToyandKitchenScene", "glass_to_bookshelf.txt", "HallScene"},
+        {"ToyandKitchenScene", "children_in_the_kitchen.txt", "WashroomScene"},
+        {"PlayGroundScene", "playground_luna_on_the_swing.txt", "HallScene"},
+        {"HallScene", "wanda_dressed_twice.txt", "ToyandKitchenScene"},
+        {"HouseOutDoor", "garden_flower_grown.txt", "HallScene"},
+    };
+    for (const Played& c : cases) {
+        std::string what = std::string(c.room) + " after " + c.session;
+        auto data = testDataDir() / c.session;
+        Snapshot fresh, played;
+        {
+            HouseWorld w(data / "fresh");
+            w.load(c.room);
+            fresh = Snapshot::of(w);
+        }
+        {
+            HouseWorld w(data);
+            w.load(c.room);
+            w.play(c.session);
+            w.frames(30);
+            played = Snapshot::of(w);
+            EXPECT_FALSE(played.samePlaces(fresh)) << what << ": the session changes nothing the house keeps";
+            w.load(c.elsewhere);
+            w.frames(3);
+            w.load(c.room);
+            Snapshot::expectSame(played, Snapshot::of(w), what + ", back from " + c.elsewhere);
+            w.frames(30);
+            Snapshot::expectSame(played, Snapshot::of(w), what + ", a second later");
+        }
+        HouseWorld again(data);
+        again.load(c.room);
+        Snapshot::expectSame(played, Snapshot::of(again), what + ", after a restart");
+    }
 }
 
 }  // namespace
