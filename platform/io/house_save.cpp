@@ -256,7 +256,16 @@ void HouseSave::ownDrawables(const SceneNode& n, std::vector<Component*>& out, b
     for (auto& ch : n.children()) ownDrawables(*ch, out, false);
 }
 
-HouseSave::NodeState HouseSave::stateOf(const SceneNode& n) const {
+HouseSave::NodeState HouseSave::stateOf(Tracked& t) {
+    if (t.drawablesVersion != engine_.structureVersion()) {
+        t.drawables.clear();
+        ownDrawables(*t.node, t.drawables, true);
+        t.drawablesVersion = engine_.structureVersion();
+    }
+    return stateOf(*t.node, t.drawables);
+}
+
+HouseSave::NodeState HouseSave::stateOf(const SceneNode& n, const std::vector<Component*>& drawables) const {
     NodeState st;
     if (SceneNode* p = n.parent()) {
         auto it = ids_.find(p);
@@ -266,8 +275,6 @@ HouseSave::NodeState HouseSave::stateOf(const SceneNode& n) const {
     st.rotation = n.localRotation();
     st.scale = n.localScale();
     st.active = n.activeSelf();
-    std::vector<Component*> drawables;
-    ownDrawables(n, drawables, true);
     for (Component* c : drawables) {
         auto* d = static_cast<Drawable*>(c);
         st.orders.push_back(d->sortingOrder);
@@ -345,7 +352,7 @@ void HouseSave::onSceneLoaded(Scene& s) {
     lastSave_ = engine_.unscaledTime();
     const Json* room = savedRoom(s.name());
     for (Tracked& t : tracked_) {
-        t.last = t.rest = stateOf(*t.node);
+        t.last = t.rest = stateOf(t);
         t.hasRest = !t.rest.dragged && t.rest.parent != "?";
         t.still = kQuietFrames;
         if (!room) continue;
@@ -367,13 +374,13 @@ void HouseSave::onSceneLoaded(Scene& s) {
 
 // ---- taking the state ------------------------------------------------------------------
 
-Json HouseSave::capture(bool settle) const {
+Json HouseSave::capture(bool settle) {
     Json nodes = Json::object();
     const Json* before = tracking_ ? savedRoom(tracking_->name()) : nullptr;
-    for (const Tracked& t : tracked_) {
+    for (Tracked& t : tracked_) {
         SceneNode* n = t.node.get();
         if (!n || n->destroying()) continue;
-        NodeState now = stateOf(*n);
+        NodeState now = stateOf(t);
         // Something in flight or in a hand settles where it last came to rest.
         const NodeState* st = &now;
         if (now.dragged || now.parent == "?" || (settle && t.still < 2)) {
@@ -409,9 +416,8 @@ void HouseSave::watch() {
     if (!tracking_ || tracking_ != &engine_.activeScene() || !enabled()) return;
     bool allStill = true;
     for (Tracked& t : tracked_) {
-        SceneNode* n = t.node.get();
-        if (!n) continue;
-        NodeState now = stateOf(*n);
+        if (!t.node) continue;
+        NodeState now = stateOf(t);
         if (now == t.last) {
             if (t.still < kQuietFrames) ++t.still;
             if (t.still >= 2 && !now.dragged && now.parent != "?") {

@@ -21,6 +21,7 @@
 // object named in a save that the scene no longer has is skipped; one the save does
 // not know keeps its scene place.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -119,15 +120,19 @@ private:
         NodeState last, rest;
         bool hasRest = false;
         int still = 0;
+        // Its own drawables, looked up again after each change of the tree's shape.
+        std::vector<Component*> drawables;
+        std::uint64_t drawablesVersion = ~0ull;
     };
 
     bool remembered(const SceneNode& n) const;
     /// Ids of every node of the scene as built.
     std::vector<std::pair<SceneNode*, std::string>> assignIds(Scene& s) const;
-    NodeState stateOf(const SceneNode& n) const;
+    NodeState stateOf(const SceneNode& n, const std::vector<Component*>& drawables) const;
+    NodeState stateOf(Tracked& t);
     void ownDrawables(const SceneNode& n, std::vector<Component*>& out, bool top) const;
     void watch();
-    Json capture(bool settle) const;
+    Json capture(bool settle);
     void write();
     void moveAside(const std::string& why, bool copy);
 

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "house/house_world.hpp"
 #include "platform/anim/animation_player.hpp"
@@ -22,6 +23,13 @@ std::string glassAtStart(const std::filesystem::path& data) {
     HouseWorld w(data / "fresh");
     w.load(kKitchen);
     return w.pathOf("Glass1");
+}
+
+std::string readText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 bool onDragLayer(SceneNode* n) {
@@ -240,6 +248,37 @@ TEST(HouseRooms, EveryRecordedRoomSessionIsThereOnComingBackAndAfterARestart) {
         again.load(c.room);
         Snapshot::expectSame(played, Snapshot::of(again), what + ", after a restart");
     }
+}
+
+}  // namespace
+}  // namespace boo::test
+
+namespace boo::test {
+namespace {
+
+// The game may be killed at any moment: a drop that has come to rest is on disk a
+// few seconds later without the child leaving the room, and a carried glass never is.
+TEST(HouseRooms, ADropThatCameToRestIsSavedWithoutLeavingTheRoom) {
+    auto data = testDataDir();
+    HouseWorld w(data);
+    w.load("ToyandKitchenScene");
+    auto savedParentOfGlass = [&]() -> std::string {
+        HouseSave::Parsed p = HouseSave::parse(readText(data / HouseSave::kFileName));
+        for (auto& [id, e] : p.rooms["ToyandKitchenScene"]["nodes"].items())
+            if (id.ends_with("/Glass1")) return e.value("parent", "");
+        return "(not saved)";
+    };
+    w.seconds(HouseSave::kMinSaveGap + 1);
+    ASSERT_TRUE(std::filesystem::exists(data / HouseSave::kFileName)) << "a quiet room is saved";
+    std::string before = savedParentOfGlass();
+    ASSERT_NE(before, "(not saved)");
+    // Carried, and held still in the finger for longer than the quiet gap.
+    w.play("glass_to_bookshelf.txt", 0, 20);
+    w.seconds(HouseSave::kMinSaveGap + 1);
+    EXPECT_EQ(savedParentOfGlass(), before);
+    w.play("glass_to_bookshelf.txt", 20);
+    w.seconds(HouseSave::kMinSaveGap + 1);
+    EXPECT_EQ(savedParentOfGlass(), "Room/ToyRoom/Bookshelf/Shelf2/Point1");
 }
 
 }  // namespace
