@@ -3,6 +3,7 @@
 // save in which every remembered node sits somewhere else.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -20,13 +21,25 @@ namespace {
 
 constexpr const char* kRoom = "ToyandKitchenScene";
 
+// Goes after the engine (declared before it), whose end still saves the house.
+struct Folder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("boohouse-house-bench-" + std::to_string(::getpid()));
+    Folder() {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 struct House {
+    Folder folder;
     Engine engine;
-    std::filesystem::path dir;
+    const std::filesystem::path& dir = folder.path;
     House() {
-        dir = std::filesystem::temp_directory_path() / ("boohouse-house-bench-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         RuntimeOptions o = defaultOptions();
         o.dataDir = dir;
         installSystems(engine, o);
@@ -50,10 +63,6 @@ struct House {
         }
         h.saveNow();
         engine.loadNow("MainMenu", &err);
-    }
-    ~House() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     HouseSave& house() { return engine.system<HouseSave>(); }
     SceneLoader& loader() { return engine.system<SceneLoader>(); }
@@ -97,6 +106,18 @@ void BM_SaveOnLeaving(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveOnLeaving)->Unit(benchmark::kMillisecond);
+
+// A frame of the kitchen at rest, the house watching for a quiet moment (1) or
+// remembering switched off (0): what the watching costs every frame.
+void BM_KitchenFrame(benchmark::State& state) {
+    House h;
+    h.engine.system<SettingsStore>().setInt(HouseSave::kSettingKey, static_cast<int>(state.range(0)));
+    std::string err;
+    h.engine.loadNow(kRoom, &err);
+    for (int i = 0; i < 10; ++i) h.engine.frame(1.0f / 60);
+    for (auto _ : state) h.engine.frame(1.0f / 60);
+}
+BENCHMARK(BM_KitchenFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

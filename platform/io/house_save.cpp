@@ -265,8 +265,31 @@ HouseSave::NodeState HouseSave::stateOf(Tracked& t) {
     return stateOf(*t.node, t.drawables);
 }
 
+bool HouseSave::unchanged(Tracked& t) {
+    // Every frame for every remembered node: nothing here may allocate.
+    if (t.drawablesVersion != engine_.structureVersion()) return false;
+    const SceneNode& n = *t.node;
+    const NodeState& s = t.last;
+    if (n.parent() != s.parentNode || n.activeSelf() != s.active) return false;
+    Vec3 p = n.localPosition(), sc = n.localScale();
+    Quat q = n.localRotation();
+    if (p.x != s.position.x || p.y != s.position.y || p.z != s.position.z || sc.x != s.scale.x ||
+        sc.y != s.scale.y || sc.z != s.scale.z || q.x != s.rotation.x || q.y != s.rotation.y ||
+        q.z != s.rotation.z || q.w != s.rotation.w)
+        return false;
+    if (t.drawables.size() != s.orders.size()) return false;
+    bool dragged = false;
+    for (std::size_t i = 0; i < t.drawables.size(); ++i) {
+        auto* d = static_cast<const Drawable*>(t.drawables[i]);
+        if (d->sortingOrder != s.orders[i]) return false;
+        dragged = dragged || d->sortingLayer == kDragLayer;
+    }
+    return dragged == s.dragged;
+}
+
 HouseSave::NodeState HouseSave::stateOf(const SceneNode& n, const std::vector<Component*>& drawables) const {
     NodeState st;
+    st.parentNode = n.parent();
     if (SceneNode* p = n.parent()) {
         auto it = ids_.find(p);
         st.parent = it == ids_.end() || it->second.first.get() != p ? "?" : it->second.second;
@@ -417,20 +440,27 @@ void HouseSave::watch() {
     bool allStill = true;
     for (Tracked& t : tracked_) {
         if (!t.node) continue;
-        NodeState now = stateOf(t);
-        if (now == t.last) {
+        if (unchanged(t)) {
             if (t.still < kQuietFrames) ++t.still;
-            if (t.still >= 2 && !now.dragged && now.parent != "?") {
-                t.rest = now;
+            // Unmoved two frames: where it came to rest.
+            if (t.still == 2 && !t.last.dragged && t.last.parent != "?") {
+                t.rest = t.last;
                 t.hasRest = true;
             }
         } else {
-            t.still = 0;
-            t.last = std::move(now);
+            NodeState now = stateOf(t);
+            if (now == t.last) {
+                if (t.still < kQuietFrames) ++t.still;  // only the tree's shape changed elsewhere
+            } else {
+                t.still = 0;
+                t.last = std::move(now);
+            }
         }
         if (t.still < kQuietFrames || t.last.dragged) allStill = false;
     }
+    // A look at most every few seconds: a script's own state may change without a move.
     if (!allStill || engine_.unscaledTime() - lastSave_ < kMinSaveGap) return;
+    lastSave_ = engine_.unscaledTime();
     Json room = capture(false);
     const Json* before = savedRoom(tracking_->name());
     if (before && *before == room) return;

@@ -101,6 +101,7 @@ public:
 private:
     struct NodeState {
         std::string parent;  // "" for a root, "?" when the parent has no id (made at run time)
+        const SceneNode* parentNode = nullptr;  // to tell a move cheaply, never followed
         Vec3 position, scale;
         Quat rotation;
         std::vector<int> orders;
@@ -130,6 +131,8 @@ private:
     std::vector<std::pair<SceneNode*, std::string>> assignIds(Scene& s) const;
     NodeState stateOf(const SceneNode& n, const std::vector<Component*>& drawables) const;
     NodeState stateOf(Tracked& t);
+    /// The node is as `t.last` says, told without building a state.
+    bool unchanged(Tracked& t);
     void ownDrawables(const SceneNode& n, std::vector<Component*>& out, bool top) const;
     void watch();
     Json capture(bool settle);
