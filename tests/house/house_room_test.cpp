@@ -283,3 +283,41 @@ TEST(HouseRooms, ADropThatCameToRestIsSavedWithoutLeavingTheRoom) {
 
 }  // namespace
 }  // namespace boo::test
+
+namespace boo::test {
+namespace {
+
+// Left in the moment a dropped glass flies to its place: it comes back at rest, where
+// it was before or where it landed, never stopped in the air.
+TEST(HouseRooms, AGlassLeftInMidFlightComesBackAtRest) {
+    auto data = testDataDir();
+    Vec3 startLocal, landedLocal;
+    std::string start, landed;
+    {
+        HouseWorld w(data / "fresh");
+        w.load("ToyandKitchenScene");
+        start = w.pathOf("Glass1");
+        startLocal = w.named("Glass1")->localPosition();
+        w.play("glass_to_bookshelf.txt");
+        landed = w.pathOf("Glass1");
+        landedLocal = w.named("Glass1")->localPosition();
+    }
+    for (std::size_t leaveAt : {25u, 26u, 28u, 32u}) {
+        auto dir = data / std::to_string(leaveAt);
+        HouseWorld w(dir);
+        w.load("ToyandKitchenScene");
+        w.play("glass_to_bookshelf.txt", 0, leaveAt);
+        w.load("HallScene");
+        w.load("ToyandKitchenScene");
+        SceneNode* glass = w.named("Glass1");
+        ASSERT_TRUE(glass);
+        EXPECT_FALSE(onDragLayer(glass)) << leaveAt;
+        bool before = glass->path() == start && Vec3::distance(glass->localPosition(), startLocal) < 1e-4f;
+        bool after = glass->path() == landed && Vec3::distance(glass->localPosition(), landedLocal) < 1e-4f;
+        EXPECT_TRUE(before || after) << "left at frame " << leaveAt << ": " << glass->path() << " at "
+                                     << glass->localPosition().x << ", " << glass->localPosition().y;
+    }
+}
+
+}  // namespace
+}  // namespace boo::test
