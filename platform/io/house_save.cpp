@@ -312,15 +312,16 @@ void HouseSave::restore(Scene& built) {
     restored_ = nullptr;
     pendingIds_.clear();
     if (!enabled() || !isRoom(built.name())) return;
-    pendingIds_ = assignIds(built);
+    std::vector<std::pair<SceneNode*, std::string>> ids = assignIds(built);
+    for (auto& [node, id] : ids) pendingIds_.emplace_back(Ref<SceneNode>(node), id);
     restored_ = &built;
     const Json* room = savedRoom(built.name());
     if (!room) return;
     std::unordered_map<std::string, SceneNode*> byId;
-    for (auto& [node, id] : pendingIds_) byId.emplace(id, node);
+    for (auto& [node, id] : ids) byId.emplace(id, node);
     const Json& nodes = room->at("nodes");
     int skipped = 0;
-    for (auto& [node, id] : pendingIds_) {
+    for (auto& [node, id] : ids) {
         if (!remembered(*node)) continue;
         auto it = nodes.find(id);
         if (it == nodes.end()) continue;  // new to the room: its scene place
@@ -335,8 +336,8 @@ void HouseSave::restore(Scene& built) {
             parent = found->second;
         }
         float pos[3], scale[3], rot[4] = {0, 0, 0, 1};
-        readFloats(e["position"], 3, pos);
-        readFloats(e["scale"], 3, scale);
+        readFloats(e.at("position"), 3, pos);
+        readFloats(e.at("scale"), 3, scale);
         if (auto r = e.find("rotation"); r != e.end()) readFloats(*r, 4, rot);
         if (node->parent() != parent) node->setParent(parent, false);
         node->setLocalPosition({pos[0], pos[1], pos[2]});
@@ -365,9 +366,10 @@ void HouseSave::onSceneLoaded(Scene& s) {
     quietFrames_ = 0;
     if (restored_ != &s) return;
     restored_ = nullptr;
-    for (auto& [node, id] : pendingIds_) {
-        if (!node->alive()) continue;
-        ids_.emplace(node, std::make_pair(Ref<SceneNode>(node), id));
+    for (auto& [ref, id] : pendingIds_) {
+        SceneNode* node = ref.get();
+        if (!node || !node->alive()) continue;
+        ids_.emplace(node, std::make_pair(ref, id));
         if (remembered(*node)) tracked_.push_back({Ref<SceneNode>(node), id, {}, {}, false, 0});
     }
     pendingIds_.clear();

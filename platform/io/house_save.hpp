@@ -151,7 +151,8 @@ private:
     // The running room.
     const Scene* tracking_ = nullptr;
     const Scene* restored_ = nullptr;  // built by restore(), waiting to come to life
-    std::vector<std::pair<SceneNode*, std::string>> pendingIds_;
+    // Handles: a node may destroy itself while the room comes to life.
+    std::vector<std::pair<Ref<SceneNode>, std::string>> pendingIds_;
     std::unordered_map<const SceneNode*, std::pair<Ref<SceneNode>, std::string>> ids_;
     std::vector<Tracked> tracked_;
     int quietFrames_ = 0;
