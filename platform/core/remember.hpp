@@ -46,7 +46,8 @@ public:
         const auto* v = find(key);
         if (!v || !v->is_number_integer()) return fallback;
         long long x = v->get<long long>();
-        return x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max() ? fallback : static_cast<int>(x);
+        return x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max() ? fallback
+                                                                                          : static_cast<int>(x);
     }
     float get(std::string_view key, float fallback) const {
         const auto* v = find(key);

@@ -54,13 +54,15 @@ std::string checkNode(const Json& n) {
         } else if (key == "order") {
             if (!v.is_array() || v.size() > HouseSave::kMaxNodes) return "order is not a short list";
             for (auto& o : v)
-                if (!o.is_number_integer() || std::llabs(o.get<long long>()) > 1000000) return "order is not whole numbers";
+                if (!o.is_number_integer() || std::llabs(o.get<long long>()) > 1000000)
+                    return "order is not whole numbers";
         } else if (key == "active") {
             if (!v.is_boolean()) return "active is not true or false";
         } else if (key == "state") {
             if (!v.is_object()) return "state is not an object";
             for (auto& [type, s] : v.items())
-                if (!s.is_object() || s.dump().size() > HouseSave::kMaxStateBytes) return "state of " + type + " is too big";
+                if (!s.is_object() || s.dump().size() > HouseSave::kMaxStateBytes)
+                    return "state of " + type + " is too big";
         }
     }
     if (!n.contains("position") || !n.contains("scale")) return "no position or scale";
@@ -121,7 +123,8 @@ HouseSave::Parsed HouseSave::parse(std::string_view text) {
     auto sum = doc.find("checksum");
     if (rooms == doc.end() || !rooms->is_object()) return bad("no rooms");
     if (sum == doc.end() || !sum->is_string()) return bad("no checksum");
-    if (sum->get<std::string>() != checksumOf(rooms->dump())) return bad("the checksum does not match (edited or damaged)");
+    if (sum->get<std::string>() != checksumOf(rooms->dump()))
+        return bad("the checksum does not match (edited or damaged)");
     if (rooms->size() > kMaxRooms) return bad(std::to_string(rooms->size()) + " rooms, far more than a house has");
     for (auto& [name, room] : rooms->items()) {
         if (std::string why = checkRoom(room); !why.empty()) {
@@ -273,9 +276,8 @@ bool HouseSave::unchanged(Tracked& t) {
     if (n.parent() != s.parentNode || n.activeSelf() != s.active) return false;
     Vec3 p = n.localPosition(), sc = n.localScale();
     Quat q = n.localRotation();
-    if (p.x != s.position.x || p.y != s.position.y || p.z != s.position.z || sc.x != s.scale.x ||
-        sc.y != s.scale.y || sc.z != s.scale.z || q.x != s.rotation.x || q.y != s.rotation.y ||
-        q.z != s.rotation.z || q.w != s.rotation.w)
+    if (p.x != s.position.x || p.y != s.position.y || p.z != s.position.z || sc.x != s.scale.x || sc.y != s.scale.y ||
+        sc.z != s.scale.z || q.x != s.rotation.x || q.y != s.rotation.y || q.z != s.rotation.z || q.w != s.rotation.w)
         return false;
     if (t.drawables.size() != s.orders.size()) return false;
     bool dragged = false;
@@ -355,8 +357,8 @@ void HouseSave::restore(Scene& built) {
                     static_cast<Drawable*>(drawables[i])->sortingOrder = static_cast<int>((*o)[i].get<long long>());
         }
     }
-    if (skipped) logWarn("house: {} of {}'s saved objects had nowhere to go and keep their scene place", skipped,
-                         built.name());
+    if (skipped)
+        logWarn("house: {} of {}'s saved objects had nowhere to go and keep their scene place", skipped, built.name());
 }
 
 void HouseSave::onSceneLoaded(Scene& s) {

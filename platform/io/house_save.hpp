@@ -100,7 +100,7 @@ public:
 
 private:
     struct NodeState {
-        std::string parent;  // "" for a root, "?" when the parent has no id (made at run time)
+        std::string parent;                     // "" for a root, "?" when the parent has no id (made at run time)
         const SceneNode* parentNode = nullptr;  // to tell a move cheaply, never followed
         Vec3 position, scale;
         Quat rotation;
@@ -109,10 +109,9 @@ private:
         bool dragged = false;
         bool operator==(const NodeState& o) const {
             return parent == o.parent && position.x == o.position.x && position.y == o.position.y &&
-                   position.z == o.position.z && scale.x == o.scale.x && scale.y == o.scale.y &&
-                   scale.z == o.scale.z && rotation.x == o.rotation.x && rotation.y == o.rotation.y &&
-                   rotation.z == o.rotation.z && rotation.w == o.rotation.w && orders == o.orders &&
-                   active == o.active && dragged == o.dragged;
+                   position.z == o.position.z && scale.x == o.scale.x && scale.y == o.scale.y && scale.z == o.scale.z &&
+                   rotation.x == o.rotation.x && rotation.y == o.rotation.y && rotation.z == o.rotation.z &&
+                   rotation.w == o.rotation.w && orders == o.orders && active == o.active && dragged == o.dragged;
         }
     };
     struct Tracked {

@@ -103,9 +103,8 @@ void SceneLoader::readOnePerNode(const Json& rules, const std::string& label) {
     }
     for (auto& [kind, types] : rules.items()) {
         std::string field = "onePerNode." + kind;
-        if (!types.is_array() || types.empty() || !std::all_of(types.begin(), types.end(), [](auto& t) {
-                return t.is_string();
-            })) {
+        if (!types.is_array() || types.empty() ||
+            !std::all_of(types.begin(), types.end(), [](auto& t) { return t.is_string(); })) {
             buildListErrors_.add({label, "", field, "expected a list of script types"});
             continue;
         }

@@ -80,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     boo::Json rooms = boo::Json::parse(bytes, nullptr, false);
     if (rooms.is_discarded()) return 0;
     boo::HouseSave::Parsed signedRead = boo::HouseSave::parse(boo::HouseSave::serialize(rooms));
-    if (!signedRead.unreadable && boo::HouseSave::parse(boo::HouseSave::serialize(signedRead.rooms)).rooms !=
-                                      signedRead.rooms)
+    if (!signedRead.unreadable &&
+        boo::HouseSave::parse(boo::HouseSave::serialize(signedRead.rooms)).rooms != signedRead.rooms)
         __builtin_trap();  // what reads must write back the same
     writeFile(dir / "house.json", boo::HouseSave::serialize(rooms));
     house.open(dir / "house.json");

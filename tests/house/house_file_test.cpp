@@ -33,8 +33,12 @@ struct LogLines {
 };
 
 Json aRoom(const std::string& id, float x) {
-    Json n = {{"parent", "Room/Shelf"}, {"position", {x, 2.0, 0.0}}, {"rotation", {0, 0, 0, 1}},
-              {"scale", {1, 1, 1}}, {"order", {3}}, {"active", true}};
+    Json n = {{"parent", "Room/Shelf"},
+              {"position", {x, 2.0, 0.0}},
+              {"rotation", {0, 0, 0, 1}},
+              {"scale", {1, 1, 1}},
+              {"order", {3}},
+              {"active", true}};
     return Json{{"nodes", {{id, n}}}};
 }
 

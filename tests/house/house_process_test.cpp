@@ -2,11 +2,11 @@
 // game ended (by quitting, or killed at any moment), and started again on the same
 // folder. The scene folder is the game's own with its rooms listed as remembered.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -68,7 +68,8 @@ int run(const std::vector<std::string>& args) {
 }
 
 std::vector<std::string> game(const fs::path& scenes, const fs::path& data, std::vector<std::string> more) {
-    std::vector<std::string> a = {"--headless", "--seed", "1", "--scenes", scenes.string(), "--data-dir", data.string()};
+    std::vector<std::string> a = {"--headless",    "--seed",     "1",          "--scenes",
+                                  scenes.string(), "--data-dir", data.string()};
     a.insert(a.end(), more.begin(), more.end());
     return a;
 }
@@ -88,19 +89,19 @@ TEST(HouseProcess, AGlassLeftOnTheBookshelfIsThereWhenTheGameStartsAgain) {
     fs::path dir = testDataDir();
     fs::path scenes = scenesWithRooms(dir);
     fs::path data = dir / "data";
-    ASSERT_EQ(run(game(scenes, data, {"--scene", "ToyandKitchenScene", "--frames", "1", "--dump",
-                                      (dir / "fresh.json").string()})),
+    ASSERT_EQ(run(game(scenes, data,
+                       {"--scene", "ToyandKitchenScene", "--frames", "1", "--dump", (dir / "fresh.json").string()})),
               0);
     std::string start = dumpedPath(dir / "fresh.json", "Glass1");
     ASSERT_NE(start, kBookshelf);
     fs::remove_all(data);
-    ASSERT_EQ(run(game(scenes, data, {"--scene", "ToyandKitchenScene", "--replay",
-                                      session("glass_to_bookshelf.txt").string(), "--dump",
-                                      (dir / "played.json").string()})),
+    ASSERT_EQ(run(game(scenes, data,
+                       {"--scene", "ToyandKitchenScene", "--replay", session("glass_to_bookshelf.txt").string(),
+                        "--dump", (dir / "played.json").string()})),
               0);
     ASSERT_EQ(dumpedPath(dir / "played.json", "Glass1"), kBookshelf);
-    ASSERT_EQ(run(game(scenes, data, {"--scene", "ToyandKitchenScene", "--frames", "1", "--dump",
-                                      (dir / "again.json").string()})),
+    ASSERT_EQ(run(game(scenes, data,
+                       {"--scene", "ToyandKitchenScene", "--frames", "1", "--dump", (dir / "again.json").string()})),
               0);
     EXPECT_EQ(dumpedPath(dir / "again.json", "Glass1"), kBookshelf);
     // The same place to the last digit: what the child saw is what comes back.
@@ -136,8 +137,8 @@ TEST(HouseProcess, KilledAtAnyMomentTheHouseStillReadsAndEachRoomIsASavedState) 
     fs::path scenes = scenesWithRooms(dir);
     fs::path data = dir / "data";
     fs::path played = roomChangingSession(dir);
-    ASSERT_EQ(run(game(scenes, dir / "fresh", {"--scene", "ToyandKitchenScene", "--frames", "1", "--dump",
-                                               (dir / "fresh.json").string()})),
+    ASSERT_EQ(run(game(scenes, dir / "fresh",
+                       {"--scene", "ToyandKitchenScene", "--frames", "1", "--dump", (dir / "fresh.json").string()})),
               0);
     std::string start = dumpedPath(dir / "fresh.json", "Glass1");
     // How long a whole session takes here, so the kills fall across all of it.

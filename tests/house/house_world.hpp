@@ -15,8 +15,8 @@
 namespace boo::test {
 
 inline const std::vector<std::string>& houseRooms() {
-    static const std::vector<std::string> rooms = {"HouseOutDoor", "HallScene", "ToyandKitchenScene",
-                                                   "WashroomScene", "PlayGroundScene"};
+    static const std::vector<std::string> rooms = {"HouseOutDoor", "HallScene", "ToyandKitchenScene", "WashroomScene",
+                                                   "PlayGroundScene"};
     return rooms;
 }
 
