@@ -126,6 +126,8 @@ TEST(HouseRooms, WhatTheSaveNamesThatTheRoomNoLongerHasIsSkipped) {
     w.load(kKitchen);
     EXPECT_EQ(w.pathOf("Glass1"), start);
     EXPECT_EQ(w.pathOf("Glass2"), "Room/Kitchen/WallCabinetRight/ShelfLower/Point1/Glass2");
+    // What the save does not know at all takes its scene place.
+    EXPECT_EQ(w.pathOf("Glass3"), "Room/Kitchen/Worktop/CounterTop/Point2/Glass3");
     w.frames(5);
 }
 
