@@ -180,6 +180,7 @@ struct Game {
 
     // The screenshot and the dump of the last frame; the exit code.
     int finish() {
+        engine.appLeaving();  // the house as it is now (the window path ends in exit())
         recorder.close();
         int code = 0;
         if (!f.screenshot.empty()) {
@@ -368,7 +369,7 @@ int main(int argc, char** argv) {
     int code = game->finish();
     // The window is already gone: leave now rather than wait for the sound card,
     // the window system and every scene object to be taken down. Settings are on
-    // disk at every change, so there is nothing left to save. exit() skips this
+    // disk at every change and finish() wrote the house, so there is nothing left to save. exit() skips this
     // function's objects but still runs what libraries registered for the end (a
     // profiler's or a frame timer's report among them).
     spdlog::shutdown();

@@ -43,6 +43,31 @@ void AnimationPlayer::play(const std::string& state) {
     logWarn("{} has no animation state '{}'", node().path(), state);
 }
 
+void AnimationPlayer::remember(StateWriter& out) const {
+    int i = index();
+    if (i < 0) return;
+    const AnimationClip* c = &clips[static_cast<std::size_t>(i)];
+    // Where a one-shot is heading, not a moment of it.
+    if (!c->loop && !c->next.empty())
+        if (const AnimationClip* n = clip(c->next)) c = n;
+    if (c == &clips.front()) return;  // the default: what a fresh room shows anyway
+    out.set("state", c->name);
+}
+
+void AnimationPlayer::recall(const StateReader& in) {
+    std::string state = in.get("state", "");
+    const AnimationClip* c = clip(state);
+    if (!c) return;  // a state this look no longer has: the default stays
+    play(state);
+    if (!c->loop && c->next.empty()) {
+        // Straight to its held last pose; its events belonged to the moment it played.
+        time_ = c->length;
+        fresh_ = false;
+        finished_ = true;
+        sample(*c, time_);
+    }
+}
+
 void AnimationPlayer::restart() {
     if (int i = index(); i >= 0) begin(i);
 }

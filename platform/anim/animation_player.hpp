@@ -14,6 +14,8 @@
 //  - a non-looping clip holds its last pose at its end, or goes on to its `next` state;
 //  - each event fires once whenever the playhead passes its time, loop wraps included;
 //  - switching the component off (enabled flag) freezes the pose; on, it resumes.
+//  - a remembered room keeps the state it rests in: a state on its way to a next
+//    one is kept as that next one, a held last pose comes back held, without events.
 
 #include <set>
 #include <string>
@@ -23,10 +25,11 @@
 #include "platform/anim/animation_clip.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
+#include "platform/core/remember.hpp"
 
 namespace boo {
 
-class AnimationPlayer : public Component {
+class AnimationPlayer : public Component, public Remembers {
 public:
     /// The states, in order; clips[0] is the default. Set by scene data.
     std::vector<AnimationClip> clips;
@@ -49,6 +52,9 @@ public:
     void awake() override;
     void onEnable() override;
     void onDisable() override;
+
+    void remember(StateWriter& out) const override;
+    void recall(const StateReader& in) override;
 
 private:
     int index() const;

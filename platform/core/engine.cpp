@@ -32,6 +32,7 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+    appLeaving();
     // Scripts hear onDisable/onDestroy so that class-wide events are left clean.
     unloadScene(*active_);
     unloadScene(*persistent_);
@@ -205,6 +206,7 @@ void Engine::unloadScene(Scene& s) {
 }
 
 void Engine::replaceScene(std::unique_ptr<Scene> scene) {
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->onSceneLeaving(*active_);
     unloadScene(*active_);
     // Its tasks end with it; tasks of the surviving nodes go on.
     std::erase_if(tasks_, [](const RunningTask& t) { return !t.owner; });
@@ -221,6 +223,10 @@ void Engine::replaceScene(std::unique_ptr<Scene> scene) {
     // A duplicate that destroyed itself on creation is gone before any first frame.
     flushDestroys();
     for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->onSceneLoaded(*active_);
+}
+
+void Engine::appLeaving() {
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->onAppLeaving();
 }
 
 bool Engine::loadNow(const std::string& name, std::string* error) {

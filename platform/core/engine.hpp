@@ -61,6 +61,10 @@ public:
     virtual void onSceneUnloading(Scene&) {}
     /// A new scene has just come to life.
     virtual void onSceneLoaded(Scene&) {}
+    /// The running scene is about to be replaced, before any of its hooks run.
+    virtual void onSceneLeaving(Scene&) {}
+    /// The app is going to the background or ending: what must last is kept now.
+    virtual void onAppLeaving() {}
 };
 
 /// Builds a scene by name; the loader in io/ provides it. Errors are values.
@@ -142,6 +146,8 @@ public:
     /// Brings a freshly built scene to life in place of the current one.
     void replaceScene(std::unique_ptr<Scene> scene);
     const std::string& lastLoadError() const { return lastLoadError_; }
+    /// The app goes to the background or is about to end (the binding says so).
+    void appLeaving();
 
     // --- look-ups -------------------------------------------------------------
     /// Every node in pre-order: the running scene, then the surviving nodes.

@@ -4,9 +4,42 @@
 
 #include "platform/core/log.hpp"
 #include "platform/io/file_io.hpp"
+#include "platform/io/house_save.hpp"
 #include "platform/io/scene_builder.hpp"
+#include "platform/io/settings_store.hpp"
 
 namespace boo {
+
+namespace {
+// build.json's "remembered": { "rooms": ["HallScene", …], "types": ["CharacterManager"] }: the
+// scenes the house keeps as they were left, and what besides the holdable scripts makes a
+// node one it keeps. Without it no scene is remembered.
+void readRemembered(const Json& v, const std::string& label, SceneErrors& errors, std::vector<std::string>& rooms,
+                    std::vector<const TypeDesc*>& types) {
+    if (!v.is_object()) {
+        errors.add({label, "", "remembered", "expected { \"rooms\": [\"HallScene\"], \"types\": [\"…\"] }"});
+        return;
+    }
+    for (auto& [key, list] : v.items()) {
+        std::string field = "remembered." + key;
+        if ((key != "rooms" && key != "types") || !list.is_array()) {
+            errors.add({label, "", field, key == "rooms" || key == "types" ? "expected a list" : "unknown key"});
+            continue;
+        }
+        for (auto& e : list) {
+            if (!e.is_string()) {
+                errors.add({label, "", field, "not a name: " + e.dump()});
+            } else if (key == "rooms") {
+                rooms.push_back(e.get<std::string>());
+            } else if (const TypeDesc* td = Registry::instance().find(e.get<std::string>())) {
+                types.push_back(td);
+            } else {
+                errors.add({label, "", field, "unknown script type " + e.dump()});
+            }
+        }
+    }
+}
+}  // namespace
 
 SceneLoader::SceneLoader(Engine& engine) : engine_(engine) {}
 
@@ -22,6 +55,8 @@ void SceneLoader::setSceneDir(std::filesystem::path dir) {
     mustBeNamed_.clear();
     std::string label = (dir_ / "build.json").lexically_normal().string();
     std::string text, err;
+    std::vector<std::string> rooms;
+    std::vector<const TypeDesc*> kept;
     if (!readTextFile(dir_ / "build.json", text, err)) {
         buildListErrors_.add({label, "", "", "cannot read the build list: " + err});
     } else if (auto doc = SceneBuilder::parse(text, label, buildListErrors_)) {
@@ -46,12 +81,19 @@ void SceneLoader::setSceneDir(std::filesystem::path dir) {
                     readOnePerNode(value, label);
                 else if (key == "mustBeNamed")
                     readMustBeNamed(value, label);
+                else if (key == "remembered")
+                    readRemembered(value, label, buildListErrors_, rooms, kept);
                 else if (key != "scenes")
                     buildListErrors_.add({label, "", key, "unknown key '" + key + "'"});
             }
         }
     }
     if (!buildListErrors_.empty()) logError("scene build list: {}", buildListErrors_.summary());
+    for (const OnePerNode& rule : onePerNode())
+        if (rule.kind == "holdable") kept.insert(kept.end(), rule.types.begin(), rule.types.end());
+    HouseSave& house = engine_.system<HouseSave>();
+    house.setRooms(std::move(rooms));
+    house.setRememberedTypes(std::move(kept));
 }
 
 void SceneLoader::readOnePerNode(const Json& rules, const std::string& label) {
@@ -61,9 +103,8 @@ void SceneLoader::readOnePerNode(const Json& rules, const std::string& label) {
     }
     for (auto& [kind, types] : rules.items()) {
         std::string field = "onePerNode." + kind;
-        if (!types.is_array() || types.empty() || !std::all_of(types.begin(), types.end(), [](auto& t) {
-                return t.is_string();
-            })) {
+        if (!types.is_array() || types.empty() ||
+            !std::all_of(types.begin(), types.end(), [](auto& t) { return t.is_string(); })) {
             buildListErrors_.add({label, "", field, "expected a list of script types"});
             continue;
         }
@@ -161,11 +202,18 @@ SceneBuild SceneLoader::buildSceneText(const std::string& name, std::string_view
 
 SceneBuildResult SceneLoader::build(const std::string& name) {
     SceneBuild b = buildScene(name);
+    // Before its first frame, so the child never sees the start layout flash.
+    if (b.scene)
+        if (auto* house = engine_.findSystem<HouseSave>()) house->restore(*b.scene);
     return {std::move(b.scene), b.errors.summary()};
 }
 
 void SceneLoader::install() {
     engine_.setSceneFactory([this](const std::string& name) { return build(name); });
+    // The house is kept in the folder the settings use; settings in memory only, no house.
+    auto& settings = engine_.system<SettingsStore>();
+    auto& house = engine_.system<HouseSave>();
+    if (settings.isOpen() && !house.isOpen()) house.open(settings.file().parent_path() / HouseSave::kFileName);
 }
 
 std::vector<SceneError> SceneLoader::validateAll(std::vector<SceneError>* warnings) {

@@ -144,12 +144,17 @@ struct SdlWindow::Impl {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         cancelFingers(input);  // the lift will never reach us
                         break;
+                    case SDL_WINDOWEVENT_HIDDEN:  // also a browser tab put away
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        engine.appLeaving();
+                        break;
                     default:
                         break;
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 cancelFingers(input);
+                engine.appLeaving();  // a phone may end a backgrounded app without a word
                 break;
             case SDL_RENDER_DEVICE_RESET:
                 if (backend) backend->releaseTextures();  // the GPU lost them; they come back as drawn
