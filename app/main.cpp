@@ -221,7 +221,8 @@ int main(int argc, char** argv) {
     cli.add_option("--record", f.record, "write this session's input to a file");
     cli.add_option("--replay", f.replay, "play a recorded session's input back");
     cli.add_option("--dump", f.dump, "write the final state of the scene to this JSON file");
-    cli.add_option("--data-dir", f.dataDir, "folder for settings and the log (default: $BOOHOUSE_DATA_DIR, else ~/.local/share/boohouse)");
+    cli.add_option("--data-dir", f.dataDir,
+                   "folder for settings and the log (default: $BOOHOUSE_DATA_DIR, else ~/.local/share/boohouse)");
     cli.add_option("--assets", f.assets, "folder of cooked assets to use before the built-in ones");
     cli.add_option("--scenes", f.scenes, "folder of scene files (default: the game's own)");
     cli.add_option("--size", f.size, "window or headless screen size, WIDTHxHEIGHT")->capture_default_str();

@@ -14,9 +14,9 @@ namespace boo {
 
 namespace {
 
-constexpr std::string_view kNodeKeys[] = {"name",  "tag",    "layer",    "active",     "position",
+constexpr std::string_view kNodeKeys[] = {"name",     "tag",   "layer",  "active",   "position",
                                           "rotation", "scale", "groups", "children", "components"};
-constexpr std::string_view kInstanceKeys[] = {"prefab", "name",   "tag",      "layer",      "active",   "position",
+constexpr std::string_view kInstanceKeys[] = {"prefab",   "name",  "tag",    "layer",    "active",     "position",
                                               "rotation", "scale", "groups", "children", "components", "overrides"};
 constexpr std::string_view kSceneKeys[] = {"name", "groups", "nodes"};
 constexpr std::string_view kOverrideNodeKeys[] = {"tag", "layer", "active", "position", "rotation", "scale", "groups"};
@@ -27,8 +27,9 @@ constexpr std::string_view kOverrideNodeKeys[] = {"tag", "layer", "active", "pos
 constexpr char kToken = '\x01';
 
 bool groupName(std::string_view s) {
-    return !s.empty() && s.size() <= 64 &&
-           std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+    return !s.empty() && s.size() <= 64 && std::all_of(s.begin(), s.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
 }
 
 bool isGroupRef(const Json& j) { return j.is_string() && j.get_ref<const std::string&>().starts_with('@'); }
@@ -675,7 +676,8 @@ SceneBuilder::Group& SceneBuilder::resolveGroup(const std::string& name, std::ve
             }
             // Groups naming groups twice over can double with every step.
             if (members.size() + sub.members.size() > kMaxNodes) {
-                fail(*tableScope_, "", where, "the group would have more than " + std::to_string(kMaxNodes) + " members");
+                fail(*tableScope_, "", where,
+                     "the group would have more than " + std::to_string(kMaxNodes) + " members");
                 ok = false;
                 break;
             }
@@ -792,9 +794,9 @@ void SceneBuilder::checkRules() {
                 const TypeDesc* a = Registry::instance().typeOf(*first);
                 const TypeDesc* b = Registry::instance().typeOf(*c);
                 std::string an = a ? a->name : "?", bn = b ? b->name : "?";
-                errors_.add({file, n.path(), bn,
-                             "a node carries one " + rule.kind + " script, and this one has two (" + an + " and " + bn +
-                                 ")"});
+                errors_.add(
+                    {file, n.path(), bn,
+                     "a node carries one " + rule.kind + " script, and this one has two (" + an + " and " + bn + ")"});
             }
         }
     };

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Garden, TheRunningTap,
 // The child's session: the can set down along the path, a seed bag under the tap,
 // the tap on for 3 s.
 TEST(TheRunningTapRecorded, ASeedBagUnderTheTapFillsNoCanElsewhere) {
-    World w(RoomWorld::sized());
+    World w(RealRoom::sized());
     ASSERT_TRUE(w.engine.loadNow("HouseOutDoor"));
     w.frames();
     Ref<SceneNode> can = w.engine.find("WaterCan");
@@ -137,7 +137,7 @@ TEST(GardenPrize, TheGrownFlowerIsDrawnInFrontOfTheToolsThatGrewIt) {
 
 TEST(GardenPrize, AShovelLetGoRightOnTheGrownFlowerIsDrawnBehindIt) {
     // The recorded session grows the flower, then carries the shovel back onto it.
-    RuntimeOptions o = RoomWorld::sized();
+    RuntimeOptions o = RealRoom::sized();
     World w(o);
     ASSERT_TRUE(w.engine.loadNow("HouseOutDoor"));
     std::string err;
@@ -197,7 +197,7 @@ TEST(BasketRide, TheToyLandsInTheBasketBeforeItRidesAndIsLetGoAtTheBottom) {
 // The child's session: the soccer ball dropped into the basket from a little above it.
 // Frame by frame, the ball must ride in the basket and be let go at the bottom.
 TEST(BasketRideRecorded, TheBallRidesInTheBasketAndIsLetGoAtTheBottom) {
-    World w(RoomWorld::sized());
+    World w(RealRoom::sized());
     ASSERT_TRUE(w.engine.loadNow("PlayGroundScene"));
     std::string err;
     auto rec = loadRecording(std::string(BOO_SOURCE_DIR) + "/tests/rooms/sessions/ball_rides_the_basket_lift.txt", err);

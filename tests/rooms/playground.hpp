@@ -10,12 +10,9 @@
 
 namespace boo::test {
 
-inline constexpr const char* kBar = "Main Camera/CharacterBar/Bar";
-
 struct Playground : RoomWorld {
     explicit Playground(const std::string& scene = "PlayGroundScene") : RoomWorld(scene) {}
 
-    CharacterBarController& bar() { return *at(kBar).getComponent<CharacterBarController>(); }
     static std::string state(SceneNode& n) { return n.getComponent<AnimationPlayer>()->currentState(); }
     static bool draggable(SceneNode& n) { return n.getComponent<Interactable>()->isAllowToDrag; }
 

@@ -1,90 +1,30 @@
 #pragma once
-// A real room scene on a 1600 × 720 screen, driven by a finger at world points.
-// With BOO_RECORD_SESSION=FILE in the environment the input is written as a session
-// recording from the scene's first frame (that is how the recorded sessions of these
-// tests were made).
+// The real-room fixture as these tests drive it: a finger at world points, each
+// press, move and lift a frame of its own, and a carried toy held until let go.
+// (BOO_RECORD_SESSION records the input, as every RealRoom does.)
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <stdexcept>
 #include <string>
 
-#include "platform/core/scene.hpp"
-#include "platform/core/scene_node.hpp"
-#include "platform/headless/session.hpp"
 #include "platform/render/camera.hpp"
-#include "room/camera_controller.hpp"
-#include "room/game_manager.hpp"
 #include "room/item_mover.hpp"
-#include "shell/bg_sound_controller.hpp"
-#include "support/world.hpp"
+#include "support/real_room.hpp"
 
 namespace boo::test {
 
-struct RoomWorld : World {
-    explicit RoomWorld(const std::string& scene) : World(sized()) {
-        if (const char* file = std::getenv("BOO_RECORD_SESSION")) {
-            std::string err;
-            recording = recorder.open(file, 1600, 720, err);
-            EXPECT_TRUE(recording) << err;
-            input().onPushed = [this](const InputEvent& ev) { recorder.event(ev); };
-        }
-        EXPECT_TRUE(engine.loadNow(scene));
-        step(2);
-    }
-    ~RoomWorld() {
-        if (recording) recorder.close();
-    }
-    static RuntimeOptions sized() {
-        RuntimeOptions o = defaultOptions();
-        o.width = 1600;
-        o.height = 720;
-        return o;
-    }
+struct RoomWorld : RealRoom {
+    explicit RoomWorld(const std::string& scene) : RealRoom(scene, sized()) {}
 
-    void step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            if (recording) recorder.frame(1.0f / 60);
-            engine.frame(1.0f / 60);
-        }
-    }
-    void seconds(float s) { step(static_cast<int>(s * 60) + 1); }
-    void down(Vec3 w) {
-        input().fingerDown(0, px(w));
-        step();
-    }
-    void move(Vec3 w) {
-        input().fingerMove(0, px(w));
-        step();
-    }
-    void up(Vec3 w) {
-        input().fingerUp(0, px(w));
-        step();
-    }
+    void step(int n = 1) { frames(n); }
+    void down(Vec3 w) { press(px(w)); }
+    void move(Vec3 w) { drag(px(w)); }
+    void up(Vec3 w) { release(px(w)); }
     void tap(Vec3 w) {
         down(w);
         up(w);
         step(5);
-    }
-
-    SceneNode& at(std::string_view path) {
-        SceneNode* n = engine.activeScene().findPath(path);
-        EXPECT_NE(n, nullptr) << path;
-        if (!n) throw std::runtime_error(std::string(path));
-        return *n;
-    }
-    template <class T>
-    T& script(std::string_view path) {
-        T* t = at(path).getComponent<T>();
-        EXPECT_NE(t, nullptr) << path;
-        if (!t) throw std::runtime_error(std::string(path));
-        return *t;
-    }
-    Vec2 px(Vec3 world) {
-        Vec3 s = Camera::main()->worldToScreen(world);
-        return {s.x, s.y};
     }
     /// Drags empty sky sideways so that the camera comes to world x (as far as it may).
     void panTo(float x) {
@@ -126,8 +66,6 @@ struct RoomWorld : World {
         return std::find(s.begin(), s.end(), clip) != s.end();
     }
 
-    SessionRecorder recorder;
-    bool recording = false;
     Vec3 heldAt;
 };
 
@@ -137,7 +75,7 @@ namespace boo::test {
 
 /// Plays a recorded session on `scene` from its first frame, as the headless game does.
 struct Replayed : World {
-    Replayed(const std::string& scene, const char* session) : World(RoomWorld::sized()) {
+    Replayed(const std::string& scene, const char* session) : World(RealRoom::sized()) {
         EXPECT_TRUE(engine.loadNow(scene));
         std::string err;
         auto rec = loadRecording(std::string(BOO_FIXTURES_DIR) + "/sessions/" + session, err);

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "support/real_room.hpp"
 #include "objects/interactable.hpp"
 #include "platform/io/scene_builder.hpp"
 #include "platform/io/scene_loader.hpp"
+#include "support/real_room.hpp"
 #include "support/world.hpp"
 
 namespace boo::test {
@@ -28,12 +28,17 @@ namespace fs = std::filesystem;
 std::string groupScene(const std::string& table, const std::string& areas, const std::string& aGroups = R"(["g"])") {
     const std::string trigger = R"({"type": "CollisionShape", "shape": "box", "isTrigger": true})";
     return R"({"name": "G", "groups": )" + table + R"(, "nodes": [
-        {"name": "A", "groups": )" + aGroups + R"(, "components": [)" + trigger + R"(]},
-        {"name": "B", "children": [{"name": "C", "groups": ["g", "h"], "components": [)" + trigger + R"(]}]},
-        {"name": "Twin", "groups": ["t"], "components": [)" + trigger + R"(]},
-        {"name": "Twin", "groups": ["t"], "components": [)" + trigger + R"(]},
+        {"name": "A", "groups": )" +
+           aGroups + R"(, "components": [)" + trigger + R"(]},
+        {"name": "B", "children": [{"name": "C", "groups": ["g", "h"], "components": [)" +
+           trigger + R"(]}]},
+        {"name": "Twin", "groups": ["t"], "components": [)" +
+           trigger + R"(]},
+        {"name": "Twin", "groups": ["t"], "components": [)" +
+           trigger + R"(]},
         {"name": "Toy", "components": [{"type": "CollisionShape", "shape": "box"},
-                                       {"type": "Interactable", "arrayOfAreasToCollideWith": )" + areas + R"(}]}]})";
+                                       {"type": "Interactable", "arrayOfAreasToCollideWith": )" +
+           areas + R"(}]}]})";
 }
 
 // The members as "path" (with "#2" for the second of two nodes of one path).
@@ -55,11 +60,17 @@ TEST(SceneGroups, AFieldNamingGroupsGetsTheirMembersInTheirOrder) {
     };
     const Case cases[] = {
         {"the field is one group: its nodes in tree order", "{}", R"("@g")", {"A", "B/C"}},
-        {"groups and plain references stay as written", "{}", R"(["@h", "A#CollisionShape", "@g"])",
+        {"groups and plain references stay as written",
+         "{}",
+         R"(["@h", "A#CollisionShape", "@g"])",
          {"B/C", "A", "A", "B/C"}},
-        {"the scene's own listing comes before the nodes that joined", R"({"g": ["B/C"]})", R"("@g")",
+        {"the scene's own listing comes before the nodes that joined",
+         R"({"g": ["B/C"]})",
+         R"("@g")",
          {"B/C", "A", "B/C"}},
-        {"a listed group may name other groups", R"({"all": ["@h", "A", "@t"]})", R"(["@all"])",
+        {"a listed group may name other groups",
+         R"({"all": ["@h", "A", "@t"]})",
+         R"(["@all"])",
          {"B/C", "A", "Twin", "Twin#2"}},
         {"siblings of one name are each their own member", "{}", R"("@t")", {"Twin", "Twin#2"}},
         {"an explicit list needs no group", "{}", R"(["B/C", "A"])", {"B/C", "A"}},
@@ -79,7 +90,8 @@ TEST(SceneGroups, AFieldNamingGroupsGetsTheirMembersInTheirOrder) {
 std::string doubling(int n) {
     std::string t = R"({"g0": ["A"])";
     for (int i = 1; i <= n; ++i)
-        t += ", \"g" + std::to_string(i) + "\": [\"@g" + std::to_string(i - 1) + "\", \"@g" + std::to_string(i - 1) + "\"]";
+        t += ", \"g" + std::to_string(i) + "\": [\"@g" + std::to_string(i - 1) + "\", \"@g" + std::to_string(i - 1) +
+             "\"]";
     return t + "}";
 }
 
@@ -99,7 +111,7 @@ TEST(SceneGroups, APrefabsNodesJoinInTheirFileOrThroughTheInstance) {
         {"name": "Boo", "prefab": "prefabs/characters/Boo"},
         {"name": "Toy", "components": [{"type": "CollisionShape", "shape": "box"},
             {"type": "Interactable", "arrayOfAreasToCollideWith": ["@seats", "@hands"]}]}]})",
-                                                                    "G.json");
+                                                                 "G.json");
     ASSERT_TRUE(b.errors.empty()) << b.errors.summary();
     EXPECT_EQ(areasOf(*b.scene), (std::vector<std::string>{"Chair/Seat", "Boo/HandLeft", "Boo/HandRight"}));
 }
@@ -201,8 +213,8 @@ TEST(SceneGroups, ANodeCarriesOneHoldableScript) {
         {"a balloon as it is", "Room/Balloons/BalloonA", Json::array(), ""},
         {"a balloon given an Interactable besides its AttacherObjects", "Room/Balloons/BalloonA",
          Json::array({{{"type", "Interactable"}}}), "(AttacherObjects and Interactable)"},
-        {"a toy given a second Interactable", "Room/BasketBall",
-         Json::array({{{"type", "Interactable"}}}), "(Interactable and Interactable)"},
+        {"a toy given a second Interactable", "Room/BasketBall", Json::array({{{"type", "Interactable"}}}),
+         "(Interactable and Interactable)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,8 +246,7 @@ TEST(SceneGroups, TheGameTellsTheLoaderWhatIsHoldable) {
     nodeAt(doc, "Room/Characters").at("children")[0]["components"] = Json::array({{{"type", "Interactable"}}});
     SceneBuild b = w.engine.system<SceneLoader>().buildSceneText("HallScene", doc.dump(), "Hall.json");
     ASSERT_FALSE(b.errors.empty());
-    EXPECT_NE(b.errors.summary().find("(CharacterManager and Interactable)"), std::string::npos)
-        << b.errors.summary();
+    EXPECT_NE(b.errors.summary().find("(CharacterManager and Interactable)"), std::string::npos) << b.errors.summary();
 }
 
 // ---- a new shelf in the kitchen --------------------------------------------------
@@ -245,7 +256,7 @@ TEST(SceneGroups, TheGameTellsTheLoaderWhatIsHoldable) {
 fs::path kitchenWithShelf(bool joins) {
     fs::path real = defaultOptions().sceneDir;
     fs::path dir = fs::temp_directory_path() / ("boo_shelf_" + std::to_string(joins) + "_" +
-                                                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                                                std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(dir);
     fs::copy(real, dir, fs::copy_options::recursive);
     Json doc = realScene("ToyandKitchenScene");

@@ -3,9 +3,13 @@
 // played as a child plays it: a finger pressed, dragged and lifted at world points,
 // time passing. The screen is a phone held sideways (1600 × 720) unless a test asks
 // for another: wide() shows the widest room whole, defaultOptions() is the engine's.
+// With BOO_RECORD_SESSION=FILE in the environment the input is written as a session
+// recording from the scene's first frame (that is how the tests' recorded sessions
+// are made).
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,6 +22,7 @@
 #include "platform/anim/animation_player.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/scene_node.hpp"
+#include "platform/headless/session.hpp"
 #include "platform/io/settings_store.hpp"
 #include "platform/physics/collision_shape.hpp"
 #include "platform/physics/physics.hpp"
@@ -40,6 +45,7 @@ struct RealRoom : World {
     /// `before` runs once the engine exists and before the scene loads (stored settings).
     template <class F>
     RealRoom(const std::string& scene, RuntimeOptions o, F before) : World(std::move(o)) {
+        recordFromEnvironment();
         before();
         std::string err;
         EXPECT_TRUE(engine.loadNow(scene, &err)) << scene << ": " << err;
@@ -47,6 +53,14 @@ struct RealRoom : World {
     }
     explicit RealRoom(const std::string& scene = "ToyandKitchenScene", RuntimeOptions o = sized())
         : RealRoom(scene, std::move(o), [] {}) {}
+    ~RealRoom() {
+        if (recording) recorder.close();
+    }
+    RealRoom(const RealRoom&) = delete;
+    RealRoom& operator=(const RealRoom&) = delete;
+
+    SessionRecorder recorder;
+    bool recording = false;
 
     static RuntimeOptions screen(int width) {
         RuntimeOptions o = defaultOptions();
@@ -221,6 +235,18 @@ struct RealRoom : World {
         tapButton();
         seconds(0.9f);
         ASSERT_TRUE(bar().isCharacterPanelOpen);
+    }
+
+private:
+    void recordFromEnvironment() {
+        const char* file = std::getenv("BOO_RECORD_SESSION");
+        if (!file) return;
+        std::string err;
+        recording = recorder.open(file, engine.screenWidth(), engine.screenHeight(), err);
+        EXPECT_TRUE(recording) << err;
+        if (!recording) return;
+        input().onPushed = [this](const InputEvent& ev) { recorder.event(ev); };
+        onFrame = [this](float dt) { recorder.frame(dt); };
     }
 };
 

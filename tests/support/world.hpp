@@ -2,6 +2,8 @@
 // A running engine with every system installed, for tests: step frames, press
 // and drag the first finger, read what sounded.
 
+#include <functional>
+
 #include "platform/audio/audio_device.hpp"
 #include "platform/audio/sound_clip.hpp"
 #include "platform/core/engine.hpp"
@@ -18,8 +20,13 @@ struct World {
     RecordingAudio& audio() { return *engine.system<Audio>().recorder(); }
     const SoundClip* clip(std::string_view path) { return engine.system<SoundLibrary>().get(path); }
     void frames(int n = 1, float dt = 1.0f / 60) {
-        for (int i = 0; i < n; ++i) engine.frame(dt);
+        for (int i = 0; i < n; ++i) {
+            if (onFrame) onFrame(dt);
+            engine.frame(dt);
+        }
     }
+    /// Called before every frame frames() runs (a session recorder's clock).
+    std::function<void(float)> onFrame;
     /// Finger 0 goes down at a pixel (origin bottom-left) and a frame runs.
     void press(Vec2 px) {
         input().fingerDown(0, px);
