@@ -195,6 +195,85 @@ bool isReadableFile(const std::filesystem::path& file) {
     return fileSource().open(file, err) != nullptr;
 }
 
+namespace {
+
+// A name the index may give: one file of this folder, nothing above or beside it.
+bool isPlainName(const std::string& n) {
+    return !n.empty() && n != "." && n != ".." && n.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
+}
+
+// An index is a list of names, never near this size.
+constexpr std::size_t kMaxIndexBytes = 1u << 20;
+
+bool parseIndex(const std::string& text, std::vector<std::string>& names, std::string& err) {
+    std::size_t at = 0;
+    std::size_t line = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string n = text.substr(at, end - at);
+        if (!n.empty() && n.back() == '\r') n.pop_back();
+        at = end + 1;
+        ++line;
+        if (line == 1) {
+            if (n != kFolderIndexHeader) {
+                err = "is not a folder index (its first line is not \"" + std::string(kFolderIndexHeader) + "\")";
+                return false;
+            }
+            continue;
+        }
+        if (n.empty()) continue;
+        if (!isPlainName(n)) {
+            err = "line " + std::to_string(line) + " ('" + n + "') is not a file of this folder";
+            return false;
+        }
+        names.push_back(std::move(n));
+    }
+    if (line == 0) {
+        err = "is empty";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+FolderListing listFolder(const std::filesystem::path& dir) {
+    FolderListing out;
+    std::filesystem::path indexFile = dir / std::string(kFolderIndexName);
+    std::string text, err;
+    if (readFile(indexFile, text, err, kMaxIndexBytes)) {
+        out.exists = true;
+        std::vector<std::string> names;
+        if (!parseIndex(text, names, err)) {
+            out.error = indexFile.string() + " " + err;
+            return out;
+        }
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        for (auto& n : names) (isReadableFile(dir / n) ? out.files : out.missing).push_back(std::move(n));
+        return out;
+    }
+    if (err != kNoSuchFile) {
+        out.exists = true;
+        out.error = "cannot read " + indexFile.string() + ": " + err;
+        return out;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return out;
+    out.exists = true;
+    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file(ec)) out.files.push_back(it->path().filename().string());
+    if (ec) {
+        out.files.clear();
+        out.error = "cannot list " + dir.string() + ": " + ec.message();
+        return out;
+    }
+    std::sort(out.files.begin(), out.files.end());
+    return out;
+}
+
 std::string atomicTempPrefix(const std::filesystem::path& file) { return file.filename().string() + ".tmp-"; }
 
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view data, std::string& err, unsigned mode) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace boo {
 
@@ -66,6 +67,25 @@ bool readFileHead(const std::filesystem::path& file, std::string& out, std::size
 
 /// True when the file can be opened for reading.
 bool isReadableFile(const std::filesystem::path& file);
+
+/// The file a cooked folder keeps its own list in: an app package or the page's packs
+/// cannot be listed, so the cook writes one beside the files: the header line, then
+/// one file name a line.
+inline constexpr std::string_view kFolderIndexName = ".folder-index";
+inline constexpr std::string_view kFolderIndexHeader = "boohouse folder index 1";
+
+/// The files of a folder the game lists (a picture folder, the scene folder).
+struct FolderListing {
+    std::vector<std::string> files;    // plain names, sorted, each there to be read
+    std::vector<std::string> missing;  // names the index gives that cannot be read
+    std::string error;                 // why nothing could be listed; empty when fine
+    bool exists = false;               // false when there is neither an index nor a folder
+};
+
+/// Lists `dir` from its index, read through the file layer; without one (the source
+/// tree, tests) from the folder itself. A broken index, or one naming anything but a
+/// plain file of the folder, lists nothing and says why.
+FolderListing listFolder(const std::filesystem::path& dir);
 
 /// Replaces `file` with `data` so that a crash leaves either the old or the new
 /// content, never a torn file: a temporary file in the same folder is written,

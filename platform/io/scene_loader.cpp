@@ -219,19 +219,20 @@ void SceneLoader::install() {
 std::vector<SceneError> SceneLoader::validateAll(std::vector<SceneError>* warnings) {
     std::vector<SceneError> out(buildListErrors_.list().begin(), buildListErrors_.list().end());
     std::string label = (dir_ / "build.json").lexically_normal().string();
-    std::error_code ec;
     for (std::size_t i = 0; i < buildList_.size(); ++i)
         if (!isReadableFile(sceneFile(buildList_[i])))
             out.push_back({label, "", "scenes[" + std::to_string(i) + "]",
                            "lists '" + buildList_[i] + "' but there is no " + sceneFile(buildList_[i]).string()});
     std::vector<std::string> names;
-    for (auto it = std::filesystem::directory_iterator(dir_, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec)) {
-        const auto& p = it->path();
-        if (p.extension() == ".json" && p.filename() != "build.json" && it->is_regular_file(ec))
-            names.push_back(p.stem().string());
+    FolderListing list = listFolder(dir_);
+    if (!list.error.empty()) out.push_back({dir_.string(), "", "", "cannot list the scene folder: " + list.error});
+    else if (!list.exists) out.push_back({dir_.string(), "", "", "cannot list the scene folder: there is no such folder"});
+    for (auto& m : list.missing)
+        out.push_back({dir_.string(), "", "", "the folder index names '" + m + "' but there is no such file"});
+    for (auto& f : list.files) {
+        std::filesystem::path p(f);
+        if (p.extension() == ".json" && p.filename() != "build.json") names.push_back(p.stem().string());
     }
-    if (ec) out.push_back({dir_.string(), "", "", "cannot list the scene folder: " + ec.message()});
     std::sort(names.begin(), names.end());
     for (auto& n : names) {
         SceneBuild b = buildScene(n);

@@ -199,13 +199,14 @@ const Sprite* SpriteLibrary::getOrPlaceholder(std::string_view path) {
 
 std::vector<const Sprite*> SpriteLibrary::loadAll(std::string_view folder) {
     std::vector<std::string> names;
-    std::error_code ec;
     for (auto& root : roots_) {
-        std::filesystem::path dir = root / std::filesystem::path(folder);
-        if (!std::filesystem::is_directory(dir, ec)) continue;
-        for (auto& e : std::filesystem::directory_iterator(dir, ec))
-            if (e.is_regular_file() && e.path().extension() == ".png" && !e.path().stem().string().ends_with("@2x"))
-                names.push_back(e.path().stem().string());
+        FolderListing list = listFolder(root / std::filesystem::path(folder));
+        if (!list.error.empty()) logError("cannot list the pictures of '{}': {}", folder, list.error);
+        for (auto& m : list.missing) logError("pictures of '{}': the folder index names {} but it is not there", folder, m);
+        for (auto& f : list.files) {
+            std::filesystem::path p(f);
+            if (p.extension() == ".png" && !p.stem().string().ends_with("@2x")) names.push_back(p.stem().string());
+        }
     }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
