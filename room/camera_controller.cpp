@@ -22,7 +22,7 @@ void CameraController::start() {
 }
 
 void CameraController::OnSceneChange() {
-    if (MainScript* hub = MainScript::instance().get()) bgTransform = hub->bgTransform;
+    if (MainScript* hub = MainScript::instance().get()) bgTransform = hub->def().bgTransform;
     computeLimits();
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/anim/animation_player.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/physics.hpp"
@@ -55,7 +55,7 @@ void ItemMover::start() {
     screenMaxHeight = MainScript::maxHeightFromCenter();
 }
 
-void ItemMover::update() { pressLockHolder = pressLock().describe(); }
+void ItemMover::update() { pressLockHolder_ = pressLock().describe(); }
 
 void ItemMover::onEnable() {
     // The mover hears every press first, whatever the scene order and however often
@@ -92,7 +92,7 @@ void ItemMover::OnTouchBegin(Vec3 mosPos) {
     if (pressLock().held()) return;
 
     Engine& e = Engine::current();
-    auto shapes = e.system<Physics>().overlapCircle(location.xy(), kPickRadius, interactableLayer);
+    auto shapes = e.system<Physics>().overlapCircle(location.xy(), kPickRadius, def_.interactableLayer);
     Holdable* best = nullptr;
     int bestOrder = -100;
     for (CollisionShape* s : shapes) {
@@ -133,7 +133,7 @@ Holdable* ItemMover::nearMiss(Vec2 at) {
     Holdable* best = nullptr;
     Rank bestRank{};
     for (CollisionShape* s :
-         Engine::current().system<Physics>().overlapCircle(at, kFingerWidth / 2, interactableLayer)) {
+         Engine::current().system<Physics>().overlapCircle(at, kFingerWidth / 2, def_.interactableLayer)) {
         auto* h = s->node().getComponent<Holdable>();
         if (!h || !h->alive() || !h->isAllowToDrag || h == best) continue;
         const SceneNode& n = h->node();
@@ -207,10 +207,10 @@ void ItemMover::OnTouchMoved() {
     float camY = cam->node().position().y;
     curPosition.y = std::min(std::max(curPosition.y, camY - screenMaxHeight), camY + screenMaxHeight);
     // Each stop bounds its own side, so a missing one leaves that side open.
-    if (SceneNode* l = leftStop.get()) curPosition.x = std::max(curPosition.x, l->position().x);
-    if (SceneNode* r = rightStop.get()) curPosition.x = std::min(curPosition.x, r->position().x);
+    if (SceneNode* l = def_.leftStop.get()) curPosition.x = std::max(curPosition.x, l->position().x);
+    if (SceneNode* r = def_.rightStop.get()) curPosition.x = std::min(curPosition.x, r->position().x);
     n->setPosition(curPosition);
-    if (isScalingEffectUse) ChangeMyScaleAccordingToWorld(n);
+    if (def_.isScalingEffectUse) ChangeMyScaleAccordingToWorld(n);
 }
 
 void ItemMover::OnTouchEnded() { startTask(x(selectedItem())); }
@@ -243,10 +243,10 @@ DelayedTask ItemMover::x(Ref<SceneNode> liftedWith) {
 
 float ItemMover::depthScaleAt(float y) const {
     // (TopYLimit + y - TopYLimit) / BottomYLimit: the top limit cancels out.
-    float t = BottomYLimit != 0 ? (TopYLimit + y - TopYLimit) / BottomYLimit : (y < 0 ? 1.0f : 0.0f);
+    float t = def_.BottomYLimit != 0 ? (def_.TopYLimit + y - def_.TopYLimit) / def_.BottomYLimit : (y < 0 ? 1.0f : 0.0f);
     if (!std::isfinite(t)) t = 0;
     t = clamp01(t);
-    return minScaling + (maxScaling - minScaling) * t;
+    return def_.minScaling + (def_.maxScaling - def_.minScaling) * t;
 }
 
 void ItemMover::ChangeMyScaleAccordingToWorld(SceneNode* objectToScale) {
@@ -259,9 +259,16 @@ void ItemMover::ChangeMyScaleAccordingToWorld(SceneNode* objectToScale) {
     objectToScale->setLocalScale({own.x * s, own.y * s, own.z * s});
 }
 
-BOO_COMPONENT(ItemMover,
-              (leftStop, rightStop, interactableLayer, isScalingEffectUse, TopYLimit, BottomYLimit, minScaling,
-               maxScaling, pressLockHolder),
-              ())
+BOO_SCRIPT(ItemMover, s) {
+    s.field("leftStop", &ItemMoverDef::leftStop);
+    s.field("rightStop", &ItemMoverDef::rightStop);
+    s.field("interactableLayer", &ItemMoverDef::interactableLayer);
+    s.field("isScalingEffectUse", &ItemMoverDef::isScalingEffectUse);
+    s.field("TopYLimit", &ItemMoverDef::TopYLimit);
+    s.field("BottomYLimit", &ItemMoverDef::BottomYLimit);
+    s.field("minScaling", &ItemMoverDef::minScaling);
+    s.field("maxScaling", &ItemMoverDef::maxScaling);
+    s.state("pressLockHolder", &ItemMover::pressLockHolder_);
+}
 
 }  // namespace boo

@@ -76,6 +76,17 @@ private:
     bool mover_ = false;
 };
 
+struct ItemMoverDef {
+    Ref<SceneNode> leftStop;
+    Ref<SceneNode> rightStop;
+    LayerMask interactableLayer = LayerMask::of(layers::InteractableObject);
+    bool isScalingEffectUse = true;
+    float TopYLimit = 0;
+    float BottomYLimit = -2;
+    float minScaling = 0.4f;
+    float maxScaling = 1;
+};
+
 class ItemMover : public Script {
 public:
     static Ref<ItemMover>& instance() { return gameState().slot<Ref<ItemMover>>(); }
@@ -96,15 +107,7 @@ public:
     static constexpr float kFingerWidth = 1.2f;
     static constexpr float kReleaseDelay = 0.05f;
 
-    // Scene data.
-    Ref<SceneNode> leftStop;
-    Ref<SceneNode> rightStop;
-    LayerMask interactableLayer = LayerMask::of(layers::InteractableObject);
-    bool isScalingEffectUse = true;
-    float TopYLimit = 0;
-    float BottomYLimit = -2;
-    float minScaling = 0.4f;
-    float maxScaling = 1;
+    const ItemMoverDef& def() const { return def_; }
 
     // Working state.
     Ref<Camera> myCamera;
@@ -113,9 +116,6 @@ public:
     Vec3 curScreenPoint;
     Vec3 curPosition;
     float screenMaxHeight = 0;
-    /// Who holds the press lock, as the scene dump shows it: the holder's path,
-    /// "(gone) path" when the holder was destroyed, empty when the lock is free.
-    std::string pressLockHolder;
 
     ItemMover() { wantsUpdate(); }
 
@@ -154,6 +154,11 @@ private:
     Camera* camera();
     Vec3 pointerWorld();
 
+    friend struct DefAccess;
+    ItemMoverDef def_;
+    /// Who holds the press lock, as the scene dump shows it: the holder's path,
+    /// "(gone) path" when the holder was destroyed, empty when the lock is free.
+    std::string pressLockHolder_;
     // A pick-up whose object vanished while held must still free the press lock.
     bool holding_ = false;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
@@ -25,7 +26,12 @@ public:
     void Say(std::string s) { calls.push_back("Say " + s); }
     void GoOpen() { node().getComponent<AnimationPlayer>()->play("Open"); }
 };
-BOO_COMPONENT(EventProbe, (), (Ping, Hit, Say, GoOpen))
+BOO_SCRIPT(EventProbe, s) {
+    s.op("Ping", &EventProbe::Ping);
+    s.op("Hit", &EventProbe::Hit);
+    s.op("Say", &EventProbe::Say);
+    s.op("GoOpen", &EventProbe::GoOpen);
+}
 
 namespace {
 
