@@ -199,7 +199,7 @@ bool registerScript(const char* name, const char* baseName) {
     [[maybe_unused]] const bool booRegistered_##T = ::boo::detail::registerScript<T>(#T, BASE); \
     }                                                                                           \
     template <>                                                                                 \
-    void ::boo::DefAccess::describe<T>(::boo::ScriptDesc<T> & s)
+    void ::boo::DefAccess::describe<T>([[maybe_unused]] ::boo::ScriptDesc<T> & s)
 
 /// Registers script T under its own name; the block that follows describes it.
 #define BOO_SCRIPT(T, s) BOO_SCRIPT_IMPL(T, "", s)

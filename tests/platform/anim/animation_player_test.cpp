@@ -272,7 +272,7 @@ TEST_F(ClipFiles, ClipsComeInlineOrFromFilesNamedAfterTheFile) {
     ASSERT_EQ(clips[1].tracks.size(), 1u);
     ASSERT_NE(clips[1].tracks[0].keys[0].sprite, nullptr);
     EXPECT_EQ(clips[1].tracks[0].keys[0].sprite->width, 4);
-    EXPECT_EQ(FieldCodec<AnimationClip>::write(clips[1]), Json("anim/door_open"));
+    EXPECT_EQ(FieldCodec<AnimationClip>::write(clips[1]).json(), Json("anim/door_open"));
     // An inline clip writes back as itself.
     AnimationClip again;
     ASSERT_TRUE(FieldCodec<AnimationClip>::read(again, FieldCodec<AnimationClip>::write(clips[0]), ctx, err));
