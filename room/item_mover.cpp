@@ -51,8 +51,8 @@ void ItemMover::awake() {
 }
 
 void ItemMover::start() {
-    myCamera = Camera::main();
-    screenMaxHeight = MainScript::maxHeightFromCenter();
+    myCamera_ = Camera::main();
+    screenMaxHeight_ = MainScript::maxHeightFromCenter();
 }
 
 void ItemMover::update() { pressLockHolder_ = pressLock().describe(); }
@@ -74,8 +74,8 @@ void ItemMover::onDisable() {
 }
 
 Camera* ItemMover::camera() {
-    if (!myCamera) myCamera = Camera::main();
-    return myCamera.get();
+    if (!myCamera_) myCamera_ = Camera::main();
+    return myCamera_.get();
 }
 
 Vec3 ItemMover::pointerWorld() {
@@ -88,11 +88,11 @@ void ItemMover::OnTouchBegin(Vec3 mosPos) {
     Camera* cam = camera();
     if (!cam) return;
     Vec3 w = cam->screenToWorld({mosPos.x, mosPos.y, 0});
-    location = {w.x, w.y, 0};
+    location_ = {w.x, w.y, 0};
     if (pressLock().held()) return;
 
     Engine& e = Engine::current();
-    auto shapes = e.system<Physics>().overlapCircle(location.xy(), kPickRadius, def_.interactableLayer);
+    auto shapes = e.system<Physics>().overlapCircle(location_.xy(), kPickRadius, def_.interactableLayer);
     Holdable* best = nullptr;
     int bestOrder = -100;
     for (CollisionShape* s : shapes) {
@@ -104,7 +104,7 @@ void ItemMover::OnTouchBegin(Vec3 mosPos) {
             best = h;
         }
     }
-    if (!best) best = nearMiss(location.xy());
+    if (!best) best = nearMiss(location_.xy());
     if (!best) return;
     pickUp(*best);
 }
@@ -159,7 +159,7 @@ bool ItemMover::putInFinger(Holdable& item) {
     SceneNode& n = item.node();
     n.setParent(nullptr, true);
     n.setPosition(pointerWorld());
-    location = n.position();
+    location_ = n.position();
     pickUp(item);
     return selectedItem().get() == &n;
 }
@@ -188,7 +188,7 @@ void ItemMover::pickUp(Holdable& item) {
     best->ChildOfPAO = false;
     best->leavePlace();
     for (SpriteView* sv : n.getComponentsInChildren<SpriteView>(false)) sv->sortingLayer = std::string(kDragLayer);
-    offset = n.position() - pointerWorld();
+    offset_ = n.position() - pointerWorld();
     best->closeOwnAreas();
     player = n.getComponent<AnimationPlayer>();
     if (best->isAllowToChangeAnimation && player && !player->clips.empty()) player->play(player->clips.front().name);
@@ -200,16 +200,16 @@ void ItemMover::OnTouchMoved() {
     Camera* cam = camera();
     if (!n || !cam) return;
     Vec3 px = Engine::current().system<Input>().pointerPosition();
-    curScreenPoint = {px.x, px.y, 0};
-    Vec3 w = cam->screenToWorld(curScreenPoint);
-    curPosition = Vec3{w.x, w.y, 0} + offset;
+    curScreenPoint_ = {px.x, px.y, 0};
+    Vec3 w = cam->screenToWorld(curScreenPoint_);
+    curPosition_ = Vec3{w.x, w.y, 0} + offset_;
 
     float camY = cam->node().position().y;
-    curPosition.y = std::min(std::max(curPosition.y, camY - screenMaxHeight), camY + screenMaxHeight);
+    curPosition_.y = std::min(std::max(curPosition_.y, camY - screenMaxHeight_), camY + screenMaxHeight_);
     // Each stop bounds its own side, so a missing one leaves that side open.
-    if (SceneNode* l = def_.leftStop.get()) curPosition.x = std::max(curPosition.x, l->position().x);
-    if (SceneNode* r = def_.rightStop.get()) curPosition.x = std::min(curPosition.x, r->position().x);
-    n->setPosition(curPosition);
+    if (SceneNode* l = def_.leftStop.get()) curPosition_.x = std::max(curPosition_.x, l->position().x);
+    if (SceneNode* r = def_.rightStop.get()) curPosition_.x = std::min(curPosition_.x, r->position().x);
+    n->setPosition(curPosition_);
     if (def_.isScalingEffectUse) ChangeMyScaleAccordingToWorld(n);
 }
 

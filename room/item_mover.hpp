@@ -109,13 +109,10 @@ public:
 
     const ItemMoverDef& def() const { return def_; }
 
-    // Working state.
-    Ref<Camera> myCamera;
-    Vec3 location;
-    Vec3 offset;
-    Vec3 curScreenPoint;
-    Vec3 curPosition;
-    float screenMaxHeight = 0;
+    /// Where the last press landed, in world units.
+    Vec3 pressPoint() const { return location_; }
+    /// From the finger to the held object's position, kept while it is dragged.
+    Vec3 grabOffset() const { return offset_; }
 
     ItemMover() { wantsUpdate(); }
 
@@ -156,6 +153,12 @@ private:
 
     friend struct DefAccess;
     ItemMoverDef def_;
+    Ref<Camera> myCamera_;
+    Vec3 location_;
+    Vec3 offset_;
+    Vec3 curScreenPoint_;
+    Vec3 curPosition_;
+    float screenMaxHeight_ = 0;
     /// Who holds the press lock, as the scene dump shows it: the holder's path,
     /// "(gone) path" when the holder was destroyed, empty when the lock is free.
     std::string pressLockHolder_;

@@ -117,8 +117,8 @@ TEST(ItemMoverPickUp, LiftsTheObjectOutOfItsPlaceOntoTheDragLayer) {
         EXPECT_EQ(n.getComponent<SpriteView>()->sortingLayer, "Drag_Layer");
         EXPECT_EQ(hidden.getComponent<SpriteView>()->sortingLayer, "Default") << "only active drawings";
         EXPECT_EQ(player.currentState(), "Idle");
-        EXPECT_NEAR(r.mover->offset.x, -0.2f, 1e-4);
-        EXPECT_NEAR(r.mover->offset.y, -0.1f, 1e-4);
+        EXPECT_NEAR(r.mover->grabOffset().x, -0.2f, 1e-4);
+        EXPECT_NEAR(r.mover->grabOffset().y, -0.1f, 1e-4);
         std::vector<std::string> expected{"sound", "OnTouchDown", "leavePlace", "closeOwnAreas", "StopLoopSound"};
         if (isCharacter) expected.insert(expected.begin(), "SetMyAnimationName Idle");
         EXPECT_EQ(t.calls, expected);
@@ -180,7 +180,7 @@ TEST(ItemMoverPickUp, PressesThatPickNothingUp) {
         EXPECT_FALSE(ItemMover::selectedItem());
         EXPECT_TRUE(t.calls.empty());
         if (c.locked) {
-            EXPECT_NEAR(r.mover->location.x, c.at.x, 1e-4) << "the press point is still noted";
+            EXPECT_NEAR(r.mover->pressPoint().x, c.at.x, 1e-4) << "the press point is still noted";
         }
     }
 }
