@@ -243,7 +243,8 @@ DelayedTask ItemMover::x(Ref<SceneNode> liftedWith) {
 
 float ItemMover::depthScaleAt(float y) const {
     // (TopYLimit + y - TopYLimit) / BottomYLimit: the top limit cancels out.
-    float t = def_.BottomYLimit != 0 ? (def_.TopYLimit + y - def_.TopYLimit) / def_.BottomYLimit : (y < 0 ? 1.0f : 0.0f);
+    float t =
+        def_.BottomYLimit != 0 ? (def_.TopYLimit + y - def_.TopYLimit) / def_.BottomYLimit : (y < 0 ? 1.0f : 0.0f);
     if (!std::isfinite(t)) t = 0;
     t = clamp01(t);
     return def_.minScaling + (def_.maxScaling - def_.minScaling) * t;

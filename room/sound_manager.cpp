@@ -1,8 +1,8 @@
 #include "room/sound_manager.hpp"
 
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/def.hpp"
 
 namespace boo {
 

@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/math.hpp"
 #include "platform/core/codec.hpp"
 #include "platform/core/def.hpp"
+#include "platform/core/math.hpp"
 
 namespace boo {
 

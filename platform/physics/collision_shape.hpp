@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/codec.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
-#include "platform/core/codec.hpp"
 #include "platform/render/bounds.hpp"
 
 namespace boo {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/event.hpp"
-#include "platform/core/def.hpp"
 #include "platform/core/scene.hpp"
 
 using namespace boo;

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/core/layers.hpp"
 #include "platform/core/def.hpp"
+#include "platform/core/layers.hpp"
 #include "platform/render/sprite_view.hpp"
 
 namespace boo {
