@@ -8,6 +8,7 @@
 
 #include "objects/interactable.hpp"
 #include "objects/placing_object_data.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/headless/install.hpp"
@@ -44,14 +45,14 @@ struct Room {
         floor.setPosition({0, -3, 0});
         floor.addComponent<CollisionShape>().size = {1000, 0.2f};
         auto& hub = scene->createNode("MainScript").addComponent<MainScript>();
-        hub.minimumSortingOrderForScene = 10;
+        DefAccess::of(hub).minimumSortingOrderForScene = 10;
         MainScript::maxHeightFromCenter() = 5;
         SceneNode& mover = scene->createNode("ItemMover");
         auto& im = mover.addComponent<ItemMover>();
-        im.leftStop = &mover.createChild("LeftStop");
-        im.leftStop->setPosition({-9.5f, 0, 0});
-        im.rightStop = &mover.createChild("RightStop");
-        im.rightStop->setPosition({9.5f, 0, 0});
+        DefAccess::of(im).leftStop = &mover.createChild("LeftStop");
+        im.def().leftStop->setPosition({-9.5f, 0, 0});
+        DefAccess::of(im).rightStop = &mover.createChild("RightStop");
+        im.def().rightStop->setPosition({9.5f, 0, 0});
     }
 
     /// A toy with a body and eyes two orders above it.

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/headless/install.hpp"
@@ -49,7 +50,7 @@ void buildRoom(Engine& engine, int n) {
     const Sprite* prop = lib.fromPixels("prop", 100, 100, {});
     SceneNode& bg = scene->createNode("Background");
     bg.addComponent<SpriteView>().sprite = bgSprite;
-    scene->createNode("MainScript").addComponent<MainScript>().bgTransform = &bg;
+    DefAccess::of(scene->createNode("MainScript").addComponent<MainScript>()).bgTransform = &bg;
     SceneNode& cam = scene->createNode("Main Camera");
     cam.setPosition({0, 0, -10});
     cam.addComponent<Camera>().orthographicSize = 5;

@@ -29,12 +29,12 @@ void playEffect(const SoundClip* clip) {
 
 const SoundClip* inSound() {
     SoundManager* sm = SoundManager::instance().get();
-    return sm ? sm->CharacterScreenInSound : nullptr;
+    return sm ? sm->def().CharacterScreenInSound : nullptr;
 }
 
 const SoundClip* outSound() {
     SoundManager* sm = SoundManager::instance().get();
-    return sm ? sm->CharacterScreenOutSound : nullptr;
+    return sm ? sm->def().CharacterScreenOutSound : nullptr;
 }
 
 void setShape(SceneNode& n, bool on) {

@@ -76,7 +76,7 @@ void ManiquenWorkingClothes::step(std::vector<Ref<SceneNode>>& row, int& counter
 }
 
 void ManiquenWorkingClothes::playSound() {
-    if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(sm->NormalButtonSound);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(sm->def().NormalButtonSound);
 }
 
 void ManiquenWorkingClothes::NewRight() {

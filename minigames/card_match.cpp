@@ -111,7 +111,7 @@ DelayedTask CupCakeCardsMAtch::BoxShow() {
 
 void CupCakeCardsMAtch::OkBtn() {
     if (broken_) return;
-    playShellSound(&SoundManager::NormalButtonSound);
+    playShellSound(&SoundManagerDef::NormalButtonSound);
     show(def_.target, false);
     GameStart = true;
     GameComplete = false;
@@ -167,7 +167,7 @@ void CupCakeCardsMAtch::open(int index, bool second) {
     if (CollisionShape* s = shapeOf(index)) s->setEnabled(false);
     if (SceneNode* card = pressB[static_cast<std::size_t>(index)].get())
         if (SpriteView* view = card->getComponent<SpriteView>()) view->sprite = picture;
-    playShellSound(&SoundManager::ThingTapSound);
+    playShellSound(&SoundManagerDef::ThingTapSound);
     playCard(index, kTurnUp);
     if (second) startTask(ChekIfThePuzzleMatch());
 }
@@ -183,12 +183,12 @@ void CupCakeCardsMAtch::fillTimeBar() {
     SoundManager* sm = SoundManager::instance().get();
     if (GameComplete) {
         debugLog("Mini Game Completed;");
-        if (sm) sm->PlayEffect(sm->winSound);
+        if (sm) sm->PlayEffect(sm->def().winSound);
         if (ParticleEffect* p = def_.winningParticle.get()) p->play();
         startTask(FinalPopupDelay(def_.congratulations, kWinPopupSeconds));
     } else {
         debugLog("Game Over");
-        if (sm) sm->PlayEffect(sm->lossSound);
+        if (sm) sm->PlayEffect(sm->def().lossSound);
         startTask(FinalPopupDelay(def_.tryAgain, kLossPopupSeconds));
     }
     GameStart = GameComplete = FinalResult = false;
@@ -234,7 +234,7 @@ void CupCakeCardsMAtch::ChekIfTheGameIsFinished() {
     debugLog("Game Complete");
     GameComplete = true;
     SoundManager* sm = SoundManager::instance().get();
-    if (sm) sm->PlayEffect(sm->winSound);
+    if (sm) sm->PlayEffect(sm->def().winSound);
     if (ParticleEffect* p = def_.winningParticle.get()) p->play();
     startTask(FinalPopupDelay(def_.congratulations, kWinPopupSeconds));
 }
@@ -250,7 +250,7 @@ void CupCakeCardsMAtch::ReplayBtn() { SceneLeave::reload(*this, "MiniGame2FlipCa
 
 void CupCakeCardsMAtch::BackBtn() {
     if (!SceneLeave::claim(*this)) return;
-    playShellSound(&SoundManager::NormalButtonSound);
+    playShellSound(&SoundManagerDef::NormalButtonSound);
     Engine::current().setTimeScale(1);
     GameManager::Instance().ForUI = false;
     for (auto& b : AllButtons)

@@ -27,7 +27,7 @@ void fillPlace(SceneNode& place) {
     if (auto* sv = place.getComponent<SpriteView>()) sv->color = Color{1, 1, 1, 1};
     // A filled place takes no second piece with the same picture.
     if (auto* shape = place.getComponent<CollisionShape>()) shape->setEnabled(false);
-    playShellSound(&SoundManager::ThingTapSound);
+    playShellSound(&SoundManagerDef::ThingTapSound);
 }
 
 void countWinForRatePrompt(std::string_view game) {

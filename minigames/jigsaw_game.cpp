@@ -51,7 +51,7 @@ void MiniGAme3::Won() {
     games::show(def_.finalimage.get(), true);
     debugLog("CheckBtn");
     if (ParticleEffect* p = def_.winningParticle.get()) p->play();
-    playShellSound(&SoundManager::winSound);
+    playShellSound(&SoundManagerDef::winSound);
     games::vibrateForWin();
     games::countWinForRatePrompt("MiniGameScene3.1");
 }
@@ -59,14 +59,14 @@ void MiniGAme3::Won() {
 void MiniGAme3::BackOutDoorFunction() {
     if (leaving_) return;
     leaving_ = true;
-    playShellSound(&SoundManager::NormalButtonSound);
+    playShellSound(&SoundManagerDef::NormalButtonSound);
     startTask(games::leaveThroughLoading("HouseOutDoor"));
 }
 
 void MiniGAme3::ReplayBtn() {
     if (leaving_) return;
     leaving_ = true;
-    playShellSound(&SoundManager::NormalButtonSound);
+    playShellSound(&SoundManagerDef::NormalButtonSound);
     SceneLoader::load("MiniGameScene3.1");
 }
 
@@ -75,7 +75,7 @@ void MiniGAme3::ReplayBtn() {
 void MiniGameDrag3::firstFrame() { count() = 0; }
 
 void MiniGameDrag3::pickedUp() {
-    playShellSound(&SoundManager::ThingTapSound);
+    playShellSound(&SoundManagerDef::ThingTapSound);
     setLook(10, false);
     if (MiniGAme3* game = MiniGAme3::instance().get()) game->showHintsFor(view() ? view()->sprite : nullptr);
 }
@@ -107,7 +107,7 @@ void MiniGameDrag3::touch(CollisionShape& other) {
 
 void MiniGameDrag3::letGo() {
     if (MiniGAme3* game = MiniGAme3::instance().get()) game->hideHints();
-    playShellSound(&SoundManager::ThingTapSound);
+    playShellSound(&SoundManagerDef::ThingTapSound);
     setLook(5, true);
 }
 

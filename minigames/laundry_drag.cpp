@@ -26,7 +26,7 @@ void LaundryDrag::pickedUp() {
     LaundryWorking* game = LaundryWorking::instance().get();
     if (game) game->showHintsFor(node());
     if (game && isDetergent()) games::show(game->hand1.get(), false);
-    playShellSound(&SoundManager::ThingTapSound);
+    playShellSound(&SoundManagerDef::ThingTapSound);
 }
 
 void LaundryDrag::onTriggerEnter(CollisionShape& other) {
@@ -85,7 +85,7 @@ void LaundryDrag::letGo() {
         game->hideHints();
         if (isDetergent()) games::show(game->hand1.get(), true);
     }
-    playShellSound(&SoundManager::ThingTapSound);
+    playShellSound(&SoundManagerDef::ThingTapSound);
     setLook(order, true);
 }
 

@@ -155,8 +155,8 @@ DelayedTask LaundryWorking::pourDetergent() {
 void LaundryWorking::GreenBtnWork() {
     if (!armed(GreenBtn)) return;
     games::show(hand2.get(), false);
-    playShellSound(&SoundManager::NormalButtonSound);
-    if (SoundManager* sm = SoundManager::instance().get()) sm->CreepyHandOtherLoop(sm->WashingmachineSound);
+    playShellSound(&SoundManagerDef::NormalButtonSound);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->CreepyHandOtherLoop(sm->def().WashingmachineSound);
     washing_ = true;
     disarm(GreenBtn);
     games::show(DoorClose.get(), true);
@@ -179,7 +179,7 @@ void LaundryWorking::REdBtnWork() {
     games::show(hand3.get(), false);
     if (SoundManager* sm = SoundManager::instance().get()) sm->CreepyHandStopOtherLoop();
     washing_ = false;
-    playShellSound(&SoundManager::NormalButtonSound);
+    playShellSound(&SoundManagerDef::NormalButtonSound);
     games::show(DoorClose.get(), false);
     games::show(DoorOpen.get(), true);
     games::show(def_.cleanClothParent.get(), true);
@@ -210,7 +210,7 @@ void LaundryWorking::Won() {
     debugLog("CheckMAte");
     games::show(BackBtn.get(), true);
     games::show(ReplayBtn.get(), true);
-    playShellSound(&SoundManager::winSound);
+    playShellSound(&SoundManagerDef::winSound);
     if (ParticleEffect* p = def_.win.get()) p->play();
     GameManager::Instance().ClothMachine = 1;
     if (SceneNode* red = RedBtn.get())
@@ -222,14 +222,14 @@ void LaundryWorking::Won() {
 void LaundryWorking::WashroomFunction() {
     if (leaving_) return;
     leaving_ = true;
-    playShellSound(&SoundManager::NormalButtonSound);
+    playShellSound(&SoundManagerDef::NormalButtonSound);
     startTask(games::leaveThroughLoading("WashroomScene"));
 }
 
 void LaundryWorking::ReplayBtn1() {
     if (leaving_) return;
     leaving_ = true;
-    playShellSound(&SoundManager::NormalButtonSound);
+    playShellSound(&SoundManagerDef::NormalButtonSound);
     SceneLoader::load("LaundryMachineGame");
 }
 

@@ -48,7 +48,7 @@ bool PuzzleObjClick::pressAllowed() const {
 
 void PuzzleObjClick::onPressBegan() {
     if (turning_ || !pressAllowed()) return;
-    playShellSound(&SoundManager::NormalButtonSound);
+    playShellSound(&SoundManagerDef::NormalButtonSound);
     turning_ = true;
     if (auto* shape = node().getComponent<CollisionShape>()) shape->setEnabled(false);
     setOrder(node(), kOrderTurning);

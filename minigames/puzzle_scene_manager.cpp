@@ -91,7 +91,7 @@ void PuzzleSceneManager::finalShow() {
         tween::scale(*f, Vec3{kFinalScale, kFinalScale, 1}, 2).setEase(Ease::OutElastic);
     }
     if (ParticleEffect* p = def_.win.get()) p->play();
-    if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(sm->winSound);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(sm->def().winSound);
     RatePrompt& prompt = Engine::current().system<RatePrompt>();
     prompt.countEvent("tile puzzle");
     prompt.showIfDue();

@@ -67,7 +67,7 @@ void MiniGameScript::ButtonCall() {
     if (buttonCounter < toWin_ || toWin_ == 0 || won_) return;
     won_ = true;
     if (ParticleEffect* p = def_.winParticle.get()) p->play();
-    playShellSound(&SoundManager::winSound);
+    playShellSound(&SoundManagerDef::winSound);
     games::vibrateForWin();
     Ref<MiniGameScript> self(this);
     startTask([](Ref<MiniGameScript> game) -> DelayedTask {
@@ -90,14 +90,14 @@ void MiniGameScript::showButtons() {
 void MiniGameScript::HallFunction() {
     if (leaving_) return;
     leaving_ = true;
-    playShellSound(&SoundManager::NormalButtonSound);
+    playShellSound(&SoundManagerDef::NormalButtonSound);
     startTask(games::leaveThroughLoading("HallScene"));
 }
 
 void MiniGameScript::ReplYA() {
     if (leaving_) return;
     leaving_ = true;
-    playShellSound(&SoundManager::NormalButtonSound);
+    playShellSound(&SoundManagerDef::NormalButtonSound);
     SceneLoader::load("MiniGame1");
 }
 
@@ -107,7 +107,7 @@ void ObjectDragScript::firstFrame() { forMiniGame = Engine::current().findObject
 
 void ObjectDragScript::pickedUp() {
     setLook(12, false);
-    playShellSound(&SoundManager::ThingTapSound);
+    playShellSound(&SoundManagerDef::ThingTapSound);
 }
 
 void ObjectDragScript::dragged() {
@@ -117,14 +117,14 @@ void ObjectDragScript::dragged() {
     if (!shadow || Vec3::distance(shadow->position(), node().position()) >= MiniGameScript::kMatchDistance) return;
     if (auto* sv = shadow->getComponent<SpriteView>()) sv->color = Color{1, 1, 1, 1};
     dropIn();
-    playShellSound(&SoundManager::ThingTapSound);
+    playShellSound(&SoundManagerDef::ThingTapSound);
     game->buttonCounter += 1;
     game->ButtonCall();
 }
 
 void ObjectDragScript::letGo() {
     setLook(5, true);
-    playShellSound(&SoundManager::CandleOf);
+    playShellSound(&SoundManagerDef::CandleOf);
 }
 
 BOO_SCRIPT(MiniGameScript, s) {

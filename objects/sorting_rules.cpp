@@ -57,7 +57,7 @@ struct Backdrop {
 
 std::vector<Backdrop> backdropsAround(const std::unordered_set<const SceneNode*>& members, const SceneNode* held) {
     const SceneNode* bg = nullptr;
-    if (MainScript* hub = MainScript::instance().get()) bg = hub->bgTransform.get();
+    if (MainScript* hub = MainScript::instance().get()) bg = hub->def().bgTransform.get();
     std::vector<Backdrop> out;
     for (SpriteView* sv : Engine::current().findObjectsOfType<SpriteView>()) {
         if (!sv->visible() || sv->sortingLayer != Interactable::kRestLayer) continue;
@@ -168,7 +168,7 @@ void Interactable::ChangeMySortingOrderAccordingToWorld() {
     std::stable_sort(byHeight.begin(), byHeight.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
 
     int order = 0;
-    if (MainScript* hub = MainScript::instance().get()) order = hub->minimumSortingOrderForScene;
+    if (MainScript* hub = MainScript::instance().get()) order = hub->def().minimumSortingOrderForScene;
     std::vector<Backdrop> behind = backdropsAround(member, held);
     for (auto& [y, it] : byHeight) {
         if (&it->node() == held || it->ChildOfPAO) continue;  // objects lying in areas keep their places
@@ -230,8 +230,8 @@ bool Interactable::stepOutOfHiding() {
     // Beside the cover, the nearer side first, inside the room's drag limits.
     float lo = -std::numeric_limits<float>::infinity(), hi = std::numeric_limits<float>::infinity();
     if (ItemMover* m = ItemMover::instance().get()) {
-        if (SceneNode* l = m->leftStop.get()) lo = l->position().x;
-        if (SceneNode* r = m->rightStop.get()) hi = r->position().x;
+        if (SceneNode* l = m->def().leftStop.get()) lo = l->position().x;
+        if (SceneNode* r = m->def().rightStop.get()) hi = r->position().x;
     }
     constexpr float kGap = 0.1f;
     float half = mine.size().x / 2, fromCentre = self.position().x - mine.center.x;

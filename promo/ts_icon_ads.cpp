@@ -50,7 +50,7 @@ void TSIconAds::show(std::shared_ptr<const IconAd> ad) {
 
 void TSIconAds::onclick() {
     if (!showingAd || !record_) return;
-    playShellSound(&SoundManager::NormalButtonSound);
+    playShellSound(&SoundManagerDef::NormalButtonSound);
     // A child's tap stops at the gate; only the grown-up's answer leaves the game.
     askGrownUp([ad = record_] { ad->CallIcon(); });
 }

@@ -1,6 +1,6 @@
 #include "room/banner_hiders.hpp"
 
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/services/ads.hpp"
 
 namespace boo {

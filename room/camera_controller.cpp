@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/def.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/camera.hpp"
@@ -22,7 +21,7 @@ void CameraController::start() {
 }
 
 void CameraController::OnSceneChange() {
-    if (MainScript* hub = MainScript::instance().get()) bgTransform = hub->bgTransform;
+    if (MainScript* hub = MainScript::instance().get()) bgTransform = hub->def().bgTransform;
     computeLimits();
 }
 

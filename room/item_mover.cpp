@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/anim/animation_player.hpp"
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/physics.hpp"
@@ -51,11 +51,11 @@ void ItemMover::awake() {
 }
 
 void ItemMover::start() {
-    myCamera = Camera::main();
-    screenMaxHeight = MainScript::maxHeightFromCenter();
+    myCamera_ = Camera::main();
+    screenMaxHeight_ = MainScript::maxHeightFromCenter();
 }
 
-void ItemMover::update() { pressLockHolder = pressLock().describe(); }
+void ItemMover::update() { pressLockHolder_ = pressLock().describe(); }
 
 void ItemMover::onEnable() {
     // The mover hears every press first, whatever the scene order and however often
@@ -74,8 +74,8 @@ void ItemMover::onDisable() {
 }
 
 Camera* ItemMover::camera() {
-    if (!myCamera) myCamera = Camera::main();
-    return myCamera.get();
+    if (!myCamera_) myCamera_ = Camera::main();
+    return myCamera_.get();
 }
 
 Vec3 ItemMover::pointerWorld() {
@@ -88,11 +88,11 @@ void ItemMover::OnTouchBegin(Vec3 mosPos) {
     Camera* cam = camera();
     if (!cam) return;
     Vec3 w = cam->screenToWorld({mosPos.x, mosPos.y, 0});
-    location = {w.x, w.y, 0};
+    location_ = {w.x, w.y, 0};
     if (pressLock().held()) return;
 
     Engine& e = Engine::current();
-    auto shapes = e.system<Physics>().overlapCircle(location.xy(), kPickRadius, interactableLayer);
+    auto shapes = e.system<Physics>().overlapCircle(location_.xy(), kPickRadius, def_.interactableLayer);
     Holdable* best = nullptr;
     int bestOrder = -100;
     for (CollisionShape* s : shapes) {
@@ -104,7 +104,7 @@ void ItemMover::OnTouchBegin(Vec3 mosPos) {
             best = h;
         }
     }
-    if (!best) best = nearMiss(location.xy());
+    if (!best) best = nearMiss(location_.xy());
     if (!best) return;
     pickUp(*best);
 }
@@ -133,7 +133,7 @@ Holdable* ItemMover::nearMiss(Vec2 at) {
     Holdable* best = nullptr;
     Rank bestRank{};
     for (CollisionShape* s :
-         Engine::current().system<Physics>().overlapCircle(at, kFingerWidth / 2, interactableLayer)) {
+         Engine::current().system<Physics>().overlapCircle(at, kFingerWidth / 2, def_.interactableLayer)) {
         auto* h = s->node().getComponent<Holdable>();
         if (!h || !h->alive() || !h->isAllowToDrag || h == best) continue;
         const SceneNode& n = h->node();
@@ -159,7 +159,7 @@ bool ItemMover::putInFinger(Holdable& item) {
     SceneNode& n = item.node();
     n.setParent(nullptr, true);
     n.setPosition(pointerWorld());
-    location = n.position();
+    location_ = n.position();
     pickUp(item);
     return selectedItem().get() == &n;
 }
@@ -188,7 +188,7 @@ void ItemMover::pickUp(Holdable& item) {
     best->ChildOfPAO = false;
     best->leavePlace();
     for (SpriteView* sv : n.getComponentsInChildren<SpriteView>(false)) sv->sortingLayer = std::string(kDragLayer);
-    offset = n.position() - pointerWorld();
+    offset_ = n.position() - pointerWorld();
     best->closeOwnAreas();
     player = n.getComponent<AnimationPlayer>();
     if (best->isAllowToChangeAnimation && player && !player->clips.empty()) player->play(player->clips.front().name);
@@ -200,17 +200,17 @@ void ItemMover::OnTouchMoved() {
     Camera* cam = camera();
     if (!n || !cam) return;
     Vec3 px = Engine::current().system<Input>().pointerPosition();
-    curScreenPoint = {px.x, px.y, 0};
-    Vec3 w = cam->screenToWorld(curScreenPoint);
-    curPosition = Vec3{w.x, w.y, 0} + offset;
+    curScreenPoint_ = {px.x, px.y, 0};
+    Vec3 w = cam->screenToWorld(curScreenPoint_);
+    curPosition_ = Vec3{w.x, w.y, 0} + offset_;
 
     float camY = cam->node().position().y;
-    curPosition.y = std::min(std::max(curPosition.y, camY - screenMaxHeight), camY + screenMaxHeight);
+    curPosition_.y = std::min(std::max(curPosition_.y, camY - screenMaxHeight_), camY + screenMaxHeight_);
     // Each stop bounds its own side, so a missing one leaves that side open.
-    if (SceneNode* l = leftStop.get()) curPosition.x = std::max(curPosition.x, l->position().x);
-    if (SceneNode* r = rightStop.get()) curPosition.x = std::min(curPosition.x, r->position().x);
-    n->setPosition(curPosition);
-    if (isScalingEffectUse) ChangeMyScaleAccordingToWorld(n);
+    if (SceneNode* l = def_.leftStop.get()) curPosition_.x = std::max(curPosition_.x, l->position().x);
+    if (SceneNode* r = def_.rightStop.get()) curPosition_.x = std::min(curPosition_.x, r->position().x);
+    n->setPosition(curPosition_);
+    if (def_.isScalingEffectUse) ChangeMyScaleAccordingToWorld(n);
 }
 
 void ItemMover::OnTouchEnded() { startTask(x(selectedItem())); }
@@ -243,10 +243,11 @@ DelayedTask ItemMover::x(Ref<SceneNode> liftedWith) {
 
 float ItemMover::depthScaleAt(float y) const {
     // (TopYLimit + y - TopYLimit) / BottomYLimit: the top limit cancels out.
-    float t = BottomYLimit != 0 ? (TopYLimit + y - TopYLimit) / BottomYLimit : (y < 0 ? 1.0f : 0.0f);
+    float t =
+        def_.BottomYLimit != 0 ? (def_.TopYLimit + y - def_.TopYLimit) / def_.BottomYLimit : (y < 0 ? 1.0f : 0.0f);
     if (!std::isfinite(t)) t = 0;
     t = clamp01(t);
-    return minScaling + (maxScaling - minScaling) * t;
+    return def_.minScaling + (def_.maxScaling - def_.minScaling) * t;
 }
 
 void ItemMover::ChangeMyScaleAccordingToWorld(SceneNode* objectToScale) {
@@ -259,9 +260,16 @@ void ItemMover::ChangeMyScaleAccordingToWorld(SceneNode* objectToScale) {
     objectToScale->setLocalScale({own.x * s, own.y * s, own.z * s});
 }
 
-BOO_COMPONENT(ItemMover,
-              (leftStop, rightStop, interactableLayer, isScalingEffectUse, TopYLimit, BottomYLimit, minScaling,
-               maxScaling, pressLockHolder),
-              ())
+BOO_SCRIPT(ItemMover, s) {
+    s.field("leftStop", &ItemMoverDef::leftStop);
+    s.field("rightStop", &ItemMoverDef::rightStop);
+    s.field("interactableLayer", &ItemMoverDef::interactableLayer);
+    s.field("isScalingEffectUse", &ItemMoverDef::isScalingEffectUse);
+    s.field("TopYLimit", &ItemMoverDef::TopYLimit);
+    s.field("BottomYLimit", &ItemMoverDef::BottomYLimit);
+    s.field("minScaling", &ItemMoverDef::minScaling);
+    s.field("maxScaling", &ItemMoverDef::maxScaling);
+    s.state("pressLockHolder", &ItemMover::pressLockHolder_);
+}
 
 }  // namespace boo

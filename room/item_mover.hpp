@@ -76,6 +76,17 @@ private:
     bool mover_ = false;
 };
 
+struct ItemMoverDef {
+    Ref<SceneNode> leftStop;
+    Ref<SceneNode> rightStop;
+    LayerMask interactableLayer = LayerMask::of(layers::InteractableObject);
+    bool isScalingEffectUse = true;
+    float TopYLimit = 0;
+    float BottomYLimit = -2;
+    float minScaling = 0.4f;
+    float maxScaling = 1;
+};
+
 class ItemMover : public Script {
 public:
     static Ref<ItemMover>& instance() { return gameState().slot<Ref<ItemMover>>(); }
@@ -96,26 +107,12 @@ public:
     static constexpr float kFingerWidth = 1.2f;
     static constexpr float kReleaseDelay = 0.05f;
 
-    // Scene data.
-    Ref<SceneNode> leftStop;
-    Ref<SceneNode> rightStop;
-    LayerMask interactableLayer = LayerMask::of(layers::InteractableObject);
-    bool isScalingEffectUse = true;
-    float TopYLimit = 0;
-    float BottomYLimit = -2;
-    float minScaling = 0.4f;
-    float maxScaling = 1;
+    const ItemMoverDef& def() const { return def_; }
 
-    // Working state.
-    Ref<Camera> myCamera;
-    Vec3 location;
-    Vec3 offset;
-    Vec3 curScreenPoint;
-    Vec3 curPosition;
-    float screenMaxHeight = 0;
-    /// Who holds the press lock, as the scene dump shows it: the holder's path,
-    /// "(gone) path" when the holder was destroyed, empty when the lock is free.
-    std::string pressLockHolder;
+    /// Where the last press landed, in world units.
+    Vec3 pressPoint() const { return location_; }
+    /// From the finger to the held object's position, kept while it is dragged.
+    Vec3 grabOffset() const { return offset_; }
 
     ItemMover() { wantsUpdate(); }
 
@@ -154,6 +151,17 @@ private:
     Camera* camera();
     Vec3 pointerWorld();
 
+    friend struct DefAccess;
+    ItemMoverDef def_;
+    Ref<Camera> myCamera_;
+    Vec3 location_;
+    Vec3 offset_;
+    Vec3 curScreenPoint_;
+    Vec3 curPosition_;
+    float screenMaxHeight_ = 0;
+    /// Who holds the press lock, as the scene dump shows it: the holder's path,
+    /// "(gone) path" when the holder was destroyed, empty when the lock is free.
+    std::string pressLockHolder_;
     // A pick-up whose object vanished while held must still free the press lock.
     bool holding_ = false;
 };

@@ -1,6 +1,6 @@
 #include "room/main_script.hpp"
 
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -11,11 +11,11 @@ namespace boo {
 
 void MainScript::awake() {
     instance() = this;
-    if (SceneNode* bg = bgTransform.get())
+    if (SceneNode* bg = def_.bgTransform.get())
         if (auto* sv = bg->getComponent<SpriteView>()) maxHeightFromCenter() = sv->bounds().extents.y;
 }
 
-void MainScript::start() { Engine::current().system<Input>().setMultiTouchEnabled(multiTouch); }
+void MainScript::start() { Engine::current().system<Input>().setMultiTouchEnabled(def_.multiTouch); }
 
 void MainScript::update() {
     Engine& e = Engine::current();
@@ -49,6 +49,10 @@ void MainScript::update() {
     }
 }
 
-BOO_COMPONENT(MainScript, (multiTouch, bgTransform, minimumSortingOrderForScene), ())
+BOO_SCRIPT(MainScript, s) {
+    s.field("multiTouch", &MainScriptDef::multiTouch);
+    s.field("bgTransform", &MainScriptDef::bgTransform);
+    s.field("minimumSortingOrderForScene", &MainScriptDef::minimumSortingOrderForScene);
+}
 
 }  // namespace boo

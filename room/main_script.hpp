@@ -12,6 +12,12 @@ namespace boo {
 
 class SceneNode;
 
+struct MainScriptDef {
+    bool multiTouch = false;
+    Ref<SceneNode> bgTransform;
+    int minimumSortingOrderForScene = 0;
+};
+
 class MainScript : public Script {
 public:
     using TouchBegin = Callback<Vec3>;
@@ -32,14 +38,16 @@ public:
     /// Half the background's height in world units.
     static float& maxHeightFromCenter() { return gameState().maxHeightFromCenter; }
 
-    bool multiTouch = false;
-    Ref<SceneNode> bgTransform;
-    int minimumSortingOrderForScene = 0;
+    const MainScriptDef& def() const { return def_; }
 
     MainScript() { wantsUpdate(); }
     void awake() override;
     void start() override;
     void update() override;
+
+private:
+    friend struct DefAccess;
+    MainScriptDef def_;
 };
 
 }  // namespace boo

@@ -130,7 +130,7 @@ bool PressRule::worldInputOpen(Vec2 screenPx) {
 bool PressRule::draggableInFront(const SceneNode& prop, Vec2 worldPt) {
     if (SceneNode* held = ItemMover::selectedItem().get(); held && !isDescendantOrSelf(prop, *held)) return true;
     LayerMask mask = LayerMask::of(layers::InteractableObject);
-    if (ItemMover* m = ItemMover::instance().get()) mask = m->interactableLayer;
+    if (ItemMover* m = ItemMover::instance().get()) mask = m->def().interactableLayer;
     Physics& physics = Engine::current().system<Physics>();
     Met propKey = metAt(prop, worldPt);
     for (CollisionShape* s : physics.overlapCircle(worldPt, ItemMover::kPickRadius, mask)) {

@@ -35,14 +35,14 @@ bool SceneLeave::claim(Script& owner) {
 
 bool SceneLeave::throughLoadingMenu(Script& owner, std::string target) {
     if (!claim(owner)) return false;
-    playShellSound(&SoundManager::NormalButtonSound);
+    playShellSound(&SoundManagerDef::NormalButtonSound);
     owner.startTask(leaveAfterWait(std::move(target)));
     return true;
 }
 
 bool SceneLeave::reload(Script& owner, const std::string& scene) {
     if (!claim(owner)) return false;
-    playShellSound(&SoundManager::NormalButtonSound);
+    playShellSound(&SoundManagerDef::NormalButtonSound);
     SceneLoader::load(scene);
     return true;
 }

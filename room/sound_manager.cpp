@@ -1,8 +1,8 @@
 #include "room/sound_manager.hpp"
 
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 
 namespace boo {
 
@@ -21,13 +21,13 @@ void SoundManager::PlayEffect(const SoundClip* clip) {
 void SoundManager::PlayCherUp() {
     SoundChannel* ch = effectSource.get();
     if (!ch) return;
-    if (arrayOfCheerUps.empty()) {
+    if (def_.arrayOfCheerUps.empty()) {
         logWarn("no cheer-up clips in this scene; only the hit sound plays");
     } else {
-        int i = Engine::current().random().range(0, static_cast<int>(arrayOfCheerUps.size()));
-        ch->playOneShot(arrayOfCheerUps[static_cast<std::size_t>(i)]);
+        int i = Engine::current().random().range(0, static_cast<int>(def_.arrayOfCheerUps.size()));
+        ch->playOneShot(def_.arrayOfCheerUps[static_cast<std::size_t>(i)]);
     }
-    ch->playOneShot(hitPSEffect);
+    ch->playOneShot(def_.hitPSEffect);
 }
 
 void SoundManager::startLoop(SoundChannel* ch, const SoundClip* clip) {
@@ -68,13 +68,49 @@ std::vector<SoundChannel*> SoundManager::channels() const {
 }
 
 // Scene data may bind the stop operations and PlayCherUp to controls and animation events.
-BOO_COMPONENT(SoundManager,
-              (effectSource, loopSource, OtherloopSource, batOtherloopSource, fireOtherloopSource, owlOtherloopSource,
-               windOtherloopSource, tvOtherloopSource, CreepyHandOtherloopSource, buttonClick, SelectClick, hitPSEffect,
-               ThinkSoundEffect, PlayGamesound, PlacementSound, ThingTapSound, NormalButtonSound, CranepickandDropSound,
-               ParticleSoundAftertask, CharacterScreenInSound, CharacterScreenOutSound, ArrowSound, CandleOn, CandleOf,
-               winSound, lossSound, arrayOfCheerUps, LetsPlay, FireSound, Sitar, Drum, clockS, WashingmachineSound),
-              (PlayCherUp, StopLoop, StopOtherLoop, BatStopOtherLoop, FireStopOtherLoop, OwlStopOtherLoop,
-               WindStopOtherLoop, TvStopOtherLoop, CreepyHandStopOtherLoop))
+BOO_SCRIPT(SoundManager, s) {
+    s.state("effectSource", &SoundManager::effectSource);
+    s.state("loopSource", &SoundManager::loopSource);
+    s.state("OtherloopSource", &SoundManager::OtherloopSource);
+    s.state("batOtherloopSource", &SoundManager::batOtherloopSource);
+    s.state("fireOtherloopSource", &SoundManager::fireOtherloopSource);
+    s.state("owlOtherloopSource", &SoundManager::owlOtherloopSource);
+    s.state("windOtherloopSource", &SoundManager::windOtherloopSource);
+    s.state("tvOtherloopSource", &SoundManager::tvOtherloopSource);
+    s.state("CreepyHandOtherloopSource", &SoundManager::CreepyHandOtherloopSource);
+    s.field("buttonClick", &SoundManagerDef::buttonClick);
+    s.field("SelectClick", &SoundManagerDef::SelectClick);
+    s.field("hitPSEffect", &SoundManagerDef::hitPSEffect);
+    s.field("ThinkSoundEffect", &SoundManagerDef::ThinkSoundEffect);
+    s.field("PlayGamesound", &SoundManagerDef::PlayGamesound);
+    s.field("PlacementSound", &SoundManagerDef::PlacementSound);
+    s.field("ThingTapSound", &SoundManagerDef::ThingTapSound);
+    s.field("NormalButtonSound", &SoundManagerDef::NormalButtonSound);
+    s.field("CranepickandDropSound", &SoundManagerDef::CranepickandDropSound);
+    s.field("ParticleSoundAftertask", &SoundManagerDef::ParticleSoundAftertask);
+    s.field("CharacterScreenInSound", &SoundManagerDef::CharacterScreenInSound);
+    s.field("CharacterScreenOutSound", &SoundManagerDef::CharacterScreenOutSound);
+    s.field("ArrowSound", &SoundManagerDef::ArrowSound);
+    s.field("CandleOn", &SoundManagerDef::CandleOn);
+    s.field("CandleOf", &SoundManagerDef::CandleOf);
+    s.field("winSound", &SoundManagerDef::winSound);
+    s.field("lossSound", &SoundManagerDef::lossSound);
+    s.field("arrayOfCheerUps", &SoundManagerDef::arrayOfCheerUps);
+    s.field("LetsPlay", &SoundManagerDef::LetsPlay);
+    s.field("FireSound", &SoundManagerDef::FireSound);
+    s.field("Sitar", &SoundManagerDef::Sitar);
+    s.field("Drum", &SoundManagerDef::Drum);
+    s.field("clockS", &SoundManagerDef::clockS);
+    s.field("WashingmachineSound", &SoundManagerDef::WashingmachineSound);
+    s.op("PlayCherUp", &SoundManager::PlayCherUp);
+    s.op("StopLoop", &SoundManager::StopLoop);
+    s.op("StopOtherLoop", &SoundManager::StopOtherLoop);
+    s.op("BatStopOtherLoop", &SoundManager::BatStopOtherLoop);
+    s.op("FireStopOtherLoop", &SoundManager::FireStopOtherLoop);
+    s.op("OwlStopOtherLoop", &SoundManager::OwlStopOtherLoop);
+    s.op("WindStopOtherLoop", &SoundManager::WindStopOtherLoop);
+    s.op("TvStopOtherLoop", &SoundManager::TvStopOtherLoop);
+    s.op("CreepyHandStopOtherLoop", &SoundManager::CreepyHandStopOtherLoop);
+}
 
 }  // namespace boo

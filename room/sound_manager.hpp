@@ -13,22 +13,8 @@
 
 namespace boo {
 
-class SoundManager : public Script {
-public:
-    static Ref<SoundManager>& instance() { return gameState().slot<Ref<SoundManager>>(); }
-
-    // Channels.
-    Ref<SoundChannel> effectSource;
-    Ref<SoundChannel> loopSource;
-    Ref<SoundChannel> OtherloopSource;
-    Ref<SoundChannel> batOtherloopSource;
-    Ref<SoundChannel> fireOtherloopSource;
-    Ref<SoundChannel> owlOtherloopSource;
-    Ref<SoundChannel> windOtherloopSource;
-    Ref<SoundChannel> tvOtherloopSource;
-    Ref<SoundChannel> CreepyHandOtherloopSource;
-
-    // Named clips.
+/// The manager's named clips, as the scene names them.
+struct SoundManagerDef {
     const SoundClip* buttonClick = nullptr;
     const SoundClip* SelectClick = nullptr;
     const SoundClip* hitPSEffect = nullptr;
@@ -53,6 +39,24 @@ public:
     const SoundClip* Drum = nullptr;
     const SoundClip* clockS = nullptr;
     const SoundClip* WashingmachineSound = nullptr;
+};
+
+class SoundManager : public Script {
+public:
+    static Ref<SoundManager>& instance() { return gameState().slot<Ref<SoundManager>>(); }
+
+    // Channels.
+    Ref<SoundChannel> effectSource;
+    Ref<SoundChannel> loopSource;
+    Ref<SoundChannel> OtherloopSource;
+    Ref<SoundChannel> batOtherloopSource;
+    Ref<SoundChannel> fireOtherloopSource;
+    Ref<SoundChannel> owlOtherloopSource;
+    Ref<SoundChannel> windOtherloopSource;
+    Ref<SoundChannel> tvOtherloopSource;
+    Ref<SoundChannel> CreepyHandOtherloopSource;
+
+    const SoundManagerDef& def() const { return def_; }
 
     void awake() override;
 
@@ -84,6 +88,8 @@ public:
     static void stopLoop(SoundChannel* ch);
 
 private:
+    friend struct DefAccess;
+    SoundManagerDef def_;
     const SoundClip* lastEffect_ = nullptr;
     std::uint64_t lastEffectFrame_ = 0;
 };

@@ -6,8 +6,8 @@
 namespace boo {
 
 /// Plays one of the sound manager's named clips, when the scene has a manager.
-inline void playShellSound(const SoundClip* SoundManager::*clip) {
-    if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(sm->*clip);
+inline void playShellSound(const SoundClip* SoundManagerDef::*clip) {
+    if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(sm->def().*clip);
 }
 
 }  // namespace boo

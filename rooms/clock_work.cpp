@@ -18,12 +18,12 @@ void ClockWork::Toggle() {
     bool isClock = node().name() == "Clock";
     AnimationPlayer* anim = node().getComponent<AnimationPlayer>();
     if (count == 0) {
-        playShellSound(&SoundManager::NormalButtonSound);
-        if (isClock && sm) sm->WindOtherLoop(sm->clockS);
+        playShellSound(&SoundManagerDef::NormalButtonSound);
+        if (isClock && sm) sm->WindOtherLoop(sm->def().clockS);
         if (anim) anim->setEnabled(true);
         count = 1;
     } else if (count == 1) {
-        playShellSound(&SoundManager::NormalButtonSound);
+        playShellSound(&SoundManagerDef::NormalButtonSound);
         if (isClock && sm) sm->WindStopOtherLoop();
         if (anim) anim->setEnabled(false);
         count = 0;

@@ -19,7 +19,7 @@ void FireArtWork::onPressBegan() {
     }
     SoundManager* sm = SoundManager::instance().get();
     if (green) {
-        if (sm) sm->FireOtherLoop(sm->FireSound);
+        if (sm) sm->FireOtherLoop(sm->def().FireSound);
         grow(1);
     } else {
         if (sm) sm->FireStopOtherLoop();

@@ -13,7 +13,7 @@ void FrameWork::onPressBegan() {
 }
 
 void FrameWork::Change() {
-    playShellSound(&SoundManager::NormalButtonSound);
+    playShellSound(&SoundManagerDef::NormalButtonSound);
     const Sprite* next = nullptr;
     switch (count) {
         case 0:

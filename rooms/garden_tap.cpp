@@ -14,7 +14,7 @@ namespace boo {
 
 void WaterCanFill::awake() {
     SoundManager* sm = SoundManager::instance().get();
-    WaterRunning.bind(node(), sm ? sm->LetsPlay : nullptr);
+    WaterRunning.bind(node(), sm ? sm->def().LetsPlay : nullptr);
 }
 
 void WaterCanFill::start() {

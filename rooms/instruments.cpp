@@ -43,7 +43,7 @@ void InstrumentLoop::update() {
 bool MusicHandler::plays(const SceneNode& h) const { return h.name() == "Guitar"; }
 
 void MusicHandler::startLoop() {
-    if (SoundManager* sm = SoundManager::instance().get()) sm->OwlOtherLoop(sm->Sitar);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->OwlOtherLoop(sm->def().Sitar);
 }
 
 void MusicHandler::stopLoop() {
@@ -53,7 +53,7 @@ void MusicHandler::stopLoop() {
 bool DrumHandler::plays(const SceneNode& h) const { return h.compareTag(CharacterManager::kTag); }
 
 void DrumHandler::startLoop() {
-    if (SoundManager* sm = SoundManager::instance().get()) sm->TvOtherLoop(sm->Drum);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->TvOtherLoop(sm->def().Drum);
 }
 
 void DrumHandler::stopLoop() {

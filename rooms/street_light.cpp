@@ -12,7 +12,7 @@ void StreetLight::onPressBegan() {
 }
 
 void StreetLight::Switch() {
-    playShellSound(&SoundManager::SelectClick);
+    playShellSound(&SoundManagerDef::SelectClick);
     SceneNode* light = node().child(0);
     if (count == 0) {
         if (light) light->setActive(true);

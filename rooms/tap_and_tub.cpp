@@ -20,7 +20,7 @@ Tween grow(SceneNode& n, Vec3 to, float seconds) { return tween::scale(n, to, se
 
 void Waterwork::awake() {
     SoundManager* sm = SoundManager::instance().get();
-    loop_.bind(node(), sm ? sm->LetsPlay : nullptr);
+    loop_.bind(node(), sm ? sm->def().LetsPlay : nullptr);
 }
 
 void Waterwork::onPressBegan() {

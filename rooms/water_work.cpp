@@ -11,7 +11,7 @@ namespace boo {
 
 void WaterWork::awake() {
     SoundManager* sm = SoundManager::instance().get();
-    loop_.bind(node(), sm ? sm->LetsPlay : nullptr);
+    loop_.bind(node(), sm ? sm->def().LetsPlay : nullptr);
 }
 
 void WaterWork::onPressBegan() {

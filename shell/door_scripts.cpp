@@ -70,7 +70,7 @@ void DoorScripts::OnTouchBegin(Vec3 mousePosition) {
 void DoorScripts::GoToNextScene() {
     if (stop || !SceneLeave::claim(*this)) return;
     stop = true;
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     if (SplashController* s = SplashController::instance().get()) s->CloseSplash();
     startTask(leave());
 }

@@ -53,7 +53,7 @@ void _1MainMenu::update() {
     GameManager& gm = GameManager::Instance();
     if (!Engine::current().system<Input>().backUp() || gm.ForUI) return;
     gm.ForUI = true;
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     show(def_.ExitPopup, true);
 }
 
@@ -61,7 +61,7 @@ void _1MainMenu::PlayBtnPress() {
     GameManager& gm = GameManager::Instance();
     if (gm.ForUI) return;
     gm.ForUI = true;
-    if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(sm->LetsPlay);
+    if (SoundManager* sm = SoundManager::instance().get()) sm->PlayEffect(sm->def().LetsPlay);
     startTask(play());
 }
 
@@ -76,43 +76,43 @@ void _1MainMenu::PolicyBtnPress() {
     GameManager& gm = GameManager::Instance();
     if (gm.ForUI) return;
     gm.ForUI = true;
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     show(def_.PrivacyPopup, true);
 }
 
 void _1MainMenu::PolicyOkBtnPress() {
     GameManager::Instance().ForUI = false;
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     show(def_.PrivacyPopup, false);
 }
 
 void _1MainMenu::RateUsNow() {
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     // An empty package would make a store link to nowhere: use the app's own.
     std::string id = GooglePackageLoc().empty() ? appStoreIdentifier() : GooglePackageLoc();
     GrownUpGate::Ask([id] { device().openUrl(storeLink(id)); });
 }
 
 void _1MainMenu::YesBtnPress() {
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     device().quit();
 }
 
 void _1MainMenu::NoBtnPress() {
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     show(def_.ExitPopup, false);
     GameManager::Instance().ForUI = false;
 }
 
 void _1MainMenu::VisitWebsite() {
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     // The policy the game carries comes first; the web copy only where the build has one.
     if (PrivacyPage* page = PrivacyPage::inScene()) return page->Show();
     if (std::string url = privacyPolicyAddress(); !url.empty()) GrownUpGate::Ask([url] { device().openUrl(url); });
 }
 
 void _1MainMenu::VisitWebsitePolicy() {
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     if (std::string url = homePageAddress(); !url.empty()) GrownUpGate::Ask([url] { device().openUrl(url); });
 }
 

@@ -119,7 +119,7 @@ void GrownUpGate::showTyped() {
 
 void GrownUpGate::Digit(int d) {
     if (!isOpen() || waiting_ || d < 0 || d > 9) return;
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     std::string want = std::to_string(answer());
     if (typed_.size() >= want.size()) return fail();  // more digits than the answer has
     typed_ += static_cast<char>('0' + d);
@@ -130,7 +130,7 @@ void GrownUpGate::Digit(int d) {
 
 void GrownUpGate::Enter() {
     if (!isOpen() || waiting_) return;
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     if (typed_ != std::to_string(answer())) return fail();
     lock() = Lock{};
     close(true);
@@ -156,7 +156,7 @@ void GrownUpGate::fail() {
 
 void GrownUpGate::Close() {
     if (!isOpen()) return;
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     close(false);
 }
 

@@ -18,7 +18,7 @@ void LoadNextScene::start() {
 }
 
 void LoadNextScene::Clicked() {
-    playShellSound(&SoundManager::SelectClick);
+    playShellSound(&SoundManagerDef::SelectClick);
     Loading::LoadingScene(def_.SceneToLoad);
 }
 

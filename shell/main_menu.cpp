@@ -55,7 +55,7 @@ void MainMenu::PlayFunction() {
     // A second tap while the first is on its way changes nothing.
     if (playing_) return;
     playing_ = true;
-    playShellSound(&SoundManager::PlayGamesound);
+    playShellSound(&SoundManagerDef::PlayGamesound);
     setButtonsLive(false);
     startTask(play());
 }
@@ -66,7 +66,7 @@ DelayedTask MainMenu::play() {
 }
 
 void MainMenu::RateUsButton() {
-    playShellSound(&SoundManager::NormalButtonSound);
+    playShellSound(&SoundManagerDef::NormalButtonSound);
     GrownUpGate::Ask([] { Engine::current().system<Services>().device().openUrl(storeLink(appStoreIdentifier())); });
 }
 

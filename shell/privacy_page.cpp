@@ -49,18 +49,18 @@ void PrivacyPage::Show() {
 
 void PrivacyPage::Close() {
     if (!isOpen()) return;
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     def_.page->setActive(false);
     GameManager::Instance().ForUI = savedForUI_;
 }
 
 void PrivacyPage::OpenWebPolicy() {
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     openBehindGate(privacyPolicyAddress());
 }
 
 void PrivacyPage::OpenHomePage() {
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     openBehindGate(homePageAddress());
 }
 

@@ -14,20 +14,20 @@
 namespace boo {
 
 void PrivacyPolicy::ShowPrivacy() {
-    playShellSound(&SoundManager::NormalButtonSound);
+    playShellSound(&SoundManagerDef::NormalButtonSound);
     MainMenu::ExitIsOk() = false;
     if (SceneNode* p = def_.privacyPanel.get()) p->setActive(true);
 }
 
 void PrivacyPolicy::PrivacyOkay() {
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     storedSettings().setInt(keys::Privacy, 1);
     if (SceneNode* p = def_.privacyPanel.get()) p->setActive(false);
     MainMenu::ExitIsOk() = true;
 }
 
 void PrivacyPolicy::ReadPolicy() {
-    playShellSound(&SoundManager::NormalButtonSound);
+    playShellSound(&SoundManagerDef::NormalButtonSound);
     // The game's own page: nothing to fetch and nothing to leave the game for.
     if (PrivacyPage* page = PrivacyPage::inScene()) return page->Show();
     if (std::string url = privacyPolicyAddress(); !url.empty())

@@ -120,14 +120,14 @@ void SettingPopup::settingPanelOpen() {
     if (gm.ForUI) return;
     if (SceneNode* p = def_.SettingPanelPopup.get()) p->setActive(true);
     if (UiButton* b = def_.SettingCloseButton.get()) b->interactable = true;
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     gm.ForUI = true;
     Engine::current().setTimeScale(0);
 }
 
 void SettingPopup::settingPanelClose() {
     Engine::current().setTimeScale(1);
-    playShellSound(&SoundManager::NormalButtonSound);
+    playShellSound(&SoundManagerDef::NormalButtonSound);
     GameManager& gm = GameManager::Instance();
     gm.ForUI = false;
     gm.HandlingInstrumentSounds = false;
@@ -136,7 +136,7 @@ void SettingPopup::settingPanelClose() {
 }
 
 void SettingPopup::VolumeBtn() {
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     SettingsStore& s = storedSettings();
     if (s.getInt(keys::Volume) == 1) {
         s.setInt(keys::Volume, 0);
@@ -152,7 +152,7 @@ void SettingPopup::VolumeBtn() {
 }
 
 void SettingPopup::MusicBtn() {
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     SettingsStore& s = storedSettings();
     if (s.getInt(keys::Music) == 1) {
         s.setInt(keys::Music, 0);
@@ -168,7 +168,7 @@ void SettingPopup::MusicBtn() {
 }
 
 void SettingPopup::VibrationBtn() {
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     SettingsStore& s = storedSettings();
     if (s.getInt(keys::Vibration) == 1) {
         s.setInt(keys::Vibration, 0);
@@ -184,7 +184,7 @@ void SettingPopup::VibrationBtn() {
 }
 
 void SettingPopup::HomeBtn() {
-    playShellSound(&SoundManager::NormalButtonSound);
+    playShellSound(&SoundManagerDef::NormalButtonSound);
     // Time runs again first, or the wait below would never end.
     Engine::current().setTimeScale(1);
     GameManager::Instance().ForUI = false;
@@ -197,7 +197,7 @@ void SettingPopup::waitingforSound() {
 }
 
 void SettingPopup::BackBtnPress() {
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     GameManager::Instance().ForUI = false;
     // Pressed from the open panel, the paused time would carry into the next scene.
     Engine::current().setTimeScale(1);

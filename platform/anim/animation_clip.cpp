@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <variant>
 
 #include "platform/core/engine.hpp"
 #include "platform/io/file_io.hpp"
@@ -363,23 +365,23 @@ Json animationClipToJson(const AnimationClip& c) {
     return j;
 }
 
-bool FieldCodec<AnimationClip>::read(AnimationClip& v, const Json& j, LoadContext&, std::string& err) {
-    if (j.is_null()) {
+bool FieldCodec<AnimationClip>::read(AnimationClip& v, const Value& j, LoadContext&, std::string& err) {
+    if (j.isNull()) {
         v = AnimationClip{};
         return true;
     }
-    if (j.is_string()) return loadAnimationClip(j.get<std::string>(), v, err);
-    if (!j.is_object()) {
+    if (j.isString()) return loadAnimationClip(j.asString(), v, err);
+    if (!j.isObject()) {
         err = "expected an animation clip: an object or the path of a clip file";
         return false;
     }
-    return parseAnimationClip(j, v, err);
+    return parseAnimationClip(j.json(), v, err);
 }
 
-Json FieldCodec<AnimationClip>::write(const AnimationClip& v) {
+Value FieldCodec<AnimationClip>::write(const AnimationClip& v) {
     if (v.empty()) return nullptr;
     if (!v.source.empty()) return v.source;
-    return animationClipToJson(v);
+    return Value::copyOf(animationClipToJson(v));
 }
 
 }  // namespace boo

@@ -19,8 +19,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/codec.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/math.hpp"
-#include "platform/core/registry.hpp"
 
 namespace boo {
 
@@ -69,8 +70,8 @@ Json animationClipToJson(const AnimationClip& c);
 /// A clip in scene data: an object, an asset path string, or null (no clip).
 template <>
 struct FieldCodec<AnimationClip> {
-    static bool read(AnimationClip& v, const Json& j, LoadContext& ctx, std::string& err);
-    static Json write(const AnimationClip& v);
+    static bool read(AnimationClip& v, const Value& j, LoadContext& ctx, std::string& err);
+    static Value write(const AnimationClip& v);
 };
 
 }  // namespace boo

@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -82,9 +83,9 @@ bool fillPolygon(b2PolygonShape& poly, const std::vector<b2Vec2>& hull) {
 
 // ---- scene data -----------------------------------------------------------------
 
-bool FieldCodec<ShapeKind>::read(ShapeKind& v, const Json& j, LoadContext&, std::string& err) {
-    if (j.is_string()) {
-        const std::string& s = j.get_ref<const std::string&>();
+bool FieldCodec<ShapeKind>::read(ShapeKind& v, const Value& j, LoadContext&, std::string& err) {
+    if (j.isString()) {
+        const std::string s = j.asString();
         if (s == "box") {
             v = ShapeKind::Box;
             return true;
@@ -98,11 +99,11 @@ bool FieldCodec<ShapeKind>::read(ShapeKind& v, const Json& j, LoadContext&, std:
             return true;
         }
     }
-    err = "unknown shape " + j.dump() + " (expected \"box\", \"circle\" or \"polygon\")";
+    err = "unknown shape " + j.text() + " (expected \"box\", \"circle\" or \"polygon\")";
     return false;
 }
 
-Json FieldCodec<ShapeKind>::write(const ShapeKind& v) {
+Value FieldCodec<ShapeKind>::write(const ShapeKind& v) {
     switch (v) {
         case ShapeKind::Circle:
             return "circle";

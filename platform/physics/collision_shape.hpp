@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/codec.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/render/bounds.hpp"
 
 namespace boo {
@@ -32,8 +32,8 @@ enum class ShapeKind { Box, Circle, Polygon };
 /// Scene data names the kind: "box", "circle" or "polygon".
 template <>
 struct FieldCodec<ShapeKind> {
-    static bool read(ShapeKind& v, const Json& j, LoadContext&, std::string& err);
-    static Json write(const ShapeKind& v);
+    static bool read(ShapeKind& v, const Value& j, LoadContext&, std::string& err);
+    static Value write(const ShapeKind& v);
 };
 
 class CollisionShape : public Component {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/log.hpp"
+#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/draw_context.hpp"
@@ -58,14 +59,16 @@ void BoundCall::invoke() const {
     }
 }
 
-bool FieldCodec<BoundCall>::read(BoundCall& v, const Json& j, LoadContext& ctx, std::string& err) {
-    if (!j.is_object() || !j.contains("op") || !j["op"].is_string()) {
+bool FieldCodec<BoundCall>::read(BoundCall& v, const Value& j, LoadContext& ctx, std::string& err) {
+    std::optional<Value> op = j.member("op");
+    std::optional<Value> target = j.member("target");
+    if (!j.isObject() || !op || !op->isString() || (target && !target->isString())) {
         err = "expected {\"target\": \"path#Type\", \"op\": \"Name\"}";
         return false;
     }
     v = {};
-    v.op = j["op"].get<std::string>();
-    v.target = j.value("target", std::string("."));
+    v.op = op->asString();
+    v.target = target ? target->asString() : std::string(".");
     std::string path = v.target.substr(0, v.target.find('#'));
     SceneNode* n = ctx.resolveNode(path.empty() ? "." : path);
     if (!n) {
@@ -97,16 +100,15 @@ bool FieldCodec<BoundCall>::read(BoundCall& v, const Json& j, LoadContext& ctx, 
     } else {
         v.node = n;
     }
-    if (j.contains("arg")) {
-        const Json& a = j["arg"];
-        if (a.is_boolean())
-            v.arg = a.get<bool>();
-        else if (a.is_number_integer())
-            v.arg = a.get<int>();
-        else if (a.is_number())
-            v.arg = a.get<float>();
-        else if (a.is_string())
-            v.arg = a.get<std::string>();
+    if (std::optional<Value> a = j.member("arg")) {
+        if (a->isBool())
+            v.arg = a->asBool();
+        else if (a->isInt())
+            v.arg = static_cast<int>(a->asInt());
+        else if (a->isNumber())
+            v.arg = a->asFloat();
+        else if (a->isString())
+            v.arg = a->asString();
         else {
             err = "an operation's argument is a number, a string or true/false";
             return false;
@@ -115,15 +117,15 @@ bool FieldCodec<BoundCall>::read(BoundCall& v, const Json& j, LoadContext& ctx, 
     return true;
 }
 
-Json FieldCodec<BoundCall>::write(const BoundCall& v) {
-    Json j{{"target", v.target}, {"op", v.op}};
+Value FieldCodec<BoundCall>::write(const BoundCall& v) {
+    std::vector<std::pair<std::string, Value>> members{{"target", v.target}, {"op", v.op}};
     std::visit(
         [&](auto&& x) {
             using X = std::decay_t<decltype(x)>;
-            if constexpr (!std::is_same_v<X, std::monostate>) j["arg"] = x;
+            if constexpr (!std::is_same_v<X, std::monostate>) members.emplace_back("arg", Value(x));
         },
         v.arg);
-    return j;
+    return Value::object(std::move(members));
 }
 
 void UiButton::click() {

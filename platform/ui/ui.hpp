@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/codec.hpp"
 #include "platform/core/component.hpp"
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/event.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/render/render_backend.hpp"
 #include "platform/render/sprite.hpp"
 
@@ -92,8 +93,8 @@ struct BoundCall {
 };
 template <>
 struct FieldCodec<BoundCall> {
-    static bool read(BoundCall& v, const Json& j, LoadContext& ctx, std::string& err);
-    static Json write(const BoundCall& v);
+    static bool read(BoundCall& v, const Value& j, LoadContext& ctx, std::string& err);
+    static Value write(const BoundCall& v);
 };
 
 class UiButton : public Component {

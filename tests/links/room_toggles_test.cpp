@@ -159,7 +159,7 @@ TEST(FramePicture, CyclesItsThreeLooksWithAClick) {
     fw.t = sprites.fromPixels("t", 1, 1, {255, 0, 0, 255});
     fw.r = sprites.fromPixels("r", 1, 1, {0, 255, 0, 255});
     fw.e = sprites.fromPixels("e", 1, 1, {0, 0, 255, 255});
-    r.soundManager->NormalButtonSound = r.clip("sounds/normal_button");
+    test::tune(*r.soundManager).NormalButtonSound = r.clip("sounds/normal_button");
     r.begin();
     std::vector<const Sprite*> seen;
     for (int i = 0; i < 4; ++i) {

@@ -66,7 +66,7 @@ TEST(FloorWalk, EveryVisiblePropComesUpAtItsMiddleAndStaysOnTheFloor) {
                 props.emplace_back(t);
         ASSERT_FALSE(props.empty());
         ItemMover& mover = *ItemMover::instance();
-        float left = mover.leftStop->position().x + 0.6f, right = mover.rightStop->position().x - 0.6f;
+        float left = mover.def().leftStop->position().x + 0.6f, right = mover.def().rightStop->position().x - 0.6f;
         int walked = 0;
         for (const Ref<Interactable>& ref : props) {
             if (!ref) continue;

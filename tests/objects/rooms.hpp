@@ -30,6 +30,7 @@
 #include "room/item_mover.hpp"
 #include "room/main_script.hpp"
 #include "room/sound_manager.hpp"
+#include "support/tune.hpp"
 #include "support/world.hpp"
 
 namespace boo::test {
@@ -135,14 +136,14 @@ struct Sandbox : Play {
         floor = &ground(-3);
         hub = &pending->createNode("MainScript");
         auto& ms = hub->addComponent<MainScript>();
-        ms.bgTransform = &bg;
-        ms.minimumSortingOrderForScene = minimumOrder;
+        test::tune(ms).bgTransform = &bg;
+        test::tune(ms).minimumSortingOrderForScene = minimumOrder;
         SceneNode& mover = pending->createNode("ItemMover");
         auto& im = mover.addComponent<ItemMover>();
-        im.leftStop = &mover.createChild("LeftStop");
-        im.leftStop->setPosition({-9.5f, 0, 0});
-        im.rightStop = &mover.createChild("RightStop");
-        im.rightStop->setPosition({9.5f, 0, 0});
+        test::tune(im).leftStop = &mover.createChild("LeftStop");
+        im.def().leftStop->setPosition({-9.5f, 0, 0});
+        test::tune(im).rightStop = &mover.createChild("RightStop");
+        im.def().rightStop->setPosition({9.5f, 0, 0});
     }
 
     void begin() {

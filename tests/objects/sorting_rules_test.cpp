@@ -72,7 +72,7 @@ TEST(FloorRule, TouchingToysAreDrawnBackToFrontWithoutSharingAnOrder) {
 
 TEST(FloorRule, TheScenesMinimumIsWhereTheRearmostStarts) {
     Stack r;
-    r.hub->getComponent<MainScript>()->minimumSortingOrderForScene = 40;
+    test::tune(*r.hub->getComponent<MainScript>()).minimumSortingOrderForScene = 40;
     r.begin();
     r.c.ChangeMySortingOrderAccordingToWorld();
     EXPECT_EQ(orders(r.a.node()), (std::vector<int>{40, 42}));

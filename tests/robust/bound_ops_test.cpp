@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/io/scene_loader.hpp"
 #include "support/world.hpp"
 
@@ -14,7 +14,10 @@ public:
     int rung = 0;
     void Ring() { ++rung; }
 };
-BOO_COMPONENT(BoundRinger, (rung), (Ring))
+BOO_SCRIPT(BoundRinger, s) {
+    s.state("rung", &BoundRinger::rung);
+    s.op("Ring", &BoundRinger::Ring);
+}
 
 namespace {
 

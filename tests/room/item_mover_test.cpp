@@ -50,10 +50,10 @@ struct MoverRoom : test::Room {
         ItemMover::pressLock().take(engine.activeScene().createNode("ToyOfTheLastRoom"));
         SceneNode& m = engine.activeScene().createNode("ItemMover");
         mover = &m.addComponent<ItemMover>();
-        mover->leftStop = &m.createChild("LeftStop");
-        mover->leftStop->setPosition({-8, 0, 0});
-        mover->rightStop = &m.createChild("RightStop");
-        mover->rightStop->setPosition({8, 0, 0});
+        test::tune(*mover).leftStop = &m.createChild("LeftStop");
+        mover->def().leftStop->setPosition({-8, 0, 0});
+        test::tune(*mover).rightStop = &m.createChild("RightStop");
+        mover->def().rightStop->setPosition({8, 0, 0});
         frames();
     }
     Recorder& toy(const std::string& name, Vec3 pos, int order = 0, Vec2 size = {1, 1}) {
@@ -117,8 +117,8 @@ TEST(ItemMoverPickUp, LiftsTheObjectOutOfItsPlaceOntoTheDragLayer) {
         EXPECT_EQ(n.getComponent<SpriteView>()->sortingLayer, "Drag_Layer");
         EXPECT_EQ(hidden.getComponent<SpriteView>()->sortingLayer, "Default") << "only active drawings";
         EXPECT_EQ(player.currentState(), "Idle");
-        EXPECT_NEAR(r.mover->offset.x, -0.2f, 1e-4);
-        EXPECT_NEAR(r.mover->offset.y, -0.1f, 1e-4);
+        EXPECT_NEAR(r.mover->grabOffset().x, -0.2f, 1e-4);
+        EXPECT_NEAR(r.mover->grabOffset().y, -0.1f, 1e-4);
         std::vector<std::string> expected{"sound", "OnTouchDown", "leavePlace", "closeOwnAreas", "StopLoopSound"};
         if (isCharacter) expected.insert(expected.begin(), "SetMyAnimationName Idle");
         EXPECT_EQ(t.calls, expected);
@@ -180,7 +180,7 @@ TEST(ItemMoverPickUp, PressesThatPickNothingUp) {
         EXPECT_FALSE(ItemMover::selectedItem());
         EXPECT_TRUE(t.calls.empty());
         if (c.locked) {
-            EXPECT_NEAR(r.mover->location.x, c.at.x, 1e-4) << "the press point is still noted";
+            EXPECT_NEAR(r.mover->pressPoint().x, c.at.x, 1e-4) << "the press point is still noted";
         }
     }
 }
@@ -212,9 +212,9 @@ TEST(ItemMoverDrag, TheObjectFollowsTheFingerInsideTheRoomAndGrowsTowardsTheFron
 
 TEST(ItemMoverDrag, TheGripPointTheCameraAndTheRoomsOwnDepthSettings) {
     MoverRoom r;
-    r.mover->BottomYLimit = -4;
-    r.mover->minScaling = 0.5f;
-    r.mover->maxScaling = 1.5f;
+    test::tune(*r.mover).BottomYLimit = -4;
+    test::tune(*r.mover).minScaling = 0.5f;
+    test::tune(*r.mover).maxScaling = 1.5f;
     Recorder& t = r.toy("Toy", {1, 1, 0});
     r.frames();
     r.pressAt({1.3f, 1.2f, 0});       // off centre
@@ -226,7 +226,7 @@ TEST(ItemMoverDrag, TheGripPointTheCameraAndTheRoomsOwnDepthSettings) {
     r.dragTo({0, 7, 0});
     EXPECT_NEAR(t.node().position().y, 6, 1e-4) << "the camera's y plus half the background";
 
-    r.mover->isScalingEffectUse = false;
+    test::tune(*r.mover).isScalingEffectUse = false;
     t.node().setLocalScale({2, 2, 2});
     r.dragTo({0, -3, 0});
     EXPECT_EQ(t.node().localScale(), Vec3(2, 2, 2));

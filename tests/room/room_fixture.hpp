@@ -10,6 +10,7 @@
 #include "room/camera_controller.hpp"
 #include "room/game_manager.hpp"
 #include "room/main_script.hpp"
+#include "support/tune.hpp"
 #include "support/world.hpp"
 
 namespace boo::test {
@@ -26,7 +27,7 @@ struct Room : World {
         auto& sv = bg->addComponent<SpriteView>();
         sv.sprite = engine.system<SpriteLibrary>().fromPixels("bg", static_cast<int>(bgWidthUnits * 100), 1000, {});
         SceneNode& hub = scene->createNode("MainScript");
-        hub.addComponent<MainScript>().bgTransform = bg;
+        test::tune(hub.addComponent<MainScript>()).bgTransform = bg;
         cam = &scene->createNode("Main Camera");
         cam->setPosition({0, 0, -10});
         cam->addComponent<Camera>().orthographicSize = 5;

@@ -31,7 +31,7 @@ struct Hub : test::Room {
 TEST(TouchHub, CreationPublishesTheSceneValues) {
     test::Room room;
     ASSERT_TRUE(MainScript::instance());
-    EXPECT_EQ(MainScript::instance()->bgTransform.get(), room.bg);
+    EXPECT_EQ(MainScript::instance()->def().bgTransform.get(), room.bg);
     EXPECT_FLOAT_EQ(MainScript::maxHeightFromCenter(), 5.0f);
 }
 

@@ -33,7 +33,7 @@ TEST(Instruments, TheGuitarLiftedStopsItsTuneAndPutBackStartsItOnce) {
     r.panTo(-8);
     SceneNode& guitar = r.at(std::string(kGuitarPoint) + "/Guitar");
     EXPECT_TRUE(r.owl().isPlaying()) << "it stands on its stand from the start";
-    EXPECT_EQ(r.owl().clip, SoundManager::instance()->Sitar);
+    EXPECT_EQ(r.owl().clip, SoundManager::instance()->def().Sitar);
 
     r.tap(guitar.position() + Vec3{0, 1, 0});
     r.seconds(0.6f);
@@ -79,7 +79,7 @@ TEST(Instruments, AChildAtTheDrumPlaysTheDrumLoop) {
     r.step();
     EXPECT_TRUE(r.tv().isPlaying());
     EXPECT_TRUE(r.tv().loop);
-    EXPECT_EQ(r.tv().clip, SoundManager::instance()->Drum);
+    EXPECT_EQ(r.tv().clip, SoundManager::instance()->def().Drum);
     EXPECT_EQ(test::Playground::state(boo), "Sit");
     r.carry(boo, {-3, -3.2f, 0}, {0, 0.6f * boo.lossyScale().y, 0});
     EXPECT_FALSE(r.tv().isPlaying());

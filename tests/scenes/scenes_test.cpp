@@ -70,8 +70,8 @@ TEST(Scenes, EveryRoomHasItsHubCameraAndAFullSoundManager) {
         }
         ASSERT_NE(w.engine.find("BgSound"), nullptr);
         if (auto* hub = MainScript::instance().get(); hub && hub->node().scene() == &w.engine.activeScene()) {
-            ASSERT_TRUE(hub->bgTransform);
-            EXPECT_NE(hub->bgTransform->getComponent<SpriteView>(), nullptr);
+            ASSERT_TRUE(hub->def().bgTransform);
+            EXPECT_NE(hub->def().bgTransform->getComponent<SpriteView>(), nullptr);
             EXPECT_NE(Camera::main(), nullptr);
             EXPECT_FALSE(w.engine.findAllWithTag("Ground").empty());
         }
@@ -84,7 +84,7 @@ TEST(Scenes, TheOutdoorRoomPansWithTheFingerBetweenItsEdges) {
     w.frames();
     SceneNode* cam = Camera::main() ? &Camera::main()->node() : nullptr;
     ASSERT_NE(cam, nullptr);
-    auto* bg = MainScript::instance()->bgTransform->getComponent<SpriteView>();
+    auto* bg = MainScript::instance()->def().bgTransform->getComponent<SpriteView>();
     float half = Camera::main()->halfWidth();
     w.press({1200, 300});
     for (float x = 1200; x > -4000; x -= 200) w.drag({x, 300});

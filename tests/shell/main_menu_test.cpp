@@ -218,8 +218,8 @@ struct VariantMenu : ShellWorld {
         SceneNode& sm = scene->createNode("SoundManager");
         auto& mgr = sm.addComponent<SoundManager>();
         mgr.effectSource = &sm.createChild("Effect").addComponent<SoundChannel>();
-        mgr.buttonClick = clip("sounds/button_click");
-        mgr.LetsPlay = clip("sounds/lets_play");
+        test::tune(mgr).buttonClick = clip("sounds/button_click");
+        test::tune(mgr).LetsPlay = clip("sounds/lets_play");
         SceneNode& canvas = scene->createNode("Canvas");
         canvas.addComponent<UiCanvas>();
         auto button = [](SceneNode& parent, const char* name, Vec3 at) {

@@ -177,7 +177,7 @@ struct DoorRoom : ShellWorld {
         auto& effects = sm.createChild("Effect").addComponent<SoundChannel>();
         auto& mgr = sm.addComponent<SoundManager>();
         mgr.effectSource = &effects;
-        mgr.buttonClick = clip("sounds/button_click");
+        test::tune(mgr).buttonClick = clip("sounds/button_click");
 
         SceneNode& d = scene->createNode("Door");
         d.setPosition({2, 0, 0});  // 2 × 4 units, centred 200 px right of the middle
@@ -325,7 +325,7 @@ TEST(SceneButton, GoesToItsBuildIndexThroughTheLoadingScreen) {
     SceneNode& sm = w.engine.activeScene().createNode("SoundManager");
     auto& mgr = sm.addComponent<SoundManager>();
     mgr.effectSource = &sm.createChild("Effect").addComponent<SoundChannel>();
-    mgr.SelectClick = w.clip("sounds/select_click");
+    test::tune(mgr).SelectClick = w.clip("sounds/select_click");
     SceneNode& b = canvas.createChild("ToHall");
     b.addComponent<UiRect>().size = {200, 200};
     b.addComponent<UiImage>();

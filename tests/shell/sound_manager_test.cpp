@@ -4,6 +4,7 @@
 
 #include "platform/core/scene.hpp"
 #include "shell/bg_sound_controller.hpp"
+#include "support/tune.hpp"
 #include "support/world.hpp"
 
 using namespace boo;
@@ -31,7 +32,7 @@ struct Sounds : test::World {
             &sm->batOtherloopSource,  &sm->fireOtherloopSource, &sm->owlOtherloopSource,
             &sm->windOtherloopSource, &sm->tvOtherloopSource,   &sm->CreepyHandOtherloopSource};
         for (int i = 0; i < 9; ++i) *slots[i] = ch[static_cast<std::size_t>(i)];
-        sm->hitPSEffect = clip("sounds/hit");
+        test::tune(*sm).hitPSEffect = clip("sounds/hit");
     }
 };
 
@@ -98,11 +99,11 @@ TEST(SoundManagerTest, StopOnIdleLeavesItIdleAndClearAndLoopsAreIndependent) {
 
 TEST(SoundManagerTest, CheerUpPlaysTheOnlyCheerThenTheHit) {
     Sounds s;
-    s.sm->arrayOfCheerUps = {s.clip("sounds/cheer2")};
+    test::tune(*s.sm).arrayOfCheerUps = {s.clip("sounds/cheer2")};
     for (int i = 0; i < 3; ++i) s.sm->PlayCherUp();
     EXPECT_EQ(s.audio().started(), (std::vector<std::string>{"sounds/cheer2", "sounds/hit", "sounds/cheer2",
                                                              "sounds/hit", "sounds/cheer2", "sounds/hit"}));
-    s.sm->arrayOfCheerUps.clear();
+    test::tune(*s.sm).arrayOfCheerUps.clear();
     s.audio().clearCalls();
     s.sm->PlayCherUp();
     EXPECT_EQ(s.audio().started(), (std::vector<std::string>{"sounds/hit"}));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
@@ -25,7 +26,12 @@ public:
     void Say(std::string s) { calls.push_back("Say " + s); }
     void GoOpen() { node().getComponent<AnimationPlayer>()->play("Open"); }
 };
-BOO_COMPONENT(EventProbe, (), (Ping, Hit, Say, GoOpen))
+BOO_SCRIPT(EventProbe, s) {
+    s.op("Ping", &EventProbe::Ping);
+    s.op("Hit", &EventProbe::Hit);
+    s.op("Say", &EventProbe::Say);
+    s.op("GoOpen", &EventProbe::GoOpen);
+}
 
 namespace {
 
@@ -266,7 +272,7 @@ TEST_F(ClipFiles, ClipsComeInlineOrFromFilesNamedAfterTheFile) {
     ASSERT_EQ(clips[1].tracks.size(), 1u);
     ASSERT_NE(clips[1].tracks[0].keys[0].sprite, nullptr);
     EXPECT_EQ(clips[1].tracks[0].keys[0].sprite->width, 4);
-    EXPECT_EQ(FieldCodec<AnimationClip>::write(clips[1]), Json("anim/door_open"));
+    EXPECT_EQ(FieldCodec<AnimationClip>::write(clips[1]).json(), Json("anim/door_open"));
     // An inline clip writes back as itself.
     AnimationClip again;
     ASSERT_TRUE(FieldCodec<AnimationClip>::read(again, FieldCodec<AnimationClip>::write(clips[0]), ctx, err));

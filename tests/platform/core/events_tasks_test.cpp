@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/event.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene.hpp"
 
 using namespace boo;
@@ -78,7 +78,12 @@ struct Waiter : Script {
     int calls = 0;
     void Ping() { ++calls; }
 };
-BOO_COMPONENT(Waiter, (), (Ping))
+}  // namespace
+
+// Registered outside the unnamed namespace: the registration belongs to the engine's namespace.
+BOO_SCRIPT(Waiter, s) { s.op("Ping", &Waiter::Ping); }
+
+namespace {
 
 TEST(Tasks, WaitResumesInTheFirstFrameWithEnoughGameTimeAndOncePerFrame) {
     Engine engine;

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/def.hpp"
 #include "platform/core/layers.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/render/sprite_view.hpp"
 
 namespace boo {
@@ -15,8 +15,7 @@ std::vector<std::string>& probeLog() {
 }
 
 // Records its lifecycle moments and holds one field of every kind scene data sets.
-class Probe : public Script {
-public:
+struct ProbeDef {
     int count = 0;
     float speed = 0;
     std::string label;
@@ -25,15 +24,33 @@ public:
     Ref<SceneNode> selfRef;
     std::vector<Ref<SceneNode>> points;
     Ref<SpriteView> face;
+};
+
+class Probe : public Script {
+public:
+    const ProbeDef& def() const { return def_; }
 
     void awake() override {
-        probeLog().push_back("awake " + node().path() + (target ? " target=" + target->path() : ""));
+        probeLog().push_back("awake " + node().path() + (def_.target ? " target=" + def_.target->path() : ""));
     }
     void onEnable() override { probeLog().push_back("enable " + node().path()); }
     void start() override { probeLog().push_back("start " + node().path()); }
+
+private:
+    friend struct DefAccess;
+    ProbeDef def_;
 };
 
-BOO_COMPONENT(Probe, (count, speed, label, flag, target, selfRef, points, face), ())
+BOO_SCRIPT(Probe, s) {
+    s.field("count", &ProbeDef::count);
+    s.field("speed", &ProbeDef::speed);
+    s.field("label", &ProbeDef::label);
+    s.field("flag", &ProbeDef::flag);
+    s.field("target", &ProbeDef::target);
+    s.field("selfRef", &ProbeDef::selfRef);
+    s.field("points", &ProbeDef::points);
+    s.field("face", &ProbeDef::face);
+}
 
 namespace {
 
@@ -86,16 +103,16 @@ TEST_F(SceneLoaderTest, BuildsNodesReferencesPrefabsAndOverrides) {
     // Scene-level references, including one to a node later in the file inside an instance.
     auto* c = at("Controller").getComponent<Probe>();
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->count, 3);
-    EXPECT_FLOAT_EQ(c->speed, 1.5f);
-    EXPECT_EQ(c->label, "hi");
-    EXPECT_TRUE(c->flag);
-    EXPECT_EQ(c->target.get(), &at("Girl/Head"));
-    EXPECT_EQ(c->selfRef.get(), &at("Controller"));
-    ASSERT_EQ(c->points.size(), 2u);
-    EXPECT_EQ(c->points[0].get(), &at("Room/Shelf/Point1"));
-    EXPECT_EQ(c->points[1].get(), &at("Room/Shelf/Point2"));
-    EXPECT_EQ(c->face.get(), at("Boy/Head/Face").getComponent<SpriteView>());
+    EXPECT_EQ(c->def().count, 3);
+    EXPECT_FLOAT_EQ(c->def().speed, 1.5f);
+    EXPECT_EQ(c->def().label, "hi");
+    EXPECT_TRUE(c->def().flag);
+    EXPECT_EQ(c->def().target.get(), &at("Girl/Head"));
+    EXPECT_EQ(c->def().selfRef.get(), &at("Controller"));
+    ASSERT_EQ(c->def().points.size(), 2u);
+    EXPECT_EQ(c->def().points[0].get(), &at("Room/Shelf/Point1"));
+    EXPECT_EQ(c->def().points[1].get(), &at("Room/Shelf/Point2"));
+    EXPECT_EQ(c->def().face.get(), at("Boy/Head/Face").getComponent<SpriteView>());
     EXPECT_FALSE(at("Controller").getComponent<SpriteView>()->enabled());
 
     // Each instance's "./" names its own nodes.
@@ -105,12 +122,12 @@ TEST_F(SceneLoaderTest, BuildsNodesReferencesPrefabsAndOverrides) {
         auto* p = n.getComponent<Probe>();
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(n.layer(), layers::byName("Character"));
-        EXPECT_EQ(p->target.get(), n.findChild("Head"));
-        EXPECT_EQ(p->selfRef.get(), &n);
-        EXPECT_EQ(p->face.get(), n.findChild("Head/Face")->getComponent<SpriteView>());
+        EXPECT_EQ(p->def().target.get(), n.findChild("Head"));
+        EXPECT_EQ(p->def().selfRef.get(), &n);
+        EXPECT_EQ(p->def().face.get(), n.findChild("Head/Face")->getComponent<SpriteView>());
         SceneNode* hat = n.findChild("Head/Hat");
         ASSERT_NE(hat, nullptr);
-        EXPECT_EQ(hat->getComponent<Probe>()->target.get(), hat);
+        EXPECT_EQ(hat->getComponent<Probe>()->def().target.get(), hat);
         EXPECT_NEAR(hat->getComponent<SpriteView>()->color.a, 128 / 255.0f, 1e-4f);
     }
     expectNear(at("Boy").position(), {-3, 0, 0});
@@ -119,10 +136,10 @@ TEST_F(SceneLoaderTest, BuildsNodesReferencesPrefabsAndOverrides) {
     EXPECT_EQ(at("Girl").tag(), "Dress");
 
     // Overrides touch one instance only.
-    EXPECT_EQ(at("Boy").getComponent<Probe>()->count, 1);
-    EXPECT_EQ(at("Girl").getComponent<Probe>()->count, 9);
-    ASSERT_EQ(at("Girl").getComponent<Probe>()->points.size(), 1u);
-    EXPECT_EQ(at("Girl").getComponent<Probe>()->points[0].get(), &at("Girl/Head/Hat"));
+    EXPECT_EQ(at("Boy").getComponent<Probe>()->def().count, 1);
+    EXPECT_EQ(at("Girl").getComponent<Probe>()->def().count, 9);
+    ASSERT_EQ(at("Girl").getComponent<Probe>()->def().points.size(), 1u);
+    EXPECT_EQ(at("Girl").getComponent<Probe>()->def().points[0].get(), &at("Girl/Head/Hat"));
     auto* boyFace = at("Boy/Head/Face").getComponent<SpriteView>();
     auto* girlFace = at("Girl/Head/Face").getComponent<SpriteView>();
     ASSERT_TRUE(boyFace->sprite && girlFace->sprite);
