@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 
 namespace boo {
 namespace {
@@ -70,6 +70,13 @@ void SoundChannel::stopAll() {
     shots_.clear();
 }
 
-BOO_COMPONENT(SoundChannel, (clip, loop, volume, playOnAwake), (play, stop))
+BOO_SCRIPT(SoundChannel, s) {
+    s.state("clip", &SoundChannel::clip);
+    s.state("loop", &SoundChannel::loop);
+    s.state("volume", &SoundChannel::volume);
+    s.state("playOnAwake", &SoundChannel::playOnAwake);
+    s.op("play", &SoundChannel::play);
+    s.op("stop", &SoundChannel::stop);
+}
 
 }  // namespace boo

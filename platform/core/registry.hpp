@@ -3,10 +3,6 @@
 // data sets and the operations it may bind to buttons and animation events.
 // Scripts register through BOO_SCRIPT (platform/core/def.hpp); the scene loader
 // and the dump read and write fields here, and only here is scene text parsed.
-//
-// The older one-line form names members directly, member name = scene key:
-//   BOO_COMPONENT(SoundManager, (effectSource, buttonClick), (PlayCherUp, StopLoop))
-//   BOO_COMPONENT_DERIVED(CharacterManager, Interactable, (hands), (Sit))
 
 #include <cstdint>
 #include <functional>
@@ -48,7 +44,7 @@ struct TypeDesc {
     /// Registered name of the base type whose fields and operations this one inherits.
     std::string baseName;
     /// A fault of the fields taken together (an empty list the script indexes), or "" when
-    /// they are sound; asked once every field is read. Set with BOO_DATA_CHECK.
+    /// they are sound; asked once every field is read. Set with `s.check` in a BOO_SCRIPT block.
     std::function<std::string(const Component&)> check;
 
     /// Own fields first, then the base chain's.
@@ -65,7 +61,7 @@ public:
 
     TypeDesc& add(TypeDesc d);
     const TypeDesc* find(std::string_view name) const;
-    /// Gives a registered type its data check (BOO_DATA_CHECK); false if no such type.
+    /// Gives a registered type its data check (`s.check`); false if no such type.
     bool setCheck(std::string_view name, std::function<std::string(const Component&)> check);
     /// The most derived registered type of a component.
     const TypeDesc* typeOf(const Component& c) const;
@@ -93,11 +89,6 @@ FieldDesc makeField(const char* name, M C::*member) {
                      [member](const Component& c) { return writeValue(static_cast<const C&>(c).*member).json(); }};
 }
 
-template <class C, class Method>
-OpDesc makeOp(const char* name, Method m) {
-    return {name, opCall(m)};
-}
-
 template <class T>
 TypeDesc describe(const char* name) {
     TypeDesc d;
@@ -109,48 +100,5 @@ TypeDesc describe(const char* name) {
     return d;
 }
 
-inline TypeDesc withBase(TypeDesc d, std::string_view baseName) {
-    d.baseName = baseName;
-    return d;
-}
-
 }  // namespace detail
 }  // namespace boo
-
-// ---- one-line registration ---------------------------------------------------
-#define BOO_PARENS ()
-#define BOO_EXPAND(...) BOO_EXPAND3(BOO_EXPAND3(BOO_EXPAND3(BOO_EXPAND3(__VA_ARGS__))))
-#define BOO_EXPAND3(...) BOO_EXPAND2(BOO_EXPAND2(BOO_EXPAND2(BOO_EXPAND2(__VA_ARGS__))))
-#define BOO_EXPAND2(...) BOO_EXPAND1(BOO_EXPAND1(BOO_EXPAND1(BOO_EXPAND1(__VA_ARGS__))))
-#define BOO_EXPAND1(...) __VA_ARGS__
-#define BOO_FOR_EACH(m, T, ...) __VA_OPT__(BOO_EXPAND(BOO_FOR_EACH_HELPER(m, T, __VA_ARGS__)))
-#define BOO_FOR_EACH_HELPER(m, T, a1, ...) m(T, a1) __VA_OPT__(BOO_FOR_EACH_AGAIN BOO_PARENS(m, T, __VA_ARGS__))
-#define BOO_FOR_EACH_AGAIN() BOO_FOR_EACH_HELPER
-#define BOO_UNPAREN(...) __VA_ARGS__
-#define BOO_FIELD_ENTRY(T, f) d.fields.push_back(::boo::detail::makeField(#f, &T::f));
-#define BOO_OP_ENTRY(T, f) d.ops.push_back(::boo::detail::makeOp<T>(#f, &T::f));
-
-#define BOO_REGISTER_IMPL(T, NAME, BASE, FIELDS, OPS)                             \
-    namespace {                                                                   \
-    [[maybe_unused]] const bool booRegistered_##T = [] {                          \
-        auto d = ::boo::detail::withBase(::boo::detail::describe<T>(NAME), BASE); \
-        BOO_FOR_EACH(BOO_FIELD_ENTRY, T, BOO_UNPAREN FIELDS)                      \
-        BOO_FOR_EACH(BOO_OP_ENTRY, T, BOO_UNPAREN OPS)                            \
-        ::boo::Registry::instance().add(std::move(d));                            \
-        return true;                                                              \
-    }();                                                                          \
-    }
-
-/// After BOO_COMPONENT(T, …) in the same file: `--check` and the loader ask
-/// `T::method()` (a const member returning std::string, "" when sound) of every T
-/// a scene builds, and report what it says as a warning.
-#define BOO_DATA_CHECK(T, method)                                                             \
-    namespace {                                                                               \
-    [[maybe_unused]] const bool booChecked_##T = [] {                                         \
-        return ::boo::Registry::instance().setCheck(                                          \
-            #T, [](const ::boo::Component& c) { return static_cast<const T&>(c).method(); }); \
-    }();                                                                                      \
-    }
-
-#define BOO_COMPONENT(T, FIELDS, OPS) BOO_REGISTER_IMPL(T, #T, "", FIELDS, OPS)
-#define BOO_COMPONENT_DERIVED(T, BASE, FIELDS, OPS) BOO_REGISTER_IMPL(T, #T, #BASE, FIELDS, OPS)

@@ -6,9 +6,9 @@
 #include <array>
 #include <cmath>
 
+#include "platform/core/def.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -115,7 +115,14 @@ Value FieldCodec<ShapeKind>::write(const ShapeKind& v) {
     return "box";
 }
 
-BOO_COMPONENT(CollisionShape, (shape, offset, size, radius, points, isTrigger), ())
+BOO_SCRIPT(CollisionShape, s) {
+    s.state("shape", &CollisionShape::shape);
+    s.state("offset", &CollisionShape::offset);
+    s.state("size", &CollisionShape::size);
+    s.state("radius", &CollisionShape::radius);
+    s.state("points", &CollisionShape::points);
+    s.state("isTrigger", &CollisionShape::isTrigger);
+}
 
 // ---- CollisionShape -------------------------------------------------------------
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/registry.hpp"
+#include "platform/core/def.hpp"
 #include "platform/render/bloom.hpp"
 #include "platform/render/draw_context.hpp"
 #include "platform/render/sprite_view.hpp"
@@ -33,6 +33,11 @@ void GlowLight::drawHalo(DrawContext& ctx, const SpriteView& sv, const BloomVolu
              {0, 1}, {1, 0}, c);
 }
 
-BOO_COMPONENT(GlowLight, (brightness, radius, offset, tint), ())
+BOO_SCRIPT(GlowLight, s) {
+    s.state("brightness", &GlowLight::brightness);
+    s.state("radius", &GlowLight::radius);
+    s.state("offset", &GlowLight::offset);
+    s.state("tint", &GlowLight::tint);
+}
 
 }  // namespace boo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/def.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
@@ -284,10 +285,27 @@ void Ui::draw(DrawContext& ctx) {
 
 // ---- registration -------------------------------------------------------------------
 
-BOO_COMPONENT(UiCanvas, (referenceResolution, sortOrder), ())
-BOO_COMPONENT(UiRect, (size, anchor, pivot), ())
-BOO_COMPONENT(UiText, (text, fontSize, color, alignment, raycastTarget), ())
-BOO_COMPONENT(UiButton, (interactable, onClick), (click))
+BOO_SCRIPT(UiCanvas, s) {
+    s.state("referenceResolution", &UiCanvas::referenceResolution);
+    s.state("sortOrder", &UiCanvas::sortOrder);
+}
+BOO_SCRIPT(UiRect, s) {
+    s.state("size", &UiRect::size);
+    s.state("anchor", &UiRect::anchor);
+    s.state("pivot", &UiRect::pivot);
+}
+BOO_SCRIPT(UiText, s) {
+    s.state("text", &UiText::text);
+    s.state("fontSize", &UiText::fontSize);
+    s.state("color", &UiText::color);
+    s.state("alignment", &UiText::alignment);
+    s.state("raycastTarget", &UiText::raycastTarget);
+}
+BOO_SCRIPT(UiButton, s) {
+    s.state("interactable", &UiButton::interactable);
+    s.state("onClick", &UiButton::onClick);
+    s.op("click", &UiButton::click);
+}
 
 namespace {
 // The fill amount is a clamped property, so its field goes through the setter.
