@@ -1,4 +1,4 @@
-// The scripts' own state in a remembered room: doors left open, a lamp left on.
+// The scripts' own state in a remembered room: doors and curtains left open, a lamp left on.
 // Fixed in the room, these keep no place of their own, only what they show.
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "house/house_world.hpp"
+#include "objects/curtain_handler.hpp"
 #include "objects/locker_object.hpp"
 #include "props/switcher_object.hpp"
 
@@ -36,9 +37,17 @@ std::vector<LockerObject*> tappableDoors(HouseWorld& w) {
     return out;
 }
 
+std::vector<CurtainHandler*> curtains(HouseWorld& w) {
+    std::vector<CurtainHandler*> out;
+    for (CurtainHandler* c : w.engine.findObjectsOfType<CurtainHandler>())
+        if (c->isWorkingIndependently && c->node().scene() == &w.engine.activeScene()) out.push_back(c);
+    return out;
+}
+
 Left leaveItChanged(HouseWorld& w) {
     Left left;
     for (LockerObject* l : tappableDoors(w)) l->Open();
+    for (CurtainHandler* c : curtains(w)) c->Open();
     for (SwitcherObject* s : w.engine.findObjectsOfType<SwitcherObject>()) s->CustomCallFromOthers();
     w.frames(60);  // every door has swung
     for (LockerObject* l : tappableDoors(w)) left.doorAngles[l->node().path()] = l->node().eulerAngles().y;
@@ -56,6 +65,12 @@ void expectAsLeft(HouseWorld& w, const Left& left, const char* when) {
         EXPECT_EQ(l->CurrentState(), lockerState::open);
         EXPECT_NEAR(l->node().eulerAngles().y, left.doorAngles.at(l->node().path()), 1e-3);
         EXPECT_FALSE(l->contentsLocked());
+    }
+    auto drawn = curtains(w);
+    ASSERT_FALSE(drawn.empty()) << when;
+    for (CurtainHandler* c : drawn) {
+        EXPECT_EQ(c->CurrentState(), curtainState::open) << when << ": " << c->node().path();
+        EXPECT_FALSE(c->contentsLocked()) << when << ": " << c->node().path();
     }
     for (SwitcherObject* s : w.engine.findObjectsOfType<SwitcherObject>())
         EXPECT_EQ(s->isOn(), left.switches.at(s->node().path())) << when << ": " << s->node().path();
@@ -98,6 +113,7 @@ TEST(HouseState, DoorsShutAgainAreShutOnComingBack) {
     for (SwitcherObject* s : w.engine.findObjectsOfType<SwitcherObject>()) atStart[s->node().path()] = s->isOn();
     leaveItChanged(w);
     for (LockerObject* l : tappableDoors(w)) l->Close();
+    for (CurtainHandler* c : curtains(w)) c->Close();
     for (SwitcherObject* s : w.engine.findObjectsOfType<SwitcherObject>()) s->CustomCallFromOthers();
     w.frames(60);
     w.load("HallScene");
@@ -107,6 +123,7 @@ TEST(HouseState, DoorsShutAgainAreShutOnComingBack) {
         EXPECT_EQ(l->CurrentState(), lockerState::close) << l->node().path();
         EXPECT_TRUE(l->contentsLocked()) << l->node().path();
     }
+    for (CurtainHandler* c : curtains(w)) EXPECT_EQ(c->CurrentState(), curtainState::close) << c->node().path();
     for (SwitcherObject* s : w.engine.findObjectsOfType<SwitcherObject>())
         EXPECT_EQ(s->isOn(), atStart.at(s->node().path())) << s->node().path() << " was switched back";
 }
