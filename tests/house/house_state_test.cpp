@@ -1,4 +1,4 @@
-// The scripts' own state in a remembered room: doors and curtains left open, a lamp left on.
+// The scripts' own state in a remembered room: doors, curtains and the pet house's gate left open, a lamp left on.
 // Fixed in the room, these keep no place of their own, only what they show.
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "house/house_world.hpp"
+#include "objects/cell_door_handler.hpp"
 #include "objects/curtain_handler.hpp"
 #include "objects/locker_object.hpp"
 #include "props/switcher_object.hpp"
@@ -48,6 +49,7 @@ Left leaveItChanged(HouseWorld& w) {
     Left left;
     for (LockerObject* l : tappableDoors(w)) l->Open();
     for (CurtainHandler* c : curtains(w)) c->Open();
+    for (CellDoorHandler* c : w.engine.findObjectsOfType<CellDoorHandler>()) c->UnlockCell();
     for (SwitcherObject* s : w.engine.findObjectsOfType<SwitcherObject>()) s->CustomCallFromOthers();
     w.frames(60);  // every door has swung
     for (LockerObject* l : tappableDoors(w)) left.doorAngles[l->node().path()] = l->node().eulerAngles().y;
@@ -70,6 +72,13 @@ void expectAsLeft(HouseWorld& w, const Left& left, const char* when) {
     ASSERT_FALSE(drawn.empty()) << when;
     for (CurtainHandler* c : drawn) {
         EXPECT_EQ(c->CurrentState(), curtainState::open) << when << ": " << c->node().path();
+        EXPECT_FALSE(c->contentsLocked()) << when << ": " << c->node().path();
+    }
+    auto cells = w.engine.findObjectsOfType<CellDoorHandler>();
+    ASSERT_FALSE(cells.empty()) << when;
+    for (CellDoorHandler* c : cells) {
+        ASSERT_TRUE(c->Gate.get());
+        EXPECT_NEAR(c->Gate->localPosition().x, c->def().gateOpenX, 1e-4) << when << ": " << c->node().path();
         EXPECT_FALSE(c->contentsLocked()) << when << ": " << c->node().path();
     }
     for (SwitcherObject* s : w.engine.findObjectsOfType<SwitcherObject>())
@@ -114,6 +123,7 @@ TEST(HouseState, DoorsShutAgainAreShutOnComingBack) {
     leaveItChanged(w);
     for (LockerObject* l : tappableDoors(w)) l->Close();
     for (CurtainHandler* c : curtains(w)) c->Close();
+    for (CellDoorHandler* c : w.engine.findObjectsOfType<CellDoorHandler>()) c->LockCell();
     for (SwitcherObject* s : w.engine.findObjectsOfType<SwitcherObject>()) s->CustomCallFromOthers();
     w.frames(60);
     w.load("HallScene");
@@ -124,6 +134,10 @@ TEST(HouseState, DoorsShutAgainAreShutOnComingBack) {
         EXPECT_TRUE(l->contentsLocked()) << l->node().path();
     }
     for (CurtainHandler* c : curtains(w)) EXPECT_EQ(c->CurrentState(), curtainState::close) << c->node().path();
+    for (CellDoorHandler* c : w.engine.findObjectsOfType<CellDoorHandler>()) {
+        EXPECT_NEAR(c->Gate->localPosition().x, c->gateClosedX, 1e-4) << c->node().path();
+        EXPECT_TRUE(c->contentsLocked()) << c->node().path();
+    }
     for (SwitcherObject* s : w.engine.findObjectsOfType<SwitcherObject>())
         EXPECT_EQ(s->isOn(), atStart.at(s->node().path())) << s->node().path() << " was switched back";
 }
