@@ -70,6 +70,7 @@ void CellDoorHandler::OnTouchBegin(Vec3 screen) {
 void CellDoorHandler::OnTouchEnded() { freePressLocks(); }
 
 void CellDoorHandler::LockCell() {
+    shownOpen_ = false;
     working = true;
     setActive(CloseState, true);
     setActive(OpenState, false);
@@ -83,6 +84,7 @@ void CellDoorHandler::LockCell() {
 }
 
 void CellDoorHandler::UnlockCell() {
+    shownOpen_ = true;
     working = true;
     setActive(OpenState, true);
     setActive(CloseState, false);

@@ -9,6 +9,7 @@
 #include "objects/container.hpp"
 #include "platform/audio/sound_clip.hpp"
 #include "platform/core/math.hpp"
+#include "platform/core/remember.hpp"
 
 namespace boo {
 
@@ -20,7 +21,7 @@ struct CellDoorHandlerDef {
     float gateOpenX = -1.37f;
 };
 
-class CellDoorHandler : public ContentsContainer {
+class CellDoorHandler : public ContentsContainer, public Remembers {
 public:
     const CellDoorHandlerDef& def() const { return def_; }
     static constexpr float kSlideTime = 0.5f;
@@ -50,6 +51,10 @@ public:
     void LockCell();
     void UnlockCell();
 
+    /// Open or shut, as the last tap asked (a gate still sliding counts as there).
+    void remember(StateWriter& out) const override { out.set("open", shownOpen_); }
+    void recall(const StateReader& in) override { isOpen = in.get("open", isOpen); }
+
 private:
     friend struct DefAccess;
     CellDoorHandlerDef def_;
@@ -59,6 +64,7 @@ private:
     bool started_ = false;
     Ref<Camera> myCamera;
     bool isFirst = false;
+    bool shownOpen_ = false;
 };
 
 }  // namespace boo

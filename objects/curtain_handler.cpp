@@ -39,7 +39,22 @@ void CurtainHandler::start() {
     if (auto* p = node().getComponent<AnimationPlayer>()) p->setEnabled(true);
     currentState = curtainState::close;
     CloseTheLocker();
+    if (recalledOpen_) {
+        // Left open: drawn back before the first frame, without a sound or a swish.
+        recalledOpen_ = false;
+        currentState = curtainState::open;
+        if (SceneNode* c = CurtainObject.get())
+            if (auto* p = c->getComponent<AnimationPlayer>()) {
+                p->play(OpenClip.name);
+                if (const AnimationClip* clip = p->clip(OpenClip.name)) p->advance(clip->length);
+            }
+        UnlockObjects();
+    }
 }
+
+void CurtainHandler::remember(StateWriter& out) const { out.set("open", currentState == curtainState::open); }
+
+void CurtainHandler::recall(const StateReader& in) { recalledOpen_ = in.get("open", false); }
 
 void CurtainHandler::onEnable() {
     if (!isWorkingIndependently) return;

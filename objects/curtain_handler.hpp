@@ -14,6 +14,7 @@
 #include "platform/anim/animation_clip.hpp"
 #include "platform/audio/sound_clip.hpp"
 #include "platform/core/math.hpp"
+#include "platform/core/remember.hpp"
 #include "platform/core/task.hpp"
 #include "platform/render/bounds.hpp"
 
@@ -24,7 +25,7 @@ class SceneNode;
 
 enum class curtainState { open = 0, close = 1 };
 
-class CurtainHandler : public ContentsContainer {
+class CurtainHandler : public ContentsContainer, public Remembers {
 public:
     static constexpr float kUnlockDelay = 0.1f;
 
@@ -59,6 +60,10 @@ public:
     void OnTouchBegin(Vec3 screen);
     void OnTouchEnded();
 
+    /// Open or shut, as the last tap asked (a curtain still drawing counts as there).
+    void remember(StateWriter& out) const override;
+    void recall(const StateReader& in) override;
+
 private:
     friend struct DefAccess;
     Bounds openStateBound;
@@ -70,6 +75,7 @@ private:
     bool listening_ = false;
     unsigned serial_ = 0;
     Bounds closeStateBound;
+    bool recalledOpen_ = false;
 };
 
 }  // namespace boo

@@ -25,9 +25,19 @@ void LockerObject::start() {
     // The room opens with every locker shut, silently and already in its closed look.
     quiet_ = true;
     CurrentState(lockerState::close);
+    if (recalledOpen_) {
+        // Left open: open before the first frame, no swing and no sound.
+        CurrentState(lockerState::open);
+        UnlockObjects();
+        recalledOpen_ = false;
+    }
     quiet_ = false;
     started_ = true;
 }
+
+void LockerObject::remember(StateWriter& out) const { out.set("open", currentState == lockerState::open); }
+
+void LockerObject::recall(const StateReader& in) { recalledOpen_ = in.get("open", false); }
 
 void LockerObject::onEnable() {
     if (!def_.isWorkingIndependently) return;

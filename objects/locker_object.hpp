@@ -21,6 +21,7 @@
 #include "platform/anim/tween.hpp"
 #include "platform/audio/sound_clip.hpp"
 #include "platform/core/math.hpp"
+#include "platform/core/remember.hpp"
 #include "platform/core/task.hpp"
 #include "platform/render/bounds.hpp"
 
@@ -43,7 +44,7 @@ struct LockerObjectDef {
     bool isColliderBased = false;
 };
 
-class LockerObject : public ContentsContainer {
+class LockerObject : public ContentsContainer, public Remembers {
 public:
     const LockerObjectDef& def() const { return def_; }
     static constexpr float kTurnTime = 0.5f;
@@ -80,6 +81,10 @@ public:
     void OnTouchBegin(Vec3 screen);
     void OnTouchEnded();
 
+    /// Open or shut, as the last tap asked (a door still swinging counts as there).
+    void remember(StateWriter& out) const override;
+    void recall(const StateReader& in) override;
+
 private:
     friend struct DefAccess;
     LockerObjectDef def_;
@@ -99,6 +104,7 @@ private:
     float defaultRotationY = 0;
     Bounds openStateBound;
     Bounds closeStateBound;
+    bool recalledOpen_ = false;
 };
 
 }  // namespace boo

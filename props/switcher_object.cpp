@@ -20,6 +20,32 @@ void SwitcherObject::start() {
     if (!audioSourceObject) audioSourceObject = &node().addComponent<SoundChannel>(nullptr, true, 0.3f);
     EffectChannels::follow(*audioSourceObject);
     if (std::string f = dataFault(); !f.empty()) logWarn("{}: {}", describe(&node()), f);
+    applyRecalled();
+}
+
+void SwitcherObject::remember(StateWriter& out) const {
+    if (isParticleSystemBased && !isParticleLoopBased) return;
+    out.set("on", isOn());
+}
+
+void SwitcherObject::recall(const StateReader& in) {
+    if (in.has("on")) recalledOn_ = in.get("on", false) ? 1 : 0;
+}
+
+void SwitcherObject::applyRecalled() {
+    if (recalledOn_ < 0) return;
+    bool on = recalledOn_ == 1;
+    recalledOn_ = -1;
+    if (on == isOn()) return;
+    if (!isParticleSystemBased && !isParticleLoopBased) {
+        // A click-only switch: its look, without the click.
+        for (const Ref<SceneNode>& r : def_.arrayOfToTurnOn)
+            if (SceneNode* n = r.get()) n->setActive(!n->activeSelf());
+        touchCount = !touchCount;
+    } else {
+        toggle();  // a running loop or effect starts again with its sound
+    }
+    isTapped = true;
 }
 
 std::string SwitcherObject::dataFault() const {

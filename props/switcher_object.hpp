@@ -14,6 +14,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
+#include "platform/core/remember.hpp"
 #include "platform/core/task.hpp"
 
 namespace boo {
@@ -25,7 +26,7 @@ struct SwitcherObjectDef {
     bool isAlreadyOn = false;
 };
 
-class SwitcherObject : public Script {
+class SwitcherObject : public Script, public Remembers {
 public:
     const SwitcherObjectDef& def() const { return def_; }
     bool isParticleSystemBased = false;
@@ -50,6 +51,10 @@ public:
     /// What is wrong with the scene data, or "" (a one-shot burst with no effect to time it).
     std::string dataFault() const;
 
+    /// On or off (a one-shot burst has no state to keep).
+    void remember(StateWriter& out) const override;
+    void recall(const StateReader& in) override;
+
 private:
     friend struct DefAccess;
     SwitcherObjectDef def_;
@@ -58,6 +63,9 @@ private:
     void stopSound();
     DelayedTask endBurst(float seconds);
     Ref<SoundChannel> audioSourceObject;
+    /// Put back as the room was left, once start has set the scene's state.
+    void applyRecalled();
+    int recalledOn_ = -1;  // -1 nothing recalled
 };
 
 }  // namespace boo

@@ -6,6 +6,7 @@
 #include "platform/core/def.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/scene_node.hpp"
+#include "platform/io/house_save.hpp"
 #include "platform/io/scene_loader.hpp"
 #include "platform/io/settings_store.hpp"
 #include "platform/services/device.hpp"
@@ -15,6 +16,7 @@
 #include "room/ui_sounds.hpp"
 #include "shell/back_button_script.hpp"
 #include "shell/back_key.hpp"
+#include "shell/grown_up_gate.hpp"
 #include "shell/loading_menu_scene.hpp"
 
 namespace boo {
@@ -39,6 +41,17 @@ void SettingPopup::start() {
     listen(def_.exityes, &SettingPopup::HomeBtn);
     listen(def_.SettingOpenButton, &SettingPopup::settingPanelOpen);
     listen(def_.SettingCloseButton, &SettingPopup::settingPanelClose);
+    listen(def_.GrownUpButton, &SettingPopup::GrownUpBtn);
+    listen(def_.RememberButton, &SettingPopup::RememberBtn);
+    listen(def_.NewHouseButton, &SettingPopup::NewHouseBtn);
+    showGrownUps(false);
+    // Without a gate the grown-ups' corner would open for anyone: it is not offered.
+    if (UiButton* b = def_.GrownUpButton.get(); b && !GrownUpGate::instance().get()) b->node().setActive(false);
+    // The house switch reads like the others; missing means on.
+    if (HouseSave::remembering(storedSettings()) == false) {
+        setSprite(def_.RememberText, def_.VolumeOff);
+        moveKnob(def_.RememberBtnPosition, def_.transformValue);
+    }
 
     SettingsStore& s = storedSettings();
     if (s.getInt(keys::IsFirstTime) != 1) {
@@ -126,6 +139,7 @@ void SettingPopup::settingPanelOpen() {
 }
 
 void SettingPopup::settingPanelClose() {
+    showGrownUps(false);
     Engine::current().setTimeScale(1);
     playShellSound(&SoundManagerDef::NormalButtonSound);
     GameManager& gm = GameManager::Instance();
@@ -206,6 +220,50 @@ void SettingPopup::BackBtnPress() {
     SceneLoader::load(1);
 }
 
+void SettingPopup::GrownUpBtn() {
+    playShellSound(&SoundManager::buttonClick);
+    Ref<SettingPopup> self(this);
+    GrownUpGate::Ask([self] {
+        if (SettingPopup* p = self.get(); p && p->panelOpen()) p->showGrownUps(true);
+    });
+}
+
+void SettingPopup::showGrownUps(bool on) {
+    if (SceneNode* s = def_.GrownUpSection.get()) s->setActive(on);
+    for (const Ref<SceneNode>& r : def_.ChildRows)
+        if (SceneNode* n = r.get()) n->setActive(!on);
+    if (UiButton* b = def_.GrownUpButton.get()) b->interactable = !on;
+}
+
+bool SettingPopup::grownUpsShown() const {
+    SceneNode* s = def_.GrownUpSection.get();
+    return s && s->activeSelf();
+}
+
+void SettingPopup::RememberBtn() {
+    if (!grownUpsShown()) return;
+    playShellSound(&SoundManager::buttonClick);
+    SettingsStore& s = storedSettings();
+    if (HouseSave::remembering(s)) {
+        s.setInt(HouseSave::kSettingKey, 0);
+        moveKnob(def_.RememberBtnPosition, def_.transformValue);
+        setSprite(def_.RememberText, def_.VolumeOff);
+    } else {
+        s.setInt(HouseSave::kSettingKey, 1);
+        moveKnob(def_.RememberBtnPosition, -def_.transformValue);
+        setSprite(def_.RememberText, def_.VolumeOn);
+    }
+}
+
+void SettingPopup::NewHouseBtn() {
+    if (!grownUpsShown() || newHouseDone_) return;
+    playShellSound(&SoundManager::NormalButtonSound);
+    if (auto* house = Engine::current().findSystem<HouseSave>()) house->newHouse();
+    newHouseDone_ = true;
+    if (UiText* t = def_.NewHouseText.get()) t->text = "A new house is ready";
+    if (UiButton* b = def_.NewHouseButton.get()) b->interactable = false;
+}
+
 bool SettingPopup::panelOpen() const {
     SceneNode* p = def_.SettingPanelPopup.get();
     return p && p->activeSelf();
@@ -236,6 +294,14 @@ BOO_SCRIPT(SettingPopup, s) {
     s.field("VibrationOn", &SettingPopupDef::VibrationOn);
     s.field("VibrationOff", &SettingPopupDef::VibrationOff);
     s.field("VibrationBtnPosition", &SettingPopupDef::VibrationBtnPosition);
+    s.field("GrownUpButton", &SettingPopupDef::GrownUpButton);
+    s.field("GrownUpSection", &SettingPopupDef::GrownUpSection);
+    s.field("ChildRows", &SettingPopupDef::ChildRows);
+    s.field("RememberButton", &SettingPopupDef::RememberButton);
+    s.field("RememberText", &SettingPopupDef::RememberText);
+    s.field("RememberBtnPosition", &SettingPopupDef::RememberBtnPosition);
+    s.field("NewHouseButton", &SettingPopupDef::NewHouseButton);
+    s.field("NewHouseText", &SettingPopupDef::NewHouseText);
     s.op("settingPanelOpen", &SettingPopup::settingPanelOpen);
     s.op("settingPanelClose", &SettingPopup::settingPanelClose);
     s.op("VolumeBtn", &SettingPopup::VolumeBtn);
@@ -244,6 +310,9 @@ BOO_SCRIPT(SettingPopup, s) {
     s.op("HomeBtn", &SettingPopup::HomeBtn);
     s.op("waitingforSound", &SettingPopup::waitingforSound);
     s.op("BackBtnPress", &SettingPopup::BackBtnPress);
+    s.op("GrownUpBtn", &SettingPopup::GrownUpBtn);
+    s.op("RememberBtn", &SettingPopup::RememberBtn);
+    s.op("NewHouseBtn", &SettingPopup::NewHouseBtn);
 }
 
 }  // namespace boo

@@ -4,7 +4,8 @@
 // the back key goes: from a game to the room that opened it). Open, it pauses the game
 // (time scale 0) and holds world input off. On its first frame it writes the
 // first-run defaults, or applies the stored values to the scene's sound channels,
-// the background music and the switches' look.
+// the background music and the switches' look. Behind the grown-up gate it keeps
+// the house's switches: remembering the house, and starting a new one.
 
 #include <utility>
 #include <vector>
@@ -42,6 +43,17 @@ struct SettingPopupDef {
     const Sprite* VibrationOn = nullptr;
     const Sprite* VibrationOff = nullptr;
     Ref<SceneNode> VibrationBtnPosition;
+    /// The grown-ups' corner: its button asks the grown-up gate, then the section
+    /// takes the place of the child rows until the panel closes. Hidden where the
+    /// scene has no gate.
+    Ref<UiButton> GrownUpButton;
+    Ref<SceneNode> GrownUpSection;
+    std::vector<Ref<SceneNode>> ChildRows;
+    Ref<UiButton> RememberButton;
+    Ref<UiImage> RememberText;
+    Ref<SceneNode> RememberBtnPosition;
+    Ref<UiButton> NewHouseButton;
+    Ref<UiText> NewHouseText;
 };
 
 class SettingPopup : public Script {
@@ -64,6 +76,13 @@ public:
     void HomeBtn();
     void waitingforSound();
     void BackBtnPress();
+    /// Asks the grown-up gate; past it, shows the grown-ups' section.
+    void GrownUpBtn();
+    /// "Remember the house" on or off (off: every visit a fresh room).
+    void RememberBtn();
+    /// Forgets every room; the running one is not saved back over the fresh house.
+    void NewHouseBtn();
+    bool grownUpsShown() const;
 
 private:
     friend struct DefAccess;
@@ -74,6 +93,8 @@ private:
     void setEffectsVolume(float v, bool withBat);
     static void setMusicVolume(float v);
     void moveKnob(const Ref<SceneNode>& knob, float dx);
+    void showGrownUps(bool on);
+    bool newHouseDone_ = false;
 };
 
 }  // namespace boo

@@ -65,7 +65,10 @@ std::string checkNode(const Json& n) {
                     return "state of " + type + " is too big";
         }
     }
-    if (!n.contains("position") || !n.contains("scale")) return "no position or scale";
+    // A fixed node keeps only its scripts' state; a moved one keeps its place as well.
+    bool placed = n.contains("position") && n.contains("scale");
+    if (!placed && (n.contains("position") || n.contains("scale") || !n.contains("state")))
+        return "no position or scale";
     return {};
 }
 
@@ -93,7 +96,7 @@ HouseSave::HouseSave(Engine& engine) : engine_(engine) {
 bool HouseSave::enabled() const {
     if (!open_) return false;
     auto* settings = engine_.findSystem<SettingsStore>();
-    return !settings || settings->getInt(kSettingKey, 1) != 0;
+    return !settings || remembering(*settings);
 }
 
 bool HouseSave::isRoom(std::string_view scene) const {
@@ -233,6 +236,13 @@ bool HouseSave::remembered(const SceneNode& n) const {
     return false;
 }
 
+bool HouseSave::keepsOwnState(const SceneNode& n) {
+    // Scripts only: an animation on a fixed node starts as the room has it.
+    for (auto& c : n.components())
+        if (dynamic_cast<const Script*>(c.get()) && dynamic_cast<const Remembers*>(c.get())) return true;
+    return false;
+}
+
 std::vector<std::pair<SceneNode*, std::string>> HouseSave::assignIds(Scene& s) const {
     std::vector<std::pair<SceneNode*, std::string>> out;
     struct Walk {
@@ -328,6 +338,7 @@ void HouseSave::restore(Scene& built) {
         auto it = nodes.find(id);
         if (it == nodes.end()) continue;  // new to the room: its scene place
         const Json& e = *it;
+        if (!e.contains("position")) continue;  // only its scripts' state was kept
         SceneNode* parent = nullptr;
         if (auto p = e.find("parent"); p != e.end()) {
             auto found = byId.find(p->get<std::string>());
@@ -373,6 +384,11 @@ void HouseSave::onSceneLoaded(Scene& s) {
         if (!node || !node->alive()) continue;
         ids_.emplace(node, std::make_pair(ref, id));
         if (remembered(*node)) tracked_.push_back({Ref<SceneNode>(node), id, {}, {}, false, 0});
+        else if (keepsOwnState(*node)) {
+            Tracked t{Ref<SceneNode>(node), id, {}, {}, false, 0};
+            t.stateOnly = true;
+            tracked_.push_back(std::move(t));
+        }
     }
     pendingIds_.clear();
     tracking_ = &s;
@@ -407,6 +423,10 @@ Json HouseSave::capture(bool settle) {
     for (Tracked& t : tracked_) {
         SceneNode* n = t.node.get();
         if (!n || n->destroying()) continue;
+        if (t.stateOnly) {
+            if (Json state = ownState(*n); !state.empty()) nodes[t.id] = Json{{"state", std::move(state)}};
+            continue;
+        }
         NodeState now = stateOf(t);
         // Something in flight or in a hand settles where it last came to rest.
         const NodeState* st = &now;
@@ -424,26 +444,30 @@ Json HouseSave::capture(bool settle) {
         e["scale"] = vec(st->scale);
         e["order"] = st->orders;
         e["active"] = st->active;
-        Json state = Json::object();
-        for (auto& c : n->components()) {
-            auto* r = dynamic_cast<const Remembers*>(c.get());
-            if (!r || c->typeName().empty()) continue;
-            Json own = Json::object();
-            StateWriter w(own);
-            Engine::guarded("remember", [&] { r->remember(w); });
-            if (!own.empty()) state[std::string(c->typeName())] = std::move(own);
-        }
-        if (!state.empty()) e["state"] = std::move(state);
+        if (Json state = ownState(*n); !state.empty()) e["state"] = std::move(state);
         nodes[t.id] = std::move(e);
     }
     return Json{{"nodes", std::move(nodes)}};
+}
+
+Json HouseSave::ownState(const SceneNode& n) {
+    Json state = Json::object();
+    for (auto& c : n.components()) {
+        auto* r = dynamic_cast<const Remembers*>(c.get());
+        if (!r || c->typeName().empty()) continue;
+        Json own = Json::object();
+        StateWriter w(own);
+        Engine::guarded("remember", [&] { r->remember(w); });
+        if (!own.empty()) state[std::string(c->typeName())] = std::move(own);
+    }
+    return state;
 }
 
 void HouseSave::watch() {
     if (!tracking_ || tracking_ != &engine_.activeScene() || !enabled()) return;
     bool allStill = true;
     for (Tracked& t : tracked_) {
-        if (!t.node) continue;
+        if (!t.node || t.stateOnly) continue;
         if (unchanged(t)) {
             if (t.still < kQuietFrames) ++t.still;
             // Unmoved two frames: where it came to rest.

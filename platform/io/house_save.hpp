@@ -32,6 +32,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/registry.hpp"
+#include "platform/io/settings_store.hpp"
 #include "platform/core/scene_node.hpp"
 
 namespace boo {
@@ -65,6 +66,8 @@ public:
     const std::filesystem::path& movedAside() const { return movedAside_; }
     /// Open, and the grown-up has not switched remembering off.
     bool enabled() const;
+    /// The grown-up's switch as stored: missing means on.
+    static bool remembering(const SettingsStore& s) { return s.getInt(kSettingKey, 1) != 0; }
 
     /// The scenes that are rooms, and the component types that make a node remembered.
     void setRooms(std::vector<std::string> sceneNames) { rooms_ = std::move(sceneNames); }
@@ -123,9 +126,15 @@ private:
         // Its own drawables, looked up again after each change of the tree's shape.
         std::vector<Component*> drawables;
         std::uint64_t drawablesVersion = ~0ull;
+        /// Fixed in the room (a lamp, a cupboard): only its scripts' own state is kept.
+        bool stateOnly = false;
     };
 
     bool remembered(const SceneNode& n) const;
+    /// A node that stays where the room has it but carries a script with a state of its own.
+    static bool keepsOwnState(const SceneNode& n);
+    /// What the node's components keep of their own, by type name.
+    static Json ownState(const SceneNode& n);
     /// Ids of every node of the scene as built.
     std::vector<std::pair<SceneNode*, std::string>> assignIds(Scene& s) const;
     NodeState stateOf(const SceneNode& n, const std::vector<Component*>& drawables) const;

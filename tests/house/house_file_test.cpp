@@ -53,6 +53,14 @@ TEST(HouseFile, WhatItWritesItReadsBack) {
     EXPECT_EQ(p.rooms, rooms);
 }
 
+TEST(HouseFile, AFixedNodeKeepsItsScriptsStateWithoutAPlace) {
+    Json rooms = {{"ToyandKitchenScene",
+                   Json{{"nodes", {{"Room/Lamp", {{"state", {{"SwitcherObject", {{"on", true}}}}}}}}}}}};
+    HouseSave::Parsed p = HouseSave::parse(HouseSave::serialize(rooms));
+    EXPECT_EQ(p.error, "");
+    EXPECT_EQ(p.rooms, rooms);
+}
+
 TEST(HouseFile, ASaveThatDoesNotReadIsRefusedWhole) {
     Json good = {{"HallScene", aRoom("Room/Cup", 1)}};
     std::string text = HouseSave::serialize(good);
@@ -108,6 +116,10 @@ TEST(HouseFile, ARoomOfTheWrongShapeIsDroppedAndTheOthersKept) {
         {"active as a number",
          Json{{"nodes", {{"Cup", {{"active", 1}, {"position", {0, 0, 0}}, {"scale", {1, 1, 1}}}}}}}, "active"},
         {"an absurd count of nodes", Json{{"nodes", absurd}}, "5000 nodes"},
+        {"a node with nothing at all", Json{{"nodes", {{"Lamp", Json::object()}}}}, "no position"},
+        {"a state with half a place",
+         Json{{"nodes", {{"Lamp", {{"state", {{"SwitcherObject", {{"on", true}}}}}, {"scale", {1, 1, 1}}}}}}},
+         "no position"},
     };
     for (const Case& c : cases) {
         Json rooms = {{"HallScene", aRoom("Room/Cup", 1)}, {"Broken", c.room}};
