@@ -221,7 +221,7 @@ void SettingPopup::BackBtnPress() {
 }
 
 void SettingPopup::GrownUpBtn() {
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     Ref<SettingPopup> self(this);
     GrownUpGate::Ask([self] {
         if (SettingPopup* p = self.get(); p && p->panelOpen()) p->showGrownUps(true);
@@ -242,7 +242,7 @@ bool SettingPopup::grownUpsShown() const {
 
 void SettingPopup::RememberBtn() {
     if (!grownUpsShown()) return;
-    playShellSound(&SoundManager::buttonClick);
+    playShellSound(&SoundManagerDef::buttonClick);
     SettingsStore& s = storedSettings();
     if (HouseSave::remembering(s)) {
         s.setInt(HouseSave::kSettingKey, 0);
@@ -257,7 +257,7 @@ void SettingPopup::RememberBtn() {
 
 void SettingPopup::NewHouseBtn() {
     if (!grownUpsShown() || newHouseDone_) return;
-    playShellSound(&SoundManager::NormalButtonSound);
+    playShellSound(&SoundManagerDef::NormalButtonSound);
     if (auto* house = Engine::current().findSystem<HouseSave>()) house->newHouse();
     newHouseDone_ = true;
     if (UiText* t = def_.NewHouseText.get()) t->text = "A new house is ready";

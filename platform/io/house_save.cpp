@@ -383,7 +383,8 @@ void HouseSave::onSceneLoaded(Scene& s) {
         SceneNode* node = ref.get();
         if (!node || !node->alive()) continue;
         ids_.emplace(node, std::make_pair(ref, id));
-        if (remembered(*node)) tracked_.push_back({Ref<SceneNode>(node), id, {}, {}, false, 0});
+        if (remembered(*node))
+            tracked_.push_back({Ref<SceneNode>(node), id, {}, {}, false, 0});
         else if (keepsOwnState(*node)) {
             Tracked t{Ref<SceneNode>(node), id, {}, {}, false, 0};
             t.stateOnly = true;

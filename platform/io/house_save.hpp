@@ -32,8 +32,8 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/registry.hpp"
-#include "platform/io/settings_store.hpp"
 #include "platform/core/scene_node.hpp"
+#include "platform/io/settings_store.hpp"
 
 namespace boo {
 

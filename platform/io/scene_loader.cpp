@@ -225,8 +225,10 @@ std::vector<SceneError> SceneLoader::validateAll(std::vector<SceneError>* warnin
                            "lists '" + buildList_[i] + "' but there is no " + sceneFile(buildList_[i]).string()});
     std::vector<std::string> names;
     FolderListing list = listFolder(dir_);
-    if (!list.error.empty()) out.push_back({dir_.string(), "", "", "cannot list the scene folder: " + list.error});
-    else if (!list.exists) out.push_back({dir_.string(), "", "", "cannot list the scene folder: there is no such folder"});
+    if (!list.error.empty())
+        out.push_back({dir_.string(), "", "", "cannot list the scene folder: " + list.error});
+    else if (!list.exists)
+        out.push_back({dir_.string(), "", "", "cannot list the scene folder: there is no such folder"});
     for (auto& m : list.missing)
         out.push_back({dir_.string(), "", "", "the folder index names '" + m + "' but there is no such file"});
     for (auto& f : list.files) {

@@ -202,7 +202,8 @@ std::vector<const Sprite*> SpriteLibrary::loadAll(std::string_view folder) {
     for (auto& root : roots_) {
         FolderListing list = listFolder(root / std::filesystem::path(folder));
         if (!list.error.empty()) logError("cannot list the pictures of '{}': {}", folder, list.error);
-        for (auto& m : list.missing) logError("pictures of '{}': the folder index names {} but it is not there", folder, m);
+        for (auto& m : list.missing)
+            logError("pictures of '{}': the folder index names {} but it is not there", folder, m);
         for (auto& f : list.files) {
             std::filesystem::path p(f);
             if (p.extension() == ".png" && !p.stem().string().ends_with("@2x")) names.push_back(p.stem().string());

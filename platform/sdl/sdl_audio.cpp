@@ -70,7 +70,12 @@ private:
     std::vector<Done> done_;
 };
 #else
-    Decoder() : thread_([this] { run(); }) {}
+    Decoder()
+        : thread_([this] {
+              run();
+              // SDL keeps its error text per thread and frees it only for threads it made.
+              SDL_TLSCleanup();
+          }) {}
     ~Decoder() {
         {
             std::lock_guard lock(mutex_);

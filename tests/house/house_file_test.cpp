@@ -54,8 +54,8 @@ TEST(HouseFile, WhatItWritesItReadsBack) {
 }
 
 TEST(HouseFile, AFixedNodeKeepsItsScriptsStateWithoutAPlace) {
-    Json rooms = {{"ToyandKitchenScene",
-                   Json{{"nodes", {{"Room/Lamp", {{"state", {{"SwitcherObject", {{"on", true}}}}}}}}}}}};
+    Json rooms = {
+        {"ToyandKitchenScene", Json{{"nodes", {{"Room/Lamp", {{"state", {{"SwitcherObject", {{"on", true}}}}}}}}}}}};
     HouseSave::Parsed p = HouseSave::parse(HouseSave::serialize(rooms));
     EXPECT_EQ(p.error, "");
     EXPECT_EQ(p.rooms, rooms);

@@ -97,7 +97,8 @@ TEST(FolderIndex, ListsFromTheIndexOrTheFolderAndRefusesWhatLeavesIt) {
         TempDir tmp;
         const auto dir = tmp.path / "pics";
         makeFolder(dir);
-        if (c.index) writeAll(dir / ".folder-index", (c.index[0] == '\n' || c.index[0] == '\r' ? kHeader : "") + c.index);
+        if (c.index)
+            writeAll(dir / ".folder-index", (c.index[0] == '\n' || c.index[0] == '\r' ? kHeader : "") + c.index);
         PackageSource package(kMount, tmp.path);
         SourceInstalled use(c.packaged ? static_cast<const FileSource&>(package) : localFileSource());
         FolderListing got = listFolder(c.packaged ? kMount / "pics" : dir);
