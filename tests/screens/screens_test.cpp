@@ -26,6 +26,7 @@
 #include "platform/render/sprite.hpp"
 #include "platform/sdl/offscreen.hpp"
 #include "screens/plain_draw_list.hpp"
+#include "support/every_scene.hpp"
 #include "support/world.hpp"
 
 namespace boo::test {
@@ -72,11 +73,6 @@ std::string hex(std::uint64_t v) {
 }
 
 class Screens : public ::testing::TestWithParam<std::string> {};
-
-std::vector<std::string> buildList() {
-    World w;
-    return w.engine.system<SceneLoader>().buildList();
-}
 
 TEST_P(Screens, DrawListAndScreenshotAreUnchanged) {
     const std::string scene = GetParam();
@@ -129,14 +125,7 @@ TEST_P(Screens, DrawListAndScreenshotAreUnchanged) {
     EXPECT_EQ(pixels, it->second.first) << scene << " looks different";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScene, Screens, ::testing::ValuesIn(buildList()),
-                         [](const ::testing::TestParamInfo<std::string>& i) {
-                             std::string n = i.param;
-                             std::replace_if(
-                                 n.begin(), n.end(),
-                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryScene, Screens, ::testing::ValuesIn(buildList()), sceneTestName);
 
 }  // namespace
 }  // namespace boo::test

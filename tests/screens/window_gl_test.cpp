@@ -17,6 +17,7 @@
 #include "platform/io/scene_loader.hpp"
 #include "platform/render/draw_context.hpp"
 #include "platform/sdl/sdl_window.hpp"
+#include "support/every_scene.hpp"
 #include "support/world.hpp"
 
 namespace boo::test {
@@ -126,20 +127,12 @@ TEST_P(WindowGl, DrawsAsSdlsRendererDoes) {
     }
 }
 
-std::vector<std::string> buildList() {
+std::vector<std::string> quietBuildList() {
     log::setQuiet(true);
-    World w;
-    return w.engine.system<SceneLoader>().buildList();
+    return buildList();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScene, WindowGl, ::testing::ValuesIn(buildList()),
-                         [](const ::testing::TestParamInfo<std::string>& i) {
-                             std::string n = i.param;
-                             std::replace_if(
-                                 n.begin(), n.end(),
-                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryScene, WindowGl, ::testing::ValuesIn(quietBuildList()), sceneTestName);
 
 }  // namespace
 }  // namespace boo::test

@@ -11,15 +11,11 @@
 #include "platform/io/scene_loader.hpp"
 #include "platform/render/draw_context.hpp"
 #include "platform/sdl/offscreen.hpp"
+#include "support/every_scene.hpp"
 #include "support/world.hpp"
 
 namespace boo::test {
 namespace {
-
-std::vector<std::string> buildList() {
-    World w;
-    return w.engine.system<SceneLoader>().buildList();
-}
 
 class DamageFrames : public ::testing::TestWithParam<std::string> {};
 
@@ -63,14 +59,7 @@ TEST_P(DamageFrames, ADamagedFrameEqualsTheWholeRedraw) {
     EXPECT_GT(notWhole, 0) << scene << ": every frame was drawn whole";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScene, DamageFrames, ::testing::ValuesIn(buildList()),
-                         [](const ::testing::TestParamInfo<std::string>& i) {
-                             std::string n = i.param;
-                             std::replace_if(
-                                 n.begin(), n.end(),
-                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryScene, DamageFrames, ::testing::ValuesIn(buildList()), sceneTestName);
 
 }  // namespace
 }  // namespace boo::test

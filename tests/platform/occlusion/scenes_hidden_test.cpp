@@ -11,17 +11,13 @@
 #include "platform/io/scene_loader.hpp"
 #include "platform/render/draw_context.hpp"
 #include "platform/sdl/offscreen.hpp"
+#include "support/every_scene.hpp"
 #include "support/world.hpp"
 
 namespace boo::test {
 namespace {
 
 using Fill = RenderOptions::Fill;
-
-std::vector<std::string> buildList() {
-    World w;
-    return w.engine.system<SceneLoader>().buildList();
-}
 
 class ScenesHidden : public ::testing::TestWithParam<std::string> {};
 
@@ -80,14 +76,7 @@ TEST_P(ScenesHidden, TheFrameIsTheSameWithHiddenPicturesLeftOut) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScene, ScenesHidden, ::testing::ValuesIn(buildList()),
-                         [](const ::testing::TestParamInfo<std::string>& i) {
-                             std::string n = i.param;
-                             std::replace_if(
-                                 n.begin(), n.end(),
-                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryScene, ScenesHidden, ::testing::ValuesIn(buildList()), sceneTestName);
 
 }  // namespace
 }  // namespace boo::test
